@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs every Debian package Tessaly's build, tests and tools need (Debian 12, as root).
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends \
+  build-essential cmake ninja-build pkg-config \
+  qt6-base-dev qt6-base-dev-tools libgl-dev \
+  libfreeimage-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
+  libemf2svg-dev \
+  fonts-wine fonts-dejavu-core fonts-liberation \
+  xvfb xauth

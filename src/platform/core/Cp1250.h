@@ -1,0 +1,15 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace tessaly {
+// The 8-bit files of the program (settings, contacts, layouts, language files, templates)
+// hold Windows-1250 text; inside the program every text is a QString.
+QString fromCp1250(const QByteArray &bytes);
+QString fromCp1250(const char *data, qsizetype size);
+// Characters Windows-1250 cannot hold become '?', as the system conversion does.
+QByteArray toCp1250(const QString &text);
+// One character; returns false when it has no Windows-1250 byte.
+bool cp1250Byte(QChar c, unsigned char *out);
+QChar cp1250Char(unsigned char byte);
+}

@@ -1,0 +1,46 @@
+#include "platform/dialogs/ScriptedDialogs.h"
+
+namespace tessaly {
+QString ScriptedDialogs::openFile(QWidget *, const QString &title, const QString &dir, const QString &filter)
+{
+    shown.append({QStringLiteral("open"), title});
+    lastDir = dir;
+    lastFilter = filter;
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString &dir, const QString &filter,
+                                  const QString &)
+{
+    shown.append({QStringLiteral("save"), title});
+    lastDir = dir;
+    lastFilter = filter;
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+void ScriptedDialogs::message(QWidget *, const QString &text) { shown.append({QStringLiteral("message"), text}); }
+void ScriptedDialogs::error(QWidget *, const QString &text)
+{
+    shown.append({QStringLiteral("error"), errorDisplayText(text)});
+}
+bool ScriptedDialogs::question(QWidget *, const QString &text)
+{
+    shown.append({QStringLiteral("question"), text});
+    return questionAnswers.isEmpty() ? false : questionAnswers.dequeue();
+}
+void ScriptedDialogs::warning(QWidget *, const QString &text) { shown.append({QStringLiteral("warning"), text}); }
+bool ScriptedDialogs::printerSetup(QWidget *, QPrinter &)
+{
+    shown.append({QStringLiteral("printer"), QString()});
+    return printerAnswers.isEmpty() ? false : printerAnswers.dequeue();
+}
+
+QStringList ScriptedDialogs::texts(const QString &kind) const
+{
+    QStringList out;
+    for (const Shown &s : shown)
+        if (s.kind == kind)
+            out.append(s.text);
+    return out;
+}
+}  // namespace tessaly

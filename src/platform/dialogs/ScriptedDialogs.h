@@ -1,0 +1,47 @@
+#pragma once
+#include "platform/dialogs/Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+
+namespace tessaly {
+// Answers dialogs from queues and records every box shown. An unexpected dialog (empty queue)
+// answers "cancel"/"No" and is recorded, so a test can assert nothing unexpected was asked.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString kind;  // "open", "save", "message", "error", "question", "warning", "printer"
+        QString text;  // message text, or the dialog title / start directory for file dialogs
+    };
+
+    QQueue<QString> fileAnswers;
+    QQueue<bool> questionAnswers;
+    QQueue<bool> printerAnswers;
+    QList<Shown> shown;
+
+    QString openFile(QWidget *, const QString &title, const QString &dir, const QString &filter) override;
+    QString saveFile(QWidget *, const QString &title, const QString &dir, const QString &filter,
+                     const QString &defaultSuffix) override;
+    void message(QWidget *, const QString &text) override;
+    void error(QWidget *, const QString &text) override;
+    bool question(QWidget *, const QString &text) override;
+    void warning(QWidget *, const QString &text) override;
+    bool printerSetup(QWidget *, QPrinter &) override;
+
+    QStringList texts(const QString &kind) const;
+    // The start directory and filter of the last file dialog.
+    QString lastDir, lastFilter;
+};
+
+// Installs a ScriptedDialogs for the lifetime of the object.
+class ScopedScriptedDialogs {
+public:
+    ScopedScriptedDialogs() { Dialogs::setInstance(&d); }
+    ~ScopedScriptedDialogs() { Dialogs::setInstance(nullptr); }
+    ScriptedDialogs *operator->() { return &d; }
+    ScriptedDialogs &get() { return d; }
+
+private:
+    ScriptedDialogs d;
+};
+}  // namespace tessaly

@@ -1,0 +1,86 @@
+#include "platform/core/Cp1250.h"
+#include "platform/core/FileIo.h"
+#include "platform/core/IoError.h"
+#include "platform/core/LineFile.h"
+#include "platform/core/MulDiv.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace tessaly;
+
+TEST(MulDiv, RoundsHalvesAwayFromZeroWith64BitProduct)
+{
+    struct Case { int a, b, c, want; };
+    const Case cases[] = {
+        {9000, 960, 25400, 340}, {8500, 960, 25400, 321}, {5000, 960, 25400, 189}, {5400, 960, 25400, 204},
+        {1300, 960, 25400, 49},  {49, 25400, 960, 1296},  {-5, 25400, 960, -132},  {3, 1, 2, 2},
+        {-3, 1, 2, -2},          {1, 1, 3, 0},            {2000000000, 3, 3, 2000000000}, {1, 1, 0, -1},
+        {2000000000, 2, 1, -1},
+    };
+    for (const Case &t : cases)
+        EXPECT_EQ(mulDiv(t.a, t.b, t.c), t.want) << t.a << " * " << t.b << " / " << t.c;
+}
+
+TEST(Cp1250, PolishLettersRoundTripAndUnmappableBecomeQuestionMarks)
+{
+    const QByteArray bytes("Za\xBF\xF3\xB3\xE6 \xA3\xF3\x64\x9F \x8C\xB9\xEA", 15);
+    const QString text = fromCp1250(bytes);
+    EXPECT_EQ(text, QString::fromUtf8("Zażółć Łódź Śąę"));
+    EXPECT_EQ(toCp1250(text), bytes);
+    EXPECT_EQ(toCp1250(QString::fromUtf8("a\u4e2db")), QByteArray("a?b"));
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray one(1, char(b));
+        EXPECT_EQ(toCp1250(fromCp1250(one)), one) << b;
+    }
+}
+
+TEST(LineFile, AcceptsCrLfCrAndLfAndWritesCrLf)
+{
+    bool brk = false;
+    EXPECT_EQ(splitLines("a\r\nb\rc\nd", &brk), (QList<QByteArray>{"a", "b", "c", "d"}));
+    EXPECT_FALSE(brk);
+    EXPECT_EQ(splitLines("a\r\n\r\n", &brk), (QList<QByteArray>{"a", ""}));
+    EXPECT_TRUE(brk);
+    EXPECT_TRUE(splitLines("").isEmpty());
+    EXPECT_EQ(joinLinesCrLf({"x", "y"}), QByteArray("x\r\ny\r\n"));
+    EXPECT_EQ(joinLinesCrLf({"x", "y"}, false), QByteArray("x\r\ny"));
+}
+
+TEST(FileIo, AtomicWriteReplacesOrLeavesTheOldFileWhole)
+{
+    TempDir dir;
+    const QString path = dir.file("baza.adb");
+    writeFileAtomic(path, "first");
+    EXPECT_EQ(readWholeFile(path), QByteArray("first"));
+    writeFileAtomic(path, "second");
+    EXPECT_EQ(readWholeFile(path), QByteArray("second"));
+
+    if (::geteuid() != 0) {  // root writes through permission bits
+        QFile::setPermissions(path, QFile::ReadOwner);
+        EXPECT_THROW(writeFileAtomic(path, "third"), IoError);
+        EXPECT_EQ(readWholeFile(path), QByteArray("second"));
+    }
+    dir.mkdir("adir");
+    try {
+        writeFileAtomic(dir.file("adir"), "x");
+        FAIL() << "writing over a directory must fail";
+    } catch (const IoError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("File access denied"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind
+}
+
+TEST(FileIo, ReadErrorsCarryTheUserFacingTexts)
+{
+    TempDir dir;
+    try {
+        readWholeFile(dir.file("missing.adb"));
+        FAIL();
+    } catch (const IoError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("File not found"));
+    }
+    EXPECT_EQ(ioErrorText(77), QStringLiteral("I/O error 77"));
+}
