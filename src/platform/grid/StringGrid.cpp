@@ -1,0 +1,5 @@
+#include "platform/grid/StringGrid.h"
+
+namespace tessaly {
+StringGrid::StringGrid(QWidget *parent) : QTableView(parent) {}
+}  // namespace tessaly
