@@ -1,8 +1,255 @@
 #include "printing/ui/TForm2.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/widgets/BitBtn.h"
+#include "platform/widgets/Fonts.h"
+#include "printing/ui/SheetPicture.h"
+#include "printing/ui/SpinEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QShowEvent>
 
 namespace tessaly {
-TForm2::TForm2(const QString &programDir, QWidget *parent) : QWidget(parent, Qt::Window), programDir_(programDir)
+namespace {
+// The sheets the seven pictures draw, each after a typical stock of its kind (1/100 mm).
+const SheetPicture::Sheet kPictures[7] = {
+    {21000, 29700, 2, 4, 8500, 5400, 1700, 3150, 600, 600},  // A4, 85 x 54, 2 x 4
+    {21000, 29700, 2, 5, 8500, 5400, 1500, 1350, 1000, 0},   // A4, 85 x 54, 2 x 5
+    {21590, 27940, 2, 4, 8890, 5080, 1270, 1905, 1270, 1270},  // Letter, 2 x 4
+    {21000, 29700, 2, 5, 9000, 5080, 1500, 2150, 0, 0},      // A4, 90 x 50, 2 x 5
+    {21590, 27940, 2, 5, 8890, 5080, 1905, 1270, 0, 0},      // Letter, 2 x 5
+    {29700, 21000, 3, 4, 9000, 5000, 1350, 500, 0, 0},       // A4 landscape, 3 x 4
+    {27940, 21590, 3, 4, 9000, 5000, 470, 795, 0, 0},        // Letter landscape, 3 x 4
+};
+const QSize kPictureSizes[7] = {{124, 175}, {124, 175}, {127, 165}, {124, 175},
+                                {127, 165}, {175, 124}, {165, 127}};
+
+const char *const kDesignedStocks[] = {
+    "Avery L7413", "Avery L7414, L7415", "Avery C9362 or Similar", "Avery C9312,C32015,C32028",
+    "APLI 1612,1620", "Avery 098 - 8373 or Similar", "Plain Paper - Letter", "Plain Paper - A4",
+    "MAACO - ML-8550", "Avery 012 - 8371 or Similar",
+};
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+}  // namespace
+
+TForm2::TForm2(const QString &programDir, QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+      programDir_(programDir)
 {
     setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Tessaly"));
+    setWindowModality(Qt::ApplicationModal);
+    setFont(interfaceFont());
+    setFixedSize(630, 412);
+    buildControls();
+    // FormCreate: no sheet is shown until a layout is chosen.
+    showPicture(0);
+}
+
+void TForm2::buildControls()
+{
+    sLabel4_ = label(this, "sLabel4", QStringLiteral("Rodzaj papieru :"), 12, 10);
+
+    sListBox1_ = new QListWidget(this);
+    sListBox1_->setObjectName(QStringLiteral("sListBox1"));
+    sListBox1_->setGeometry(12, 28, 230, 186);
+    // Until a layout file is read the list shows the stocks the window was designed for.
+    for (const char *name : kDesignedStocks)
+        sListBox1_->addItem(QLatin1String(name));
+    connect(sListBox1_, &QListWidget::currentRowChanged, this, [this](int) {
+        // A change by the mouse is followed by its click; run the selection once.
+        clickHandledByChange_ = QApplication::mouseButtons() != Qt::NoButton;
+        sListBox1Click();
+    });
+    connect(sListBox1_, &QListWidget::itemClicked, this, [this](QListWidgetItem *) {
+        if (clickHandledByChange_)
+            clickHandledByChange_ = false;
+        else
+            sListBox1Click();
+    });
+
+    picturePanel_ = new QFrame(this);
+    picturePanel_->setObjectName(QStringLiteral("picturePanel"));
+    picturePanel_->setGeometry(254, 28, 188, 184);
+    picturePanel_->setStyleSheet(QStringLiteral("QFrame#picturePanel { background: #808080; border: 1px solid black; }"));
+    for (int i = 0; i < 7; ++i) {
+        auto *img = new SheetPicture(kPictures[i], picturePanel_);
+        img->setObjectName(QStringLiteral("Image%1").arg(i + 1));
+        const QSize sz = kPictureSizes[i];
+        img->setGeometry((188 - sz.width()) / 2, (184 - sz.height()) / 2, sz.width(), sz.height());
+        images_ << img;
+    }
+
+    sMemo1_ = new QPlainTextEdit(this);
+    sMemo1_->setObjectName(QStringLiteral("sMemo1"));
+    sMemo1_->setGeometry(12, 224, 430, 176);
+    sMemo1_->setReadOnly(true);
+    sMemo1_->setPlainText(QStringLiteral("Szczegóły"));
+
+    const int rx = 456;
+    sLabel3_ = label(this, "sLabel3", QStringLiteral("Korekta marginesów :"), rx, 10);
+    QFont bold = sLabel3_->font();
+    bold.setBold(true);
+    sLabel3_->setFont(bold);
+    sLabel3_->adjustSize();
+
+    sLabel1_ = label(this, "sLabel1", QStringLiteral("Lewy margines"), rx, 36);
+    splewym_ = new SpinEdit(this);
+    splewym_->setObjectName(QStringLiteral("splewym"));
+    splewym_->setGeometry(rx, 52, 90, 22);
+    sLabel2_ = label(this, "sLabel2", QStringLiteral("Górny margines"), rx, 84);
+    spgornym_ = new SpinEdit(this);
+    spgornym_->setObjectName(QStringLiteral("spgornym"));
+    spgornym_->setGeometry(rx, 100, 90, 22);
+    for (SpinEdit *s : {splewym_, spgornym_}) {
+        connect(s, &SpinEdit::changed, this, &TForm2::splewymChange);
+        connect(s, &SpinEdit::clicked, this, &TForm2::splewymChange);
+    }
+
+    auto *save = new BitBtn(Glyph::Save, QStringLiteral("Zapisz zmiany"), this);
+    sBitBtn1_ = save;
+    sBitBtn1_->setObjectName(QStringLiteral("sBitBtn1"));
+    sBitBtn1_->setGeometry(rx, 134, 162, 28);
+    sBitBtn1_->setEnabled(false);
+    connect(sBitBtn1_, &QPushButton::clicked, this, &TForm2::sBitBtn1Click);
+
+    scznc_ = new QCheckBox(QStringLiteral("Pokaż znaczniki"), this);
+    scznc_->setObjectName(QStringLiteral("scznc"));
+    scznc_->setGeometry(rx, 318, 162, 20);
+
+    auto *print = new BitBtn(Glyph::Print, QStringLiteral("Drukuj"), this);
+    sBitBtn3_ = print;
+    sBitBtn3_->setObjectName(QStringLiteral("sBitBtn3"));
+    sBitBtn3_->setGeometry(rx, 356, 162, 44);
+    QFont big = sBitBtn3_->font();
+    big.setBold(true);
+    sBitBtn3_->setFont(big);
+    sBitBtn3_->setEnabled(false);
+    connect(sBitBtn3_, &QPushButton::clicked, this, &TForm2::sBitBtn3Click);
+}
+
+bool TForm2::cutMarks() const { return scznc_->isChecked(); }
+
+void TForm2::showForCanvasWidth(int canvasWidth)
+{
+    canvasWidth_ = canvasWidth;
+    if (isVisible()) {
+        FormShow();
+        return;
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    activateWindow();
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the window, as it does any dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TForm2::FormShow()
+{
+    selectedSinceShow_ = false;
+    guarded(this, [&] {
+        const QString name = layoutFileNameForCanvas(canvasWidth_);
+        file_ = LayoutFile::load(QDir(programDir_).filePath(name));
+        fileName_ = name;
+        const QSignalBlocker block(sListBox1_);
+        sListBox1_->clear();
+        sListBox1_->addItems(file_.names());
+        sListBox1_->setCurrentRow(-1);
+        sBitBtn1_->setEnabled(false);
+    });
+}
+
+void TForm2::sListBox1Click()
+{
+    const int index = sListBox1_->currentRow();
+    if (index < 0)
+        return;
+    SheetLayout raw, px;
+    try {
+        // Read and convert into a copy: a malformed value leaves CurrentLayout as it was.
+        raw = file_.layout(index);
+        px = toPixels(raw);
+    } catch (const LayoutError &e) {
+        Dialogs::instance().error(this, e.text());
+        return;
+    }
+    blockStart_ = index * LayoutFile::kBlockLines;
+    selectedSinceShow_ = true;
+    currentLayout_ = px;
+    spgornym_->setValue(px.topMargin);
+    splewym_->setValue(px.leftMargin);
+    showPicture(sheetPictureFor(px));
+    sMemo1_->setPlainText(layoutDetails(raw).join(QLatin1Char('\n')));
+    sBitBtn1_->setEnabled(false);
+    sBitBtn3_->setEnabled(true);
+}
+
+void TForm2::splewymChange()
+{
+    if (selectedSinceShow_)
+        sBitBtn1_->setEnabled(true);
+}
+
+void TForm2::sBitBtn1Click()
+{
+    guarded(this, [&] {
+        try {
+            file_.setMargins(blockStart_ / LayoutFile::kBlockLines, spgornym_->value(), splewym_->value());
+        } catch (const LayoutError &e) {
+            Dialogs::instance().error(this, e.text());
+            return;
+        }
+        // Lines kept from a file of the other format (this showing could not read its own)
+        // must not replace this format's file.
+        const QString name = layoutSaveFileNameForCanvas(canvasWidth_);
+        if (!name.isEmpty() && name == fileName_)
+            file_.save(QDir(programDir_).filePath(name));
+        sBitBtn1_->setEnabled(false);
+    });
+}
+
+void TForm2::sBitBtn3Click()
+{
+    currentLayout_.topMargin = spgornym_->value();
+    currentLayout_.leftMargin = splewym_->value();
+    emit printRequested();
+    close();
+}
+
+void TForm2::showPicture(int number)
+{
+    for (int i = 0; i < images_.size(); ++i)
+        images_[i]->setVisible(i + 1 == number);
 }
 }  // namespace tessaly

@@ -1,13 +1,76 @@
 #pragma once
+#include "printing/layout/LayoutFile.h"
+#include "printing/layout/SheetLayout.h"
+
 #include <QWidget>
 
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
 namespace tessaly {
+class SheetPicture;
+class SpinEdit;
+
+// The sheet setup window: the user picks the label stock, sees its sheet, corrects the grid's
+// position and starts printing. The selected layout (CurrentLayout) stays here, in screen
+// pixels, for page composition to read.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm2(const QString &programDir, QWidget *parent = nullptr);
 
+    // Shows the window modally for a card canvas of this width (340 for 90 x 50 cards,
+    // 321 for 85 x 54); the width picks the layout file.
+    void showForCanvasWidth(int canvasWidth);
+    int canvasWidth() const { return canvasWidth_; }
+
+    // The layout page composition reads, in screen pixels.
+    const SheetLayout &currentLayout() const { return currentLayout_; }
+    // "Pokaż znaczniki": whether cut marks are drawn.
+    bool cutMarks() const;
+    // The first line of the selected block in the layout file.
+    int blockStart() const { return blockStart_; }
+    const LayoutFile &layoutFile() const { return file_; }
+
+signals:
+    // "Drukuj" was pressed: CurrentLayout holds the margins to compose with.
+    void printRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void FormShow();
+    void sListBox1Click();
+    void splewymChange();
+    void sBitBtn1Click();
+    void sBitBtn3Click();
+    void buildControls();
+    void showPicture(int number);
+
     QString programDir_;
+    int canvasWidth_ = 340;
+    LayoutFile file_;
+    QString fileName_;  // the file the lines in memory came from
+    SheetLayout currentLayout_;
+    int blockStart_ = 0;
+    // Margins are saved only into the block chosen since the window was last shown, so edited
+    // margins never land in a block the user did not pick (or in the other format's file).
+    bool selectedSinceShow_ = false;
+    bool clickHandledByChange_ = false;
+
+    QLabel *sLabel4_, *sLabel3_, *sLabel1_, *sLabel2_;
+    QListWidget *sListBox1_;
+    QPlainTextEdit *sMemo1_;
+    QFrame *picturePanel_;
+    QList<SheetPicture *> images_;
+    SpinEdit *splewym_, *spgornym_;
+    QPushButton *sBitBtn1_, *sBitBtn3_;
+    QCheckBox *scznc_;
 };
 }  // namespace tessaly

@@ -1,0 +1,59 @@
+#include "app/Startup.h"
+
+#include "app/Tspls.h"
+#include "designer/ui/TForm1.h"
+#include "platform/core/AppInfo.h"
+#include "printing/ui/TForm2.h"
+#include "printing/ui/TMainForm.h"
+#include "templates/browser/TForm11.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace tessaly {
+Startup::Startup(const QString &programDir) : programDir_(programDir) {}
+
+Startup::~Startup()
+{
+    // The other windows may refer to the designer: take them down first.
+    form2_.reset();
+    form11_.reset();
+    mainForm_.reset();
+    form1_.reset();
+    splash_.reset();
+}
+
+void Startup::createWindows()
+{
+    splash_ = std::make_unique<Tspls>();
+    splash_->show();
+    splash_->repaint();
+    QGuiApplication::setApplicationDisplayName(QLatin1String(kAppTitle));
+    splash_->pgb1->setValue(0);
+    splash_->ramp(0);
+    form1_ = std::make_unique<TForm1>(programDir_);
+    form1_->installEventFilter(this);
+    splash_->ramp(20);
+    mainForm_ = std::make_unique<TMainForm>(programDir_);
+    splash_->ramp(40);
+    form11_ = std::make_unique<TForm11>(programDir_);
+    splash_->ramp(60);
+    form2_ = std::make_unique<TForm2>(programDir_);
+    splash_->ramp(80);
+}
+
+int Startup::exec()
+{
+    form1_->show();
+    // The splash stays in front of the designer while its timer counts to the end.
+    splash_->raise();
+    return QApplication::exec();
+}
+
+bool Startup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == form1_.get() && event->type() == QEvent::Close)
+        QCoreApplication::quit();
+    return QObject::eventFilter(watched, event);
+}
+}  // namespace tessaly

@@ -1,0 +1,37 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace tessaly {
+// The lines of ustawienia.opt, kept as read so that saving writes back every line and every
+// name before "=" unchanged. Line 1 holds " ustawienia", line 2 the language, line 3 the skin;
+// later lines are carried along untouched.
+class SettingsLines {
+public:
+    enum Line { kHeaderLine = 1, kLanguageLine = 2, kSkinLine = 3 };
+    static constexpr int kRequiredLines = 3;
+
+    SettingsLines() = default;
+    // Any bytes are accepted: CR, LF and CR LF end lines, text is Windows-1250.
+    static SettingsLines fromBytes(const QByteArray &bytes);
+    // The whole file again, every line ending in CR LF.
+    QByteArray toBytes() const;
+
+    int count() const { return int(lines_.size()); }
+    // Everything after the first "=" of line n (1-based); empty for a missing line or a line
+    // without "=".
+    QString value(int line) const;
+    QString name(int line) const;
+    // Replaces the value of line n, keeping its name; missing lines up to n are added empty.
+    // A line without "=" keeps its whole text as the name.
+    void setValue(int line, const QString &value);
+    // Adds "name=value" as line n when the file has fewer than n lines (earlier gaps stay empty).
+    void ensureLine(int line, const QByteArray &name, const QString &value);
+
+    QList<QByteArray> rawLines() const { return lines_; }
+
+private:
+    QList<QByteArray> lines_;
+};
+}  // namespace tessaly

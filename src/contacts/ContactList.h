@@ -1,0 +1,59 @@
+#pragma once
+#include "contacts/ContactRecord.h"
+
+#include <QString>
+#include <list>
+
+namespace tessaly {
+// A list of contact entries in list order. Entries keep their address while they are in the
+// list, so a caller may hold on to one (the entry being edited) until it is removed.
+class ContactList {
+public:
+    using Records = std::list<ContactRecord>;
+
+    bool isEmpty() const { return records_.empty(); }
+    qsizetype size() const { return qsizetype(records_.size()); }
+    const Records &records() const { return records_; }
+
+    ContactRecord &append(const ContactRecord &record);
+    // The first entry whose key has exactly these bytes, or nullptr.
+    ContactRecord *find(QByteArrayView key);
+    const ContactRecord *find(QByteArrayView key) const;
+    // After every entry whose key sorts before or equals the new key.
+    ContactRecord &insertSorted(const ContactRecord &record);
+    // Removes the first entry with the key; false when there is none.
+    bool removeFirst(QByteArrayView key);
+    // Removes exactly this entry; false when it is not in the list.
+    bool remove(const ContactRecord *record);
+    void clear() { records_.clear(); }
+
+private:
+    Records records_;
+};
+
+// The personal and the company list share the record type and every operation; they differ
+// only in their file.
+using PersonList = ContactList;
+using CompanyList = ContactList;
+inline constexpr const char *kPersonFileName = "baza.adb";
+inline constexpr const char *kCompanyFileName = "bazaf.adb";
+
+// The operations under the names the rest of the program uses. Keys given as text are turned
+// into Windows-1250 bytes in full: a text longer than 50 bytes never equals a stored key.
+ContactList CreateContactList();
+void AppendContact(ContactList &list, const ContactRecord &record);
+// Appends every whole record of the file; trailing bytes short of a record are ignored.
+// Throws IoError; nothing is appended then.
+void LoadContactList(ContactList &list, const QString &path);
+// Writes the list in list order. Throws IoError; the old file then stays as it was.
+void SaveContactList(const ContactList &list, const QString &path);
+ContactRecord *FindContact(ContactList &list, const QString &key);
+void DeleteContact(ContactList &list, const QString &key);
+ContactRecord *InsertContactSorted(ContactList &list, const ContactRecord &record);
+void ReplaceContact(ContactRecord &inList, const ContactRecord &record);
+bool ContactExists(const ContactList &list, const QString &key);
+
+// The file's bytes for a list, and the list for a file's bytes (appending whole records).
+QByteArray contactFileBytes(const ContactList &list);
+void appendContactFileBytes(ContactList &list, QByteArrayView bytes);
+}  // namespace tessaly

@@ -1,0 +1,248 @@
+#include "contacts/ui/ContactSide.h"
+#include "contacts/ui/ContactGrid.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/StringGrid.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QVariant>
+#include <stdexcept>
+
+namespace tessaly {
+
+const ContactSideNames kPersonSide{
+    "main_stringgrid", {"snaz", "ssta", "stel", "stek", "sema", "sdo1", "sdo2"},
+    "sButton6", "edytujn", "dodajn", "dodaje", "usunn", kPersonFileName,
+    "Label3", "Label1", "Label5", "Label38",
+};
+
+const ContactSideNames kCompanySide{
+    "main_stringgrid1", {"sfnaz", "sfadr", "sfad2", "sftel", "sfda1", "sfda2", "sfda3"},
+    "sButton8", "edytujf", "dodajnf", "dodajef", "usunf", kCompanyFileName,
+    "Label7", "Label1", "Label8", "Label39",
+};
+
+namespace {
+template <typename T>
+T *need(QWidget *form, const char *name)
+{
+    T *w = form->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        throw std::logic_error(std::string("contact panel control missing: ") + name);
+    return w;
+}
+}  // namespace
+
+ContactSide::ContactSide(QWidget *form, const ContactSideNames &names, const QString &programDir,
+                         std::function<void()> recordChanged)
+    : form_(form), names_(names), programDir_(programDir), recordChanged_(std::move(recordChanged)),
+      grid_(need<StringGrid>(form, names.grid)), add_(need<QAbstractButton>(form, names.add)),
+      edit_(need<QAbstractButton>(form, names.edit)), confirmNew_(need<QAbstractButton>(form, names.confirmNew)),
+      confirmChanges_(need<QAbstractButton>(form, names.confirmChanges)),
+      remove_(need<QAbstractButton>(form, names.remove)), list_(CreateContactList())
+{
+    for (int i = 0; i < ContactRecord::kFieldCount; ++i)
+        edits_[i] = need<QLineEdit>(form, names.edits[i]);
+
+    grid_->setColCount(1);
+    grid_->setDefaultColWidth(131);
+    grid_->setDefaultRowHeight(18);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    clearContactGrid(*grid_);
+
+    setEditable(false);
+    edit_->setEnabled(false);
+    confirmNew_->setEnabled(false);
+    confirmChanges_->setEnabled(false);
+    add_->setEnabled(true);
+    remove_->setEnabled(true);
+    confirmChanges_->raise();
+}
+
+QString ContactSide::filePath() const { return QDir(programDir_).filePath(QString::fromLatin1(names_.fileName)); }
+
+QString ContactSide::languageString(const char *name) const
+{
+    // Read at the moment of use: the language file may have replaced the caption since.
+    const QObject *label = form_->findChild<QObject *>(QString::fromLatin1(name));
+    return label ? label->property("text").toString() : QString();
+}
+
+void ContactSide::load()
+{
+    list_ = CreateContactList();
+    editing_ = nullptr;
+    clearContactGrid(*grid_);
+    guarded(form_, [&] { LoadContactList(list_, filePath()); });
+    if (!list_.isEmpty())
+        fillContactGrid(*grid_, list_);
+    if (!contactGridIsEmpty(*grid_))
+        gridClick();
+}
+
+void ContactSide::applyHeading() { grid_->setCell(0, 0, languageString(names_.heading)); }
+
+ContactRecord ContactSide::recordFromEdits() const
+{
+    QStringList texts;
+    for (QLineEdit *e : edits_)
+        texts.append(e->text());
+    return ContactRecord::fromTexts(texts);
+}
+
+void ContactSide::showRecord(const ContactRecord *record)
+{
+    for (int i = 0; i < ContactRecord::kFieldCount; ++i)
+        edits_[i]->setText(record ? record->fieldText(i) : QString());
+}
+
+void ContactSide::clearEdits()
+{
+    for (QLineEdit *e : edits_)
+        e->clear();
+}
+
+void ContactSide::setEditable(bool editable)
+{
+    for (QLineEdit *e : edits_)
+        e->setReadOnly(!editable);
+}
+
+bool ContactSide::saveAndRefill(bool refill)
+{
+    if (refill)
+        clearContactGrid(*grid_);
+    const bool saved = guarded(form_, [&] { SaveContactList(list_, filePath()); });
+    if (refill && !list_.isEmpty())
+        fillContactGrid(*grid_, list_);
+    return saved;
+}
+
+void ContactSide::gridClick()
+{
+    if (contactGridIsEmpty(*grid_)) {
+        edit_->setEnabled(false);
+        return;
+    }
+    edit_->setEnabled(true);
+    showRecord(FindContact(list_, selectedContactKey(*grid_)));
+    if (recordChanged_)
+        recordChanged_();
+}
+
+void ContactSide::addClick()
+{
+    confirmNew_->show();
+    confirmNew_->setEnabled(true);
+    confirmChanges_->hide();
+    confirmChanges_->setEnabled(false);
+    setEditable(true);
+    clearEdits();
+    mode_ = Mode::Add;
+}
+
+void ContactSide::confirmNewClick()
+{
+    const QString name = edits_[0]->text();
+    if (name.isEmpty()) {
+        Dialogs::instance().message(form_, languageString(names_.nameMissingText));
+        clearEdits();
+        return;
+    }
+    if (ContactExists(list_, name)) {
+        Dialogs::instance().message(form_, languageString(names_.namePresentText));
+        return;
+    }
+    InsertContactSorted(list_, recordFromEdits());
+    if (!saveAndRefill(true))
+        return;
+    confirmNew_->setEnabled(false);
+    confirmChanges_->hide();
+    confirmChanges_->setEnabled(false);
+    setEditable(false);
+    mode_ = Mode::Browse;
+}
+
+void ContactSide::editClick()
+{
+    if (contactGridIsEmpty(*grid_))
+        return;
+    ContactRecord *record = FindContact(list_, selectedContactKey(*grid_));
+    if (!record)
+        return;
+    editing_ = record;
+    showRecord(record);
+    confirmNew_->hide();
+    confirmNew_->setEnabled(false);
+    confirmChanges_->show();
+    confirmChanges_->setEnabled(true);
+    setEditable(true);
+    mode_ = Mode::Edit;
+}
+
+void ContactSide::confirmChangesClick()
+{
+    // The button is disabled whenever no entry is being edited.
+    if (!editing_)
+        return;
+    const QString name = edits_[0]->text();
+    if (name.isEmpty()) {
+        Dialogs::instance().message(form_, languageString(names_.nameMissingText));
+        clearEdits();
+        return;
+    }
+    const bool keyChanged = name != editing_->keyText();
+    if (keyChanged && ContactExists(list_, name)) {
+        Dialogs::instance().message(form_, languageString(names_.namePresentText));
+        return;
+    }
+    const ContactRecord record = recordFromEdits();
+    if (keyChanged) {
+        list_.remove(editing_);
+        // The re-keyed entry stays the one being edited, so that confirming again after a
+        // failed save writes it instead of touching the removed one.
+        editing_ = InsertContactSorted(list_, record);
+        if (!saveAndRefill(true))
+            return;
+    } else {
+        ReplaceContact(*editing_, record);
+        if (!saveAndRefill(false))
+            return;
+    }
+    confirmNew_->hide();
+    confirmNew_->setEnabled(false);
+    confirmChanges_->setEnabled(false);
+    setEditable(false);
+    mode_ = Mode::Browse;
+}
+
+void ContactSide::removeClick()
+{
+    if (contactGridIsEmpty(*grid_))
+        return;
+    if (!Dialogs::instance().question(form_, languageString(names_.deleteQuestionText)))
+        return;
+    const QString key = selectedContactKey(*grid_);
+    const ContactRecord *doomed = FindContact(list_, key);
+    if (doomed && doomed == editing_) {
+        // The entry under edit is gone: its unconfirmed changes have nothing left to apply to,
+        // so the edit ends as if it had been abandoned.
+        editing_ = nullptr;
+        if (mode_ == Mode::Edit) {
+            confirmChanges_->setEnabled(false);
+            setEditable(false);
+            mode_ = Mode::Browse;
+        }
+    }
+    DeleteContact(list_, key);
+    if (!saveAndRefill(true))
+        return;
+    if (!list_.isEmpty()) {
+        gridClick();
+    } else {
+        edit_->setEnabled(false);
+        clearEdits();
+    }
+}
+}  // namespace tessaly

@@ -1,0 +1,84 @@
+#pragma once
+#include "contacts/ContactList.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+
+namespace tessaly {
+class StringGrid;
+
+// The control and language-string names of one side of the contact panel.
+struct ContactSideNames {
+    const char *grid;
+    std::array<const char *, ContactRecord::kFieldCount> edits;
+    const char *add;
+    const char *edit;
+    const char *confirmNew;
+    const char *confirmChanges;
+    const char *remove;
+    const char *fileName;
+    const char *nameMissingText;
+    const char *namePresentText;
+    const char *deleteQuestionText;
+    const char *heading;
+};
+
+extern const ContactSideNames kPersonSide;
+extern const ContactSideNames kCompanySide;
+
+// One side of the contact panel: its list, its grid, its seven field edits and buttons, and the
+// add / edit / delete behaviour between them. Every confirmed change is saved at once, whole.
+class ContactSide {
+public:
+    enum class Mode { Browse, Add, Edit };
+
+    // Finds the controls by name under the form; throws std::logic_error naming a missing one.
+    ContactSide(QWidget *form, const ContactSideNames &names, const QString &programDir,
+                std::function<void()> recordChanged);
+
+    ContactList &list() { return list_; }
+    Mode mode() const { return mode_; }
+    const ContactRecord *entryBeingEdited() const { return editing_; }
+
+    // Start-up: a fresh list, loaded from the side's file, shown in the grid with row 1 chosen.
+    // A failed load is shown in the error display; the rest still runs.
+    void load();
+    void applyHeading();
+
+    void gridClick();
+    void addClick();
+    void confirmNewClick();
+    void editClick();
+    void confirmChangesClick();
+    void removeClick();
+
+private:
+    QString filePath() const;
+    QString languageString(const char *name) const;
+    ContactRecord recordFromEdits() const;
+    void showRecord(const ContactRecord *record);
+    void clearEdits();
+    void setEditable(bool editable);
+    // Writes the list; on failure the error is shown and the grid is refilled so that it keeps
+    // showing what the list holds. Returns false on failure.
+    bool saveAndRefill(bool refill);
+
+    QWidget *form_;
+    const ContactSideNames &names_;
+    QString programDir_;
+    std::function<void()> recordChanged_;
+    StringGrid *grid_;
+    std::array<QLineEdit *, ContactRecord::kFieldCount> edits_;
+    QAbstractButton *add_, *edit_, *confirmNew_, *confirmChanges_, *remove_;
+
+    ContactList list_;
+    Mode mode_ = Mode::Browse;
+    // Points into list_; cleared before that entry leaves the list.
+    ContactRecord *editing_ = nullptr;
+};
+}  // namespace tessaly

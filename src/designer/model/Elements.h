@@ -1,0 +1,169 @@
+#pragma once
+#include "designer/model/CardFont.h"
+#include "designer/model/Colors.h"
+#include "designer/model/Enums.h"
+#include "designer/model/Picture.h"
+
+#include <QList>
+#include <QPair>
+#include <QRect>
+#include <QString>
+#include <QVariant>
+
+namespace tessaly {
+
+class Card;
+
+enum class ElementKind { Label, Shape, Image, Background };
+
+// Properties a template carries that the card does not interpret (Tag, Hint, Cursor,
+// Anchors, Constraints.*, DragMode, ...), kept by name in file order so that a template read
+// and saved again keeps them.
+using PropertyBag = QList<QPair<QString, QVariant>>;
+
+// What every element of a card has. Values of a freshly constructed element are the class
+// defaults, i.e. what an element read from a template holds before its property lines are
+// applied; insertion values are set by Card::insert*().
+class Element {
+public:
+    virtual ~Element() = default;
+    Element(const Element &) = delete;
+    Element &operator=(const Element &) = delete;
+
+    ElementKind kind() const { return kind_; }
+    // "TKLabel", "TKShape", "TKImage", "TKImage2".
+    QString className() const;
+
+    QString name;
+    int left = 0;
+    int top = 0;
+    int width = 65;
+    int height = 65;
+    bool visible = true;
+    bool enabled = true;
+    bool showHint = false;
+    bool parentShowHint = true;
+    PropertyBag extra;
+
+    QRect rect() const { return QRect(left, top, width, height); }
+    void setRect(const QRect &r);
+
+protected:
+    explicit Element(ElementKind kind) : kind_(kind) {}
+
+private:
+    ElementKind kind_;
+};
+
+// A text: one caption drawn with an optional offset shadow and an optional black outline.
+// With autoSize its box follows the text: caption, font and wordWrap go through setters that
+// measure the box again.
+class TKLabel : public Element {
+public:
+    TKLabel();
+
+    const QString &caption() const { return caption_; }
+    void setCaption(const QString &text);
+    const CardFont &font() const { return font_; }
+    // Also clears parentFont, as an explicit font does.
+    void setFont(const CardFont &font);
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool on);
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+    // Measures the box from the text again (when autoSize), keeping the left edge, or the
+    // right edge of a right-aligned text.
+    void adjustBounds();
+    // While a template is read, properties arrive one by one (the caption before WordWrap,
+    // the stored Width before both), so measuring waits; endLoading() measures once.
+    void beginLoading() { loading_ = true; }
+    void endLoading()
+    {
+        loading_ = false;
+        adjustBounds();
+    }
+
+    TAlignment alignment = taLeftJustify;
+    bool transparent = false;
+    bool showAccelChar = false;  // class default true, but every creation turns it off
+    TShadowStyle shadowStyle = ssNone;
+    TDirection shadowDirection = drNone;
+    int shadowDepth = 0;  // 0..1280
+    int shadowSize = 0;   // 0..1280
+    TColor shadowColor = clBtnShadow;
+    int outline = 0;
+    int highlightDepth = 0;  // the contact field the text is bound to, 0 for none
+    TColor highlightColor = clBtnHighlight;
+    TDirection highlightDirection = drNone;
+    int angle = 0;  // degrees, counter-clockwise
+    int offsetX = 0;
+    int offsetY = 0;
+    TVerticalAlignment verticalAlignment = vaTop;
+    TColor color = clWindow;
+    bool parentColor = true;
+    bool parentFont = true;
+
+    // The text as laid out: an empty caption measures and draws as one space.
+    QString layoutText() const;
+
+private:
+    QString caption_;
+    CardFont font_;
+    bool wordWrap_ = false;
+    bool autoSize_ = true;
+    bool loading_ = false;
+};
+
+// One of 61 outlines, filled with a colour, with nothing, or with a two-colour blend.
+class TKShape : public Element {
+public:
+    TKShape();
+
+    TjvShapeType shape = jstRectangle;
+    TColor brushColor = clWhite;
+    TBrushStyle brushStyle = bsSolid;
+    TColor penColor = clBlack;
+    TPenMode penMode = pmCopy;
+    TPenStyle penStyle = psSolid;
+    int penWidth = 1;
+    bool gradient = false;
+    TColor gradientColor = clBlack;
+    TjvFillDirection fillDirection = jgdUp;
+    bool byUser = true;
+    QString caption;
+    int captionX = 0;
+    int captionY = 0;
+    bool captionCentered = true;
+    int captionAngle = 0;
+    CardFont font;
+    bool parentFont = true;
+
+    // A fill colour always makes a transparent brush solid again.
+    void setBrushColor(TColor c);
+    // The pen is clear exactly when its width is 0.
+    void setPenWidth(int w);
+};
+
+// A picture drawn into its box; the background TKImage2 has the same properties.
+class TKImage : public Element {
+public:
+    TKImage();
+
+    Picture picture;
+    bool stretch = false;
+    bool proportional = false;
+    bool center = false;
+    bool transparent = false;
+    bool autoSize = false;
+    bool incrementalDisplay = false;
+
+protected:
+    explicit TKImage(ElementKind kind) : Element(kind) {}
+};
+
+class TKImage2 : public TKImage {
+public:
+    TKImage2();
+};
+
+}  // namespace tessaly

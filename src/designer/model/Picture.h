@@ -1,0 +1,58 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QRectF;
+
+namespace tessaly {
+
+class MetafileRenderer;
+
+// The picture of a picture element. It keeps the bytes and the class it was read with
+// ("TJPEGImage", "TBitmap", "TMetafile", "TGIFImage", "TIcon") so that a template saved again
+// carries the same bytes, plus a decoded form for drawing. A value type: copies share the
+// decoded data.
+class Picture {
+public:
+    Picture() = default;
+
+    // From the bytes of a picture file; the format is told by the content. Other raster
+    // formats Qt reads (PNG, TIFF, ...) become a TBitmap. Null when the bytes are no picture.
+    static Picture fromFileBytes(const QByteArray &bytes);
+    // From a class name and the picture's own bytes (without the template's length prefix).
+    // Null for an unknown class. Bytes that do not decode are kept all the same (so saving
+    // again loses nothing) and draw nothing; isDecoded() tells.
+    static Picture fromClassData(const QString &className, const QByteArray &bytes);
+    // A TBitmap holding the image as a 24-bit BMP (what picture effects produce).
+    static Picture fromImage(const QImage &image);
+
+    bool isNull() const { return !d_; }
+    bool isDecoded() const;
+    QString className() const;
+    const QByteArray &bytes() const;
+    bool isMetafile() const;
+    // The picture's own size in pixels (a metafile's own size at 96 dpi).
+    QSize size() const;
+    int width() const { return size().width(); }
+    int height() const { return size().height(); }
+
+    // The decoded raster (null for a metafile). GIFs decode to their first frame; icons to
+    // their largest image.
+    const QImage &image() const;
+    // The metafile player (null for raster pictures).
+    const MetafileRenderer *metafile() const;
+
+    // Draws the whole picture scaled into the target rectangle.
+    void draw(QPainter &painter, const QRectF &target) const;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> d_;
+};
+
+}  // namespace tessaly

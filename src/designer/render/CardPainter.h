@@ -1,0 +1,28 @@
+#pragma once
+#include "designer/model/Card.h"
+
+#include <QRectF>
+
+class QPainter;
+
+namespace tessaly {
+
+// Drawing of card elements onto any QPainter. Each routine draws the element as it looks on
+// the card at 96 dpi, mapped onto the target rectangle (the element's box on the card, or a
+// scaled box on a thumbnail, print page or 300-dpi export): the painter is scaled, nothing is
+// measured again, so text looks the same on paper as on screen.
+void drawLabel(QPainter &painter, const TKLabel &label, const QRectF &target);
+void drawShape(QPainter &painter, const TKShape &shape, const QRectF &target);
+// Honours Stretch, Proportional (anchored top-left) and Center.
+void drawImage(QPainter &painter, const TKImage &image, const QRectF &target);
+void drawElement(QPainter &painter, const Element &element, const QRectF &target);
+
+// The whole card: white, then the visible elements bottom to top, mapped onto the target.
+void drawCard(QPainter &painter, const Card &card, const QRectF &target);
+// The card at the given scale (1 = screen pixels) as an image.
+QImage renderCard(const Card &card, qreal scale = 1.0);
+
+// Where a picture of the given own size lands in a box, the way picture elements place it.
+QRect pictureDestRect(QSize picture, QSize box, bool stretch, bool proportional, bool center);
+
+}  // namespace tessaly

@@ -1,0 +1,261 @@
+#include "designer/ui/TForm1.h"
+
+#include "designer/canvas/CardCanvas.h"
+#include "designer/ui/UiBuild.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/FileIo.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/StringGrid.h"
+#include "platform/skins/SkinFile.h"
+#include "platform/widgets/Fonts.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+
+namespace tessaly {
+using namespace ui;
+
+namespace {
+// Names written for lines the settings file lacks.
+const QByteArray kHeaderName = "Tessaly";
+const QByteArray kLanguageName = "jezyk";
+const QByteArray kSkinName = "wyglad";
+// The built-in texts are Polish, so a settings file without a language means Polish.
+const char *kDefaultLanguage = "Polski";
+
+QPixmap bannerPicture(QSize size)
+{
+    const qreal dpr = 2.0;
+    QPixmap pm(size * dpr);
+    pm.setDevicePixelRatio(dpr);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, size.width(), 0);
+    g.setColorAt(0, QColor(22, 58, 104));
+    g.setColorAt(0.55, QColor(44, 104, 170));
+    g.setColorAt(1, QColor(120, 170, 220));
+    p.fillRect(QRect(QPoint(), size), g);
+    // A row of small cards fading to the right: the program at a glance.
+    for (int i = 0; i < 9; ++i) {
+        const qreal x = 200 + i * 54;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 26 + i * 6));
+        p.drawRoundedRect(QRectF(x, 5, 30, 16), 2, 2);
+    }
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(15);
+    f.setBold(true);
+    f.setItalic(true);
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 0, 90));
+    p.drawText(QRectF(11, 1, 200, size.height()), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Tessaly"));
+    p.setPen(Qt::white);
+    p.drawText(QRectF(10, 0, 200, size.height()), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Tessaly"));
+    f.setPixelSize(10);
+    f.setBold(false);
+    p.setFont(f);
+    p.setPen(QColor(210, 226, 246));
+    p.drawText(QRectF(86, 1, 200, size.height()), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("projektowanie wizytówek"));
+    return pm;
+}
+}  // namespace
+
+TForm1::Hooks &TForm1::defaultHooks()
+{
+    static Hooks hooks;
+    return hooks;
+}
+
+TForm1::TForm1(const QString &programDir, QWidget *parent) : TForm1(programDir, defaultHooks(), parent) {}
+
+TForm1::TForm1(const QString &programDir, const Hooks &hooks, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      programDir_(programDir),
+      hooks_(hooks)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QLatin1String(kAppTitle));
+    setFont(interfaceFont());
+    setFixedSize(kClientWidth, kClientHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    buildControls();
+    setUp();
+}
+
+QString TForm1::programFile(const QString &relative) const
+{
+    return QDir(programDir_).filePath(relative);
+}
+
+void TForm1::buildControls()
+{
+    Image2 = make<QLabel>(this, "Image2", 0, 0, 761, 25);
+    Image2->setPixmap(bannerPicture(QSize(761, 25)));
+    sPanel2 = new Toolbar(this);
+    sBitBtn18 = bitBtn(this, "sBitBtn18", 736, 0, 24, 25, Glyph::Settings, QString(),
+                       QStringLiteral("Ustawienia , informacje"));
+
+    sPanel8 = make<Panel>(this, "sPanel8", 0, 64, 47, 209);
+    main_stringgrid = make<StringGrid>(this, "main_stringgrid", 48, 64, 135, 121);
+    main_stringgrid1 = make<StringGrid>(this, "main_stringgrid1", 48, 189, 135, 80);
+
+    sPanel5 = make<Panel>(this, "sPanel5", 184, 64, 47, 209);
+    cox = label(sPanel5, "cox", 6, 8, QStringLiteral("X:"));
+    scox = edit(sPanel5, "scox", 4, 24, 39, 21);
+    coy = label(sPanel5, "coy", 6, 56, QStringLiteral("Y:"));
+    scoy = edit(sPanel5, "scoy", 4, 72, 39, 21);
+    for (QWidget *w : std::initializer_list<QWidget *>{cox, coy, scox, scoy})
+        w->setVisible(false);
+
+    ScrollBox1 = new CardCanvas(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setGeometry(233, 73, 340, 189);
+
+    sPanel6 = new ContactPanel(this);
+    sPanel1 = new TextPanel(this);
+    sPanel3 = new ShapePanel(this);
+    sPanel4 = new PicturePanel(this);
+    sPanel7 = new SettingsPanel(this);
+    sPanel1->setVisible(false);
+    sPanel3->setVisible(false);
+    sPanel4->setVisible(false);
+
+    red1 = make<QTextBrowser>(this, "red1", 0, 63, 576, 481);
+    red1->setReadOnly(true);
+    red1->setOpenLinks(false);
+    red1->setVisible(false);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(false);
+}
+
+void TForm1::runStep(const std::function<void()> &step)
+{
+    // A failed step is reported and the next one runs: a contact list left unread must not
+    // keep the language list or the canvas from being set up.
+    guarded(this, step);
+}
+
+void TForm1::setUp()
+{
+    // 1. One entry per shape kind and gradient layout.
+    runStep([this] { sPanel3->fillLists(); });
+    // 2. Widgets are drawn off screen first anyway (Qt's backing store), so moving elements on
+    //    the canvas does not flicker; nothing to switch on.
+    // 3, 4. The skin engine: its directory, the list of skins, the first skin found.
+    runStep([this] {
+        skins_.setSkinDirectory(programFile(QStringLiteral("skins")));
+        QString first;
+        const QStringList names = skins_.skinNames(&first);
+        skins_.applySkin(first);
+        sPanel7->swgl->clear();
+        sPanel7->swgl->addItems(names);
+    });
+    // 5. The settings lines.
+    readSettings();
+    // 6. The saved skin, and the name the engine now holds.
+    runStep([this] {
+        skins_.applySkin(settings_.value(SettingsLines::kSkinLine));
+        sPanel7->swgl->setEditText(skins_.skinName());
+    });
+    // 7. The saved language, loaded at first show.
+    runStep([this] { sPanel7->slng->setEditText(settings_.value(SettingsLines::kLanguageLine)); });
+    // 8. Contact grids: 131-pixel column, 18-pixel rows.
+    runStep([this] {
+        for (StringGrid *grid : {main_stringgrid, main_stringgrid1}) {
+            grid->horizontalHeader()->setDefaultSectionSize(131);
+            grid->verticalHeader()->setDefaultSectionSize(18);
+        }
+    });
+    // 9-11. Contact lists and grids.
+    if (hooks_.loadContacts)
+        runStep([this] { hooks_.loadContacts(*this); });
+    // 12. The languages found in lng.
+    runStep([this] { fillLanguageList(); });
+    // 13. The fresh canvas in the 90 x 50 format, and the shape preview.
+    ScrollBox1->setGeometry(233, 73, 340, 189);
+    sPanel3->jvShape1->setKind(ShapePreview::kSquare);
+    sPanel3->jvShape1->setFillDirection(ShapePreview::kFillDown);
+    sPanel3->jvShape1->update();
+}
+
+void TForm1::readSettings()
+{
+    runStep([this] { settings_ = SettingsLines::fromBytes(readWholeFile(programFile(QStringLiteral("ustawienia.opt")))); });
+    // A missing or short file still leaves three lines in memory, so the settings panel can
+    // save a complete file; the skin line takes the skin the engine holds.
+    const int found = settings_.count();
+    if (found > 0 && found < SettingsLines::kRequiredLines)
+        Dialogs::instance().error(this, QStringLiteral("The settings file ustawienia.opt is incomplete"));
+    else if (found == 0 && QFileInfo::exists(programFile(QStringLiteral("ustawienia.opt"))))
+        Dialogs::instance().error(this, QStringLiteral("The settings file ustawienia.opt is empty"));
+    settings_.ensureLine(SettingsLines::kHeaderLine, kHeaderName, QStringLiteral(" ustawienia"));
+    settings_.ensureLine(SettingsLines::kLanguageLine, kLanguageName, QLatin1String(kDefaultLanguage));
+    settings_.ensureLine(SettingsLines::kSkinLine, kSkinName, skins_.skinName());
+}
+
+void TForm1::fillLanguageList()
+{
+    QComboBox *box = sPanel7->slng;
+    const QString text = box->currentText();
+    box->clear();
+    QStringList names;
+    // Directory order, files and directories alike, hidden ones included.
+    QDirIterator it(programFile(QStringLiteral("lng")), {QStringLiteral("*.lng")},
+                    QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System |
+                        QDir::CaseSensitive);
+    while (it.hasNext()) {
+        it.next();
+        names << it.fileName().chopped(4);
+    }
+    box->addItems(names);
+    box->setEditText(text);
+}
+
+void TForm1::refreshWebLink()
+{
+    sPanel7->sWebLabel1->setText(languageString(42));
+    sPanel7->sWebLabel1->setUrl(languageString(43));
+}
+
+void TForm1::firstShow()
+{
+    if (firstShown_)
+        return;
+    firstShown_ = true;
+    // 1. The up/down controls take their fields.
+    sPanel3->UpDown1->associate(sPanel3->sEdit3);
+    sPanel1->UpDown2->associate(sPanel1->sEdit1);
+    // 2. The saved language. Only a plain name inside lng is loaded: a settings file cannot
+    //    make the program read or create a file elsewhere.
+    const QString language = settings_.value(SettingsLines::kLanguageLine);
+    if (hooks_.loadLanguage && isPlainEntryName(language)) {
+        const QString file = programDir_ + QStringLiteral("/lng/") + language + QStringLiteral(".lng");
+        runStep([this, file] { hooks_.loadLanguage(*this, file); });
+    }
+    // 3. The effects list.
+    if (hooks_.refreshEffects)
+        runStep([this] { hooks_.refreshEffects(*this); });
+    // 4. The web link.
+    refreshWebLink();
+    // 5. The grid headings.
+    if (hooks_.refreshGridHeadings)
+        runStep([this] { hooks_.refreshGridHeadings(*this); });
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    firstShow();
+}
+}  // namespace tessaly

@@ -1,0 +1,102 @@
+#pragma once
+#include "app/settings/SettingsLines.h"
+#include "designer/ui/ContactPanel.h"
+#include "designer/ui/PicturePanel.h"
+#include "designer/ui/SettingsPanel.h"
+#include "designer/ui/ShapePanel.h"
+#include "designer/ui/TextPanel.h"
+#include "designer/ui/Toolbar.h"
+#include "platform/skins/SkinEngine.h"
+#include "platform/widgets/BitBtn.h"
+#include "platform/widgets/Panel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace tessaly {
+class CardCanvas;
+class StringGrid;
+
+// The designer window "Form1", the main window. Construction lays out every control and runs
+// the set-up (skins, settings, contact lists, language list, canvas); the first show binds
+// the up/down controls and has the interface translated.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // Steps that other parts of the program contribute. Each runs guarded: a failure is shown
+    // in the error display and the steps after it still run.
+    struct Hooks {
+        // Set-up: create and load the two contact lists, fill their grids, choose a row.
+        std::function<void(TForm1 &)> loadContacts;
+        // First show: load the language file at this path (it may not exist).
+        std::function<void(TForm1 &, const QString &file)> loadLanguage;
+        // First show, after the language: refill the effects list from Label14..Label34.
+        std::function<void(TForm1 &)> refreshEffects;
+        // First show, after the language: the grid headings from Label38 and Label39.
+        std::function<void(TForm1 &)> refreshGridHeadings;
+    };
+    // The hooks every new designer window starts with; main() fills them in.
+    static Hooks &defaultHooks();
+
+    static constexpr int kClientWidth = 760;
+    static constexpr int kClientHeight = 543;
+
+    explicit TForm1(const QString &programDir, QWidget *parent = nullptr);
+    TForm1(const QString &programDir, const Hooks &hooks, QWidget *parent = nullptr);
+
+    QString programDir() const { return programDir_; }
+    // programDir + relative name.
+    QString programFile(const QString &relative) const;
+    SettingsLines &settingsLines() { return settings_; }
+    const SettingsLines &settingsLines() const { return settings_; }
+    SkinEngine &skins() { return skins_; }
+    // The text of the language string LabelN.
+    QString languageString(int n) const { return sPanel7->languageString(n); }
+
+    // The first-show steps; runs once, on the first show or when called before it.
+    void firstShow();
+    bool firstShowDone() const { return firstShown_; }
+
+    // Refill the language box from the lng directory, keeping the box's text.
+    void fillLanguageList();
+    // The web link from the language strings Label42 and Label43.
+    void refreshWebLink();
+
+    QLabel *Image2;
+    Toolbar *sPanel2;
+    BitBtn *sBitBtn18;
+    Panel *sPanel8;
+    StringGrid *main_stringgrid;
+    StringGrid *main_stringgrid1;
+    Panel *sPanel5;
+    QLabel *cox, *coy;
+    QLineEdit *scox, *scoy;
+    CardCanvas *ScrollBox1;
+    ContactPanel *sPanel6;
+    TextPanel *sPanel1;
+    ShapePanel *sPanel3;
+    PicturePanel *sPanel4;
+    SettingsPanel *sPanel7;
+    QTextBrowser *red1;
+    QTimer *Timer1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    void setUp();
+    void readSettings();
+    void runStep(const std::function<void()> &step);
+
+    QString programDir_;
+    Hooks hooks_;
+    SettingsLines settings_;
+    SkinEngine skins_;
+    bool firstShown_ = false;
+};
+}  // namespace tessaly

@@ -1,0 +1,1027 @@
+#include "platform/metafile/EmfGenerator.h"
+
+#include "platform/metafile/GdiConstants.h"
+
+#include <QHash>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QtEndian>
+#include <QtMath>
+
+#include <vector>
+
+namespace tessaly {
+using namespace gdi;
+
+namespace {
+
+// Logical units per device pixel: coordinates are written in 1/16 pixel so that a page
+// recorded at 96 dpi keeps its detail when played at 300 dpi.
+constexpr double kSub = 16;
+
+struct PenKey {
+    bool null = true;
+    uint32_t style = 0;
+    uint32_t width = 0;
+    QRgb color = 0;
+    QVector<uint32_t> dashes;
+    bool operator==(const PenKey &o) const
+    {
+        return null == o.null && style == o.style && width == o.width && color == o.color && dashes == o.dashes;
+    }
+};
+
+struct BrushKey {
+    bool null = true;
+    QRgb color = 0;
+    bool operator==(const BrushKey &o) const { return null == o.null && color == o.color; }
+};
+
+struct FontKey {
+    int height = 0;
+    int escapement = 0;
+    int weight = 400;
+    bool italic = false;
+    QString face;
+    bool operator==(const FontKey &o) const
+    {
+        return height == o.height && escapement == o.escapement && weight == o.weight && italic == o.italic && face == o.face;
+    }
+};
+
+uint32_t colorRef(const QColor &c)
+{
+    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
+}
+
+}  // namespace
+
+class EmfPaintEngine : public QPaintEngine {
+public:
+    explicit EmfPaintEngine(EmfGenerator *device)
+        : QPaintEngine(PrimitiveTransform | PixmapTransform | PainterPaths | Antialiasing), m_dev(device)
+    {
+    }
+
+    bool begin(QPaintDevice *) override;
+    bool end() override;
+    void updateState(const QPaintEngineState &state) override;
+    void drawPath(const QPainterPath &path) override;
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override;
+    void drawRects(const QRectF *rects, int count) override;
+    void drawLines(const QLineF *lines, int count) override;
+    void drawEllipse(const QRectF &r) override;
+    void drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF &sr) override;
+    void drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags flags) override;
+    void drawTextItem(const QPointF &p, const QTextItem &ti) override;
+    Type type() const override { return QPaintEngine::User; }
+
+private:
+    // Record writing.
+    void beginRecord(uint32_t type);
+    void endRecord();
+    void u32(uint32_t v)
+    {
+        const uint32_t le = qToLittleEndian(v);
+        m_body.append(reinterpret_cast<const char *>(&le), 4);
+    }
+    void i32(int32_t v) { u32(uint32_t(v)); }
+    void i16(int v)
+    {
+        const uint16_t le = qToLittleEndian(uint16_t(int16_t(v)));
+        m_body.append(reinterpret_cast<const char *>(&le), 2);
+    }
+    void f32(float f)
+    {
+        uint32_t v;
+        std::memcpy(&v, &f, 4);
+        u32(v);
+    }
+    void rectL(const QRect &r)
+    {
+        i32(r.left());
+        i32(r.top());
+        i32(r.right());
+        i32(r.bottom());
+    }
+    void simple(uint32_t type, std::initializer_list<uint32_t> values)
+    {
+        beginRecord(type);
+        for (uint32_t v : values)
+            u32(v);
+        endRecord();
+    }
+
+    // Device pixel bounds of a logical (1/16 px) rectangle, with a margin for the pen.
+    QRect deviceBounds(const QRectF &logical, double margin = 0);
+    void addBounds(const QRect &r);
+    static int lround(double v) { return int(qBound(-2147483000.0, std::round(v), 2147483000.0)); }
+
+    // Objects, created when first needed and deleted when replaced.
+    uint32_t newHandle();
+    void freeHandle(uint32_t h);
+    void selectPen(bool stroke);
+    void selectBrush(bool fill);
+    void selectFont(const FontKey &key);
+    void setFillMode(Qt::FillRule rule);
+    void setTextColor(const QColor &c);
+    double penMargin() const;
+
+    void emitClip();
+    void writePathBracket(const QPainterPath &devicePath);
+    void writePoly(uint32_t type16, uint32_t type32, const QPolygonF &pts, const QRect &bounds);
+    void writeImage(const QRectF &r, const QImage &image, const QRectF &sr);
+    QTransform toLogical() const { return m_transform * QTransform::fromScale(kSub, kSub); }
+
+    EmfGenerator *m_dev;
+    QByteArray m_body;
+    int m_recordStart = 0;
+    uint32_t m_records = 0;
+    QRect m_bounds;
+    std::vector<bool> m_handles{true};  // slot 0 is reserved for the metafile itself
+
+    QTransform m_transform;
+    QPen m_pen;
+    QBrush m_brush;
+    struct Clip {
+        QPainterPath path;  // logical units
+    };
+    std::vector<Clip> m_clips;
+    bool m_clipEnabled = false;
+    bool m_clipEmitted = false;
+
+    PenKey m_penKey;
+    uint32_t m_penHandle = 0;
+    BrushKey m_brushKey;
+    uint32_t m_brushHandle = 0;
+    FontKey m_fontKey;
+    uint32_t m_fontHandle = 0;
+    bool m_fontSelected = false;
+    Qt::FillRule m_fillRule = Qt::OddEvenFill;
+    QRgb m_textColor = 0;
+    int m_miterLimit = 10;
+    QHash<QString, QVector<qreal>> m_advanceCache;
+};
+
+// ---- records --------------------------------------------------------------------------------
+
+void EmfPaintEngine::beginRecord(uint32_t type)
+{
+    m_recordStart = int(m_body.size());
+    u32(type);
+    u32(0);
+}
+
+void EmfPaintEngine::endRecord()
+{
+    while (m_body.size() % 4)
+        m_body.append('\0');
+    const uint32_t size = qToLittleEndian(uint32_t(m_body.size() - m_recordStart));
+    std::memcpy(m_body.data() + m_recordStart + 4, &size, 4);
+    ++m_records;
+}
+
+QRect EmfPaintEngine::deviceBounds(const QRectF &logical, double margin)
+{
+    const QRectF r = logical.adjusted(-margin, -margin, margin, margin);
+    return QRect(QPoint(int(std::floor(r.left() / kSub)), int(std::floor(r.top() / kSub))),
+                 QPoint(int(std::ceil(r.right() / kSub)), int(std::ceil(r.bottom() / kSub))));
+}
+
+void EmfPaintEngine::addBounds(const QRect &r)
+{
+    const QRect clipped = r.intersected(QRect(QPoint(-100000, -100000), QPoint(100000, 100000)));
+    m_bounds = m_bounds.isNull() ? clipped : m_bounds.united(clipped);
+}
+
+bool EmfPaintEngine::begin(QPaintDevice *)
+{
+    m_body.clear();
+    m_records = 0;
+    m_bounds = QRect();
+    m_handles.assign(1, true);
+    m_transform = QTransform();
+    m_pen = QPen();
+    m_brush = QBrush();
+    m_clips.clear();
+    m_clipEnabled = false;
+    m_clipEmitted = false;
+    m_penKey = PenKey();
+    m_penHandle = 0;
+    m_brushKey = BrushKey();
+    m_brushHandle = 0;
+    m_fontSelected = false;
+    m_fontHandle = 0;
+    m_fillRule = Qt::OddEvenFill;
+    m_textColor = 0;
+    m_miterLimit = 10;
+    m_advanceCache.clear();
+
+    const QSize sz = m_dev->m_size;
+    // Logical units are 1/16 pixel: window extent 16 times the viewport extent.
+    simple(EMR_SETMAPMODE, {MM_ANISOTROPIC});
+    simple(EMR_SETWINDOWEXTEX, {uint32_t(lround(sz.width() * kSub)), uint32_t(lround(sz.height() * kSub))});
+    simple(EMR_SETVIEWPORTEXTEX, {uint32_t(sz.width()), uint32_t(sz.height())});
+    simple(EMR_SETBKMODE, {TRANSPARENT});
+    simple(EMR_SETTEXTALIGN, {TA_BASELINE | TA_LEFT | TA_NOUPDATECP});
+    simple(EMR_SETPOLYFILLMODE, {ALTERNATE});
+    simple(EMR_SETTEXTCOLOR, {0});
+    // Start with nothing selected that could paint by accident.
+    simple(EMR_SELECTOBJECT, {kStockObject | NULL_BRUSH});
+    simple(EMR_SELECTOBJECT, {kStockObject | NULL_PEN});
+    setActive(true);
+    return true;
+}
+
+bool EmfPaintEngine::end()
+{
+    // Release the objects still selected, then close the stream.
+    simple(EMR_SELECTOBJECT, {kStockObject | NULL_PEN});
+    simple(EMR_SELECTOBJECT, {kStockObject | NULL_BRUSH});
+    simple(EMR_SELECTOBJECT, {kStockObject | SYSTEM_FONT});
+    for (uint32_t h : {m_penHandle, m_brushHandle, m_fontHandle})
+        if (h)
+            simple(EMR_DELETEOBJECT, {h});
+    simple(EMR_EOF, {0, 16, 20});
+
+    // The header goes in front, now that bounds and counts are known.
+    const QSize sz = m_dev->m_size;
+    const int dpi = m_dev->m_dpi;
+    const QRect frame = m_dev->frame();
+    QString desc;
+    if (!m_dev->m_application.isEmpty() || !m_dev->m_title.isEmpty())
+        desc = m_dev->m_application + QChar(0) + m_dev->m_title + QChar(0) + QChar(0);
+    const int headerBase = 108;
+    int descBytes = int(desc.size()) * 2;
+    const int headerSize = headerBase + ((descBytes + 3) & ~3);
+    QByteArray head;
+    head.reserve(headerSize);
+    auto put = [&head](uint32_t v) {
+        const uint32_t le = qToLittleEndian(v);
+        head.append(reinterpret_cast<const char *>(&le), 4);
+    };
+    put(EMR_HEADER);
+    put(uint32_t(headerSize));
+    const QRect b = m_bounds.isNull() ? QRect(QPoint(0, 0), QPoint(-1, -1)) : m_bounds;
+    put(uint32_t(b.left()));
+    put(uint32_t(b.top()));
+    put(uint32_t(b.right()));
+    put(uint32_t(b.bottom()));
+    put(uint32_t(frame.left()));
+    put(uint32_t(frame.top()));
+    put(uint32_t(frame.x() + frame.width()));  // readers take the width as right - left
+    put(uint32_t(frame.y() + frame.height()));
+    put(kEmfSignature);
+    put(0x10000);
+    put(uint32_t(headerSize + m_body.size()));
+    put(m_records + 1);
+    put(uint32_t(m_handles.size()));  // nHandles (16 bits) and sReserved
+    put(uint32_t(desc.size()));
+    put(desc.isEmpty() ? 0 : uint32_t(headerBase));
+    put(0);  // palette entries
+    put(uint32_t(sz.width()));
+    put(uint32_t(sz.height()));
+    put(uint32_t(qRound(sz.width() * 25.4 / dpi)));
+    put(uint32_t(qRound(sz.height() * 25.4 / dpi)));
+    put(0);  // no pixel format
+    put(0);
+    put(0);  // not OpenGL
+    put(uint32_t(qRound(sz.width() * 25400.0 / dpi)));
+    put(uint32_t(qRound(sz.height() * 25400.0 / dpi)));
+    for (QChar c : desc) {
+        const uint16_t le = qToLittleEndian(c.unicode());
+        head.append(reinterpret_cast<const char *>(&le), 2);
+    }
+    while (head.size() < headerSize)
+        head.append('\0');
+    m_dev->m_data = head + m_body;
+    m_body.clear();
+    setActive(false);
+    return true;
+}
+
+// ---- objects -----------------------------------------------------------------------------
+
+uint32_t EmfPaintEngine::newHandle()
+{
+    for (size_t i = 1; i < m_handles.size(); ++i) {
+        if (!m_handles[i]) {
+            m_handles[i] = true;
+            return uint32_t(i);
+        }
+    }
+    m_handles.push_back(true);
+    return uint32_t(m_handles.size() - 1);
+}
+
+void EmfPaintEngine::freeHandle(uint32_t h)
+{
+    if (h && h < m_handles.size()) {
+        simple(EMR_DELETEOBJECT, {h});
+        m_handles[h] = false;
+    }
+}
+
+double EmfPaintEngine::penMargin() const
+{
+    if (m_pen.style() == Qt::NoPen)
+        return 0;
+    if (m_pen.isCosmetic() || m_pen.widthF() == 0)
+        return kSub * qMax<qreal>(1, m_pen.widthF());
+    const double scale = std::sqrt(qAbs(m_transform.determinant()));
+    return m_pen.widthF() * scale * kSub * (m_pen.joinStyle() == Qt::MiterJoin ? m_pen.miterLimit() : 1);
+}
+
+void EmfPaintEngine::selectPen(bool stroke)
+{
+    PenKey key;
+    if (stroke && m_pen.style() != Qt::NoPen) {
+        key.null = false;
+        key.color = m_pen.color().rgb();
+        const bool cosmetic = m_pen.isCosmetic() || m_pen.widthF() == 0;
+        const double scale = cosmetic ? 1 : std::sqrt(qAbs(m_transform.determinant()));
+        const double w = qMax<qreal>(m_pen.widthF(), cosmetic ? 1 : 0) * scale * kSub;
+        if (cosmetic && m_pen.widthF() <= 1) {
+            key.style = PS_COSMETIC;
+            key.width = 1;
+        } else {
+            key.style = PS_GEOMETRIC;
+            key.width = uint32_t(qMax(1, lround(w)));
+        }
+        switch (m_pen.capStyle()) {
+        case Qt::FlatCap: key.style |= PS_ENDCAP_FLAT; break;
+        case Qt::SquareCap: key.style |= PS_ENDCAP_SQUARE; break;
+        default: key.style |= PS_ENDCAP_ROUND; break;
+        }
+        switch (m_pen.joinStyle()) {
+        case Qt::MiterJoin: case Qt::SvgMiterJoin: key.style |= PS_JOIN_MITER; break;
+        case Qt::BevelJoin: key.style |= PS_JOIN_BEVEL; break;
+        default: key.style |= PS_JOIN_ROUND; break;
+        }
+        if (m_pen.style() != Qt::SolidLine) {
+            if ((key.style & PS_TYPE_MASK) == PS_COSMETIC) {
+                switch (m_pen.style()) {
+                case Qt::DashLine: key.style |= PS_DASH; break;
+                case Qt::DotLine: key.style |= PS_DOT; break;
+                case Qt::DashDotLine: key.style |= PS_DASHDOT; break;
+                case Qt::DashDotDotLine: key.style |= PS_DASHDOTDOT; break;
+                default: key.style |= PS_DASH; break;
+                }
+            } else {
+                // Qt's dash lengths are in pen widths; GDI's user style is in logical units.
+                key.style |= PS_USERSTYLE;
+                const QVector<qreal> pattern = m_pen.dashPattern();
+                for (qreal d : pattern)
+                    key.dashes.append(uint32_t(qMax(1, lround(d * key.width))));
+            }
+        }
+        if ((key.style & PS_JOIN_MASK) == PS_JOIN_MITER) {
+            const int limit = qMax(1, qRound(m_pen.miterLimit() * 2));
+            if (limit != m_miterLimit) {
+                simple(EMR_SETMITERLIMIT, {uint32_t(limit)});
+                m_miterLimit = limit;
+            }
+        }
+    }
+    if (key == m_penKey && (m_penHandle || key.null))
+        return;
+    const uint32_t old = m_penHandle;
+    if (key.null) {
+        simple(EMR_SELECTOBJECT, {kStockObject | NULL_PEN});
+        m_penHandle = 0;
+    } else {
+        const uint32_t h = newHandle();
+        if ((key.style & PS_TYPE_MASK) == PS_COSMETIC && (key.style & PS_STYLE_MASK) != PS_USERSTYLE) {
+            // A plain cosmetic pen: the old record every reader knows.
+            simple(EMR_CREATEPEN, {h, key.style & PS_STYLE_MASK, 0, 0, colorRef(QColor(key.color))});
+        } else {
+            beginRecord(EMR_EXTCREATEPEN);
+            u32(h);
+            u32(0);  // no brush bitmap
+            u32(0);
+            u32(0);
+            u32(0);
+            u32(key.style);
+            u32(key.width);
+            u32(BS_SOLID);
+            u32(colorRef(QColor(key.color)));
+            u32(0);
+            u32(uint32_t(key.dashes.size()));
+            for (uint32_t d : key.dashes)
+                u32(d);
+            endRecord();
+        }
+        simple(EMR_SELECTOBJECT, {h});
+        m_penHandle = h;
+    }
+    if (old)
+        freeHandle(old);
+    m_penKey = key;
+}
+
+void EmfPaintEngine::selectBrush(bool fill)
+{
+    BrushKey key;
+    if (fill && m_brush.style() != Qt::NoBrush) {
+        key.null = false;
+        key.color = m_brush.color().rgb();
+    }
+    if (key == m_brushKey && (m_brushHandle || key.null))
+        return;
+    const uint32_t old = m_brushHandle;
+    if (key.null) {
+        simple(EMR_SELECTOBJECT, {kStockObject | NULL_BRUSH});
+        m_brushHandle = 0;
+    } else {
+        const uint32_t h = newHandle();
+        simple(EMR_CREATEBRUSHINDIRECT, {h, BS_SOLID, colorRef(QColor(key.color)), 0});
+        simple(EMR_SELECTOBJECT, {h});
+        m_brushHandle = h;
+    }
+    if (old)
+        freeHandle(old);
+    m_brushKey = key;
+}
+
+void EmfPaintEngine::selectFont(const FontKey &key)
+{
+    if (m_fontSelected && key == m_fontKey)
+        return;
+    const uint32_t old = m_fontHandle;
+    const uint32_t h = newHandle();
+    beginRecord(EMR_EXTCREATEFONTINDIRECTW);
+    u32(h);
+    i32(key.height);
+    i32(0);               // width: the font's own
+    i32(key.escapement);
+    i32(key.escapement);  // orientation follows the baseline
+    i32(key.weight);
+    m_body.append(char(key.italic ? 1 : 0));
+    m_body.append('\0');  // underline and strike-out are drawn as lines by QPainter
+    m_body.append('\0');
+    m_body.append(char(1));  // DEFAULT_CHARSET
+    m_body.append(char(7));  // OUT_TT_ONLY_PRECIS
+    m_body.append('\0');     // CLIP_DEFAULT_PRECIS
+    m_body.append(char(4));  // ANTIALIASED_QUALITY
+    m_body.append('\0');     // DEFAULT_PITCH | FF_DONTCARE
+    for (int i = 0; i < 32; ++i) {
+        const ushort c = i < key.face.size() && i < 31 ? key.face[i].unicode() : 0;
+        const uint16_t le = qToLittleEndian(c);
+        m_body.append(reinterpret_cast<const char *>(&le), 2);
+    }
+    endRecord();
+    simple(EMR_SELECTOBJECT, {h});
+    if (old)
+        freeHandle(old);
+    m_fontHandle = h;
+    m_fontKey = key;
+    m_fontSelected = true;
+}
+
+void EmfPaintEngine::setFillMode(Qt::FillRule rule)
+{
+    if (rule == m_fillRule)
+        return;
+    simple(EMR_SETPOLYFILLMODE, {rule == Qt::WindingFill ? WINDING : ALTERNATE});
+    m_fillRule = rule;
+}
+
+void EmfPaintEngine::setTextColor(const QColor &c)
+{
+    if (c.rgb() == m_textColor)
+        return;
+    simple(EMR_SETTEXTCOLOR, {colorRef(c)});
+    m_textColor = c.rgb();
+}
+
+// ---- state -------------------------------------------------------------------------------
+
+void EmfPaintEngine::updateState(const QPaintEngineState &state)
+{
+    const DirtyFlags flags = state.state();
+    if (flags & DirtyTransform)
+        m_transform = state.transform();
+    if (flags & DirtyPen)
+        m_pen = state.pen();
+    if (flags & DirtyBrush)
+        m_brush = state.brush();
+    bool clipChanged = false;
+    if (flags & (DirtyClipPath | DirtyClipRegion)) {
+        QPainterPath p;
+        if (flags & DirtyClipPath) {
+            p = state.clipPath();
+        } else {
+            p.addRegion(state.clipRegion());
+        }
+        p = p * (state.transform() * QTransform::fromScale(kSub, kSub));
+        switch (state.clipOperation()) {
+        case Qt::NoClip: m_clips.clear(); m_clipEnabled = false; break;
+        case Qt::ReplaceClip: m_clips.assign(1, Clip{p}); m_clipEnabled = true; break;
+        case Qt::IntersectClip: m_clips.push_back(Clip{p}); m_clipEnabled = true; break;
+        }
+        clipChanged = true;
+    }
+    if (flags & DirtyClipEnabled) {
+        m_clipEnabled = state.isClipEnabled() && !m_clips.empty();
+        clipChanged = true;
+    }
+    if (clipChanged)
+        m_clipEmitted = false;
+}
+
+void EmfPaintEngine::emitClip()
+{
+    if (m_clipEmitted)
+        return;
+    m_clipEmitted = true;
+    simple(EMR_EXTSELECTCLIPRGN, {0, RGN_COPY});  // back to no clip
+    if (!m_clipEnabled)
+        return;
+    bool first = true;
+    for (const Clip &c : m_clips) {
+        setFillMode(c.path.fillRule());
+        writePathBracket(c.path);
+        simple(EMR_SELECTCLIPPATH, {first ? RGN_COPY : RGN_AND});
+        first = false;
+    }
+}
+
+// ---- geometry ----------------------------------------------------------------------------
+
+void EmfPaintEngine::writePathBracket(const QPainterPath &path)
+{
+    simple(EMR_BEGINPATH, {});
+    QPolygonF run;
+    int runType = 0;  // 1 lines, 2 curves
+    QPointF start;
+    auto flush = [&]() {
+        if (run.isEmpty())
+            return;
+        const QRect bounds = deviceBounds(run.boundingRect());
+        writePoly(runType == 2 ? EMR_POLYBEZIERTO16 : EMR_POLYLINETO16, runType == 2 ? EMR_POLYBEZIERTO : EMR_POLYLINETO,
+                  run, bounds);
+        run.clear();
+    };
+    const int n = path.elementCount();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            flush();
+            start = e;
+            simple(EMR_MOVETOEX, {uint32_t(lround(e.x)), uint32_t(lround(e.y))});
+        } else if (e.isLineTo()) {
+            if (runType != 1)
+                flush();
+            runType = 1;
+            run.append(e);
+            // A line back to the start that ends the subpath closes the figure.
+            const bool last = i + 1 == n || path.elementAt(i + 1).isMoveTo();
+            if (last && QPointF(e) == start && run.size() >= 1) {
+                run.removeLast();
+                flush();
+                simple(EMR_CLOSEFIGURE, {});
+            }
+        } else if (e.isCurveTo() && i + 2 < n) {
+            if (runType != 2)
+                flush();
+            runType = 2;
+            run.append(e);
+            run.append(path.elementAt(i + 1));
+            run.append(path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    flush();
+    simple(EMR_ENDPATH, {});
+}
+
+void EmfPaintEngine::writePoly(uint32_t type16, uint32_t type32, const QPolygonF &pts, const QRect &bounds)
+{
+    bool small = true;
+    for (const QPointF &p : pts) {
+        if (qAbs(p.x()) > 32767 || qAbs(p.y()) > 32767) {
+            small = false;
+            break;
+        }
+    }
+    beginRecord(small ? type16 : type32);
+    rectL(bounds);
+    u32(uint32_t(pts.size()));
+    for (const QPointF &p : pts) {
+        if (small) {
+            i16(lround(p.x()));
+            i16(lround(p.y()));
+        } else {
+            i32(lround(p.x()));
+            i32(lround(p.y()));
+        }
+    }
+    endRecord();
+}
+
+void EmfPaintEngine::drawPath(const QPainterPath &path)
+{
+    const bool fill = m_brush.style() != Qt::NoBrush;
+    const bool stroke = m_pen.style() != Qt::NoPen;
+    if ((!fill && !stroke) || path.isEmpty())
+        return;
+    emitClip();
+    const QPainterPath logical = path * toLogical();
+    addBounds(deviceBounds(logical.controlPointRect(), penMargin()));
+    setFillMode(path.fillRule());
+    // GDI closes open figures before it strokes a filled path; Qt does not.
+    bool hasOpen = false;
+    for (const QPolygonF &poly : path.toSubpathPolygons())
+        if (poly.size() > 1 && poly.first() != poly.last())
+            hasOpen = true;
+    if (fill && stroke && !hasOpen) {
+        selectPen(true);
+        selectBrush(true);
+        writePathBracket(logical);
+        beginRecord(EMR_STROKEANDFILLPATH);
+        rectL(deviceBounds(logical.controlPointRect(), penMargin()));
+        endRecord();
+        return;
+    }
+    if (fill) {
+        selectPen(false);
+        selectBrush(true);
+        writePathBracket(logical);
+        beginRecord(EMR_FILLPATH);
+        rectL(deviceBounds(logical.controlPointRect()));
+        endRecord();
+    }
+    if (stroke) {
+        selectPen(true);
+        selectBrush(false);
+        writePathBracket(logical);
+        beginRecord(EMR_STROKEPATH);
+        rectL(deviceBounds(logical.controlPointRect(), penMargin()));
+        endRecord();
+    }
+}
+
+void EmfPaintEngine::drawPolygon(const QPointF *points, int count, PolygonDrawMode mode)
+{
+    if (count < 2)
+        return;
+    const QTransform t = toLogical();
+    QPolygonF poly;
+    poly.reserve(count);
+    for (int i = 0; i < count; ++i)
+        poly.append(t.map(points[i]));
+    const bool polyline = mode == PolylineMode;
+    const bool fill = !polyline && m_brush.style() != Qt::NoBrush;
+    const bool stroke = m_pen.style() != Qt::NoPen;
+    if (!fill && !stroke)
+        return;
+    emitClip();
+    selectPen(stroke);
+    selectBrush(fill);
+    if (!polyline)
+        setFillMode(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+    const QRect bounds = deviceBounds(poly.boundingRect(), stroke ? penMargin() : 0);
+    addBounds(bounds);
+    writePoly(polyline ? EMR_POLYLINE16 : EMR_POLYGON16, polyline ? EMR_POLYLINE : EMR_POLYGON, poly, bounds);
+}
+
+void EmfPaintEngine::drawRects(const QRectF *rects, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QRectF &r = rects[i];
+        const QPointF pts[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+        drawPolygon(pts, 4, OddEvenMode);
+    }
+}
+
+void EmfPaintEngine::drawLines(const QLineF *lines, int count)
+{
+    if (m_pen.style() == Qt::NoPen)
+        return;
+    for (int i = 0; i < count; ++i) {
+        const QPointF pts[2] = {lines[i].p1(), lines[i].p2()};
+        drawPolygon(pts, 2, PolylineMode);
+    }
+}
+
+void EmfPaintEngine::drawEllipse(const QRectF &r)
+{
+    if (m_transform.type() > QTransform::TxScale) {
+        QPainterPath p;
+        p.addEllipse(r);
+        drawPath(p);
+        return;
+    }
+    const bool fill = m_brush.style() != Qt::NoBrush;
+    const bool stroke = m_pen.style() != Qt::NoPen;
+    if (!fill && !stroke)
+        return;
+    emitClip();
+    selectPen(stroke);
+    selectBrush(fill);
+    const QRectF box = toLogical().mapRect(r);
+    const QRect bounds = deviceBounds(box, stroke ? penMargin() : 0);
+    addBounds(bounds);
+    simple(EMR_ELLIPSE, {uint32_t(lround(box.left())), uint32_t(lround(box.top())), uint32_t(lround(box.right())),
+                         uint32_t(lround(box.bottom()))});
+}
+
+// ---- images ------------------------------------------------------------------------------
+
+void EmfPaintEngine::drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF &sr)
+{
+    drawImage(r, pm.toImage(), sr, Qt::AutoColor);
+}
+
+void EmfPaintEngine::drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags)
+{
+    if (image.isNull() || r.isEmpty())
+        return;
+    emitClip();
+    const bool axisAligned = m_transform.type() <= QTransform::TxScale;
+    if (axisAligned) {
+        writeImage(toLogical().mapRect(r), image, sr);
+        addBounds(deviceBounds(toLogical().mapRect(r)));
+        return;
+    }
+    // Rotated or sheared: draw through a world transform, kept between SaveDC and RestoreDC.
+    const QTransform world = QTransform::fromScale(1 / kSub, 1 / kSub) * toLogical();
+    simple(EMR_SAVEDC, {});
+    beginRecord(EMR_SETWORLDTRANSFORM);
+    f32(float(world.m11()));
+    f32(float(world.m12()));
+    f32(float(world.m21()));
+    f32(float(world.m22()));
+    f32(float(world.dx()));
+    f32(float(world.dy()));
+    endRecord();
+    writeImage(QRectF(r.x() * kSub, r.y() * kSub, r.width() * kSub, r.height() * kSub), image, sr);
+    simple(EMR_RESTOREDC, {uint32_t(-1)});
+    addBounds(deviceBounds(toLogical().mapRect(r)));
+}
+
+void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const QRectF &sr)
+{
+    QRect src = sr.toAlignedRect().intersected(image.rect());
+    if (src.isEmpty())
+        return;
+    QImage img = image.copy(src);
+    // Keep no more detail than a 300 dpi rendering of the page can show.
+    const double maxScale = 300.0 / m_dev->m_dpi;
+    const int wantW = qMax(1, int(std::ceil(qAbs(dest.width()) / kSub * maxScale)));
+    const int wantH = qMax(1, int(std::ceil(qAbs(dest.height()) / kSub * maxScale)));
+    if (img.width() > 2 * wantW || img.height() > 2 * wantH)
+        img = img.scaled(qMin(img.width(), wantW), qMin(img.height(), wantH), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    bool alpha = false;
+    if (img.hasAlphaChannel()) {
+        img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < img.height() && !alpha; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(line[x]) != 255) {
+                    alpha = true;
+                    break;
+                }
+        }
+    }
+    const int w = img.width(), h = img.height();
+    const int bpp = alpha ? 32 : 24;
+    const int stride = ((w * bpp + 31) / 32) * 4;
+    QByteArray bits(stride * h, '\0');
+    if (alpha) {
+        for (int y = 0; y < h; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            uchar *out = reinterpret_cast<uchar *>(bits.data()) + size_t(h - 1 - y) * stride;
+            for (int x = 0; x < w; ++x) {
+                out[4 * x] = uchar(qBlue(line[x]));
+                out[4 * x + 1] = uchar(qGreen(line[x]));
+                out[4 * x + 2] = uchar(qRed(line[x]));
+                out[4 * x + 3] = uchar(qAlpha(line[x]));
+            }
+        }
+    } else {
+        img = img.convertToFormat(QImage::Format_RGB888);
+        for (int y = 0; y < h; ++y) {
+            const uchar *line = img.constScanLine(y);
+            uchar *out = reinterpret_cast<uchar *>(bits.data()) + size_t(h - 1 - y) * stride;
+            for (int x = 0; x < w; ++x) {
+                out[3 * x] = line[3 * x + 2];
+                out[3 * x + 1] = line[3 * x + 1];
+                out[3 * x + 2] = line[3 * x];
+            }
+        }
+    }
+    const int xDest = lround(dest.left()), yDest = lround(dest.top());
+    const int cxDest = lround(dest.right()) - xDest, cyDest = lround(dest.bottom()) - yDest;
+    const QRect bounds = deviceBounds(dest.normalized());
+    auto bitmapInfo = [&]() {
+        u32(40);
+        i32(w);
+        i32(h);
+        u32(1 | (uint32_t(bpp) << 16));  // planes, bit count
+        u32(BI_RGB);
+        u32(uint32_t(bits.size()));
+        i32(3780);  // 96 dpi in pixels per metre
+        i32(3780);
+        u32(0);
+        u32(0);
+    };
+    if (!alpha) {
+        beginRecord(EMR_STRETCHDIBITS);
+        rectL(bounds);
+        i32(xDest);
+        i32(yDest);
+        i32(0);
+        i32(0);
+        i32(w);
+        i32(h);
+        u32(80);  // offBmiSrc
+        u32(40);
+        u32(120);  // offBitsSrc
+        u32(uint32_t(bits.size()));
+        u32(DIB_RGB_COLORS);
+        u32(SRCCOPY);
+        i32(cxDest);
+        i32(cyDest);
+        bitmapInfo();
+        m_body.append(bits);
+        endRecord();
+    } else {
+        beginRecord(EMR_ALPHABLEND);
+        rectL(bounds);
+        i32(xDest);
+        i32(yDest);
+        i32(cxDest);
+        i32(cyDest);
+        u32(0x01FF0000);  // AC_SRC_OVER, constant alpha 255, AC_SRC_ALPHA
+        i32(0);
+        i32(0);
+        f32(1); f32(0); f32(0); f32(1); f32(0); f32(0);  // source transform
+        u32(0);
+        u32(DIB_RGB_COLORS);
+        u32(108);  // offBmiSrc
+        u32(40);
+        u32(148);  // offBitsSrc
+        u32(uint32_t(bits.size()));
+        i32(w);
+        i32(h);
+        bitmapInfo();
+        m_body.append(bits);
+        endRecord();
+    }
+}
+
+// ---- text --------------------------------------------------------------------------------
+
+void EmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &ti)
+{
+    const QString text = ti.text();
+    if (text.isEmpty())
+        return;
+    const QTransform &t = m_transform;
+    const double sx = std::hypot(t.m11(), t.m12()), sy = std::hypot(t.m21(), t.m22());
+    const bool similarity = t.determinant() > 0 && qAbs(sx - sy) <= 1e-4 * sx
+        && qAbs(t.m11() * t.m21() + t.m12() * t.m22()) <= 1e-4 * sx * sy;
+    const QFont font = ti.font();
+    const bool plainFont = (font.stretch() == 0 || font.stretch() == 100) && font.capitalization() == QFont::MixedCase;
+    const QColor color = m_pen.color();
+    if (!similarity || !plainFont || m_pen.brush().style() != Qt::SolidPattern || color.alpha() != 255
+        || (ti.renderFlags() & QTextItem::RightToLeft)) {
+        // Outlines, through QPainter, keep what EXTTEXTOUTW cannot say.
+        QPaintEngine::drawTextItem(p, ti);
+        return;
+    }
+    emitClip();
+    const double scale = sx * kSub;
+    const double pixelSize = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * m_dev->m_dpi / 72.0;
+    FontKey key;
+    key.height = -qMax(1, lround(pixelSize * scale));
+    key.escapement = lround(-qRadiansToDegrees(std::atan2(t.m12(), t.m11())) * 10);
+    key.weight = font.weight();
+    key.italic = font.style() != QFont::StyleNormal;
+    key.face = font.family();
+    selectFont(key);
+    setTextColor(color);
+
+    // Character advances from a layout of the same text in the same font on this device, so
+    // that a reader places each glyph where Qt did. A page repeats its texts (the same card in
+    // every cell), so positions are kept per font and text.
+    const QString cacheKey = font.key() + QChar(0) + text;
+    auto cached = m_advanceCache.constFind(cacheKey);
+    if (cached == m_advanceCache.constEnd()) {
+        QTextLayout layout(text, font, m_dev);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid())
+            line.setLineWidth(1e7);
+        layout.endLayout();
+        QVector<qreal> xs(text.size() + 1, 0);
+        for (int i = 1; i <= text.size(); ++i)
+            xs[i] = line.isValid() ? line.cursorToX(i) : 0;
+        if (m_advanceCache.size() > 4096)
+            m_advanceCache.clear();
+        cached = m_advanceCache.insert(cacheKey, xs);
+    }
+    const QVector<qreal> &xs = *cached;
+    const int n = int(text.size());
+    QVector<int32_t> dx(n, 0);
+    int prevRounded = 0;
+    for (int i = 0; i < n; ++i) {
+        if (i + 1 < n && text[i + 1].isLowSurrogate())
+            continue;  // a pair advances once, at its second unit
+        const int rounded = lround(xs[i + 1] * scale);
+        dx[i] = rounded - prevRounded;
+        prevRounded = rounded;
+    }
+    const QPointF ref = toLogical().map(p);
+    const QRectF box = toLogical().mapRect(QRectF(p.x(), p.y() - ti.ascent(), ti.width(), ti.ascent() + ti.descent()));
+    const QRect bounds = deviceBounds(box, kSub);
+    addBounds(bounds);
+
+    beginRecord(EMR_EXTTEXTOUTW);
+    rectL(bounds);
+    u32(GM_COMPATIBLE);
+    const float unitsToHundredthMm = float(2540.0 / (m_dev->m_dpi * kSub));
+    f32(unitsToHundredthMm);
+    f32(unitsToHundredthMm);
+    i32(lround(ref.x()));
+    i32(lround(ref.y()));
+    u32(uint32_t(n));
+    u32(76);  // offString
+    u32(0);   // options
+    i32(0);   // rectangle, unused
+    i32(0);
+    i32(-1);
+    i32(-1);
+    const uint32_t offDx = 76 + ((uint32_t(n) * 2 + 3) & ~3u);
+    u32(offDx);
+    for (QChar c : text) {
+        const uint16_t le = qToLittleEndian(c.unicode());
+        m_body.append(reinterpret_cast<const char *>(&le), 2);
+    }
+    while ((m_body.size() - m_recordStart) % 4)
+        m_body.append('\0');
+    for (int32_t d : dx)
+        i32(d);
+    endRecord();
+}
+
+// ---- the device --------------------------------------------------------------------------
+
+EmfGenerator::EmfGenerator() = default;
+EmfGenerator::~EmfGenerator() = default;
+
+void EmfGenerator::setSize(const QSize &pixels)
+{
+    m_size = pixels.expandedTo(QSize(1, 1));
+}
+
+void EmfGenerator::setResolution(int dpi)
+{
+    m_dpi = qBound(1, dpi, 10000);
+}
+
+void EmfGenerator::setFrame(const QRect &r)
+{
+    m_frame = r;
+}
+
+QRect EmfGenerator::frame() const
+{
+    if (m_frame.isValid())
+        return m_frame;
+    return QRect(0, 0, qRound(m_size.width() * 2540.0 / m_dpi), qRound(m_size.height() * 2540.0 / m_dpi));
+}
+
+void EmfGenerator::setDescription(const QString &application, const QString &title)
+{
+    m_application = application;
+    m_title = title;
+}
+
+QPaintEngine *EmfGenerator::paintEngine() const
+{
+    if (!m_engine)
+        const_cast<EmfGenerator *>(this)->m_engine = std::make_unique<EmfPaintEngine>(const_cast<EmfGenerator *>(this));
+    return m_engine.get();
+}
+
+int EmfGenerator::metric(PaintDeviceMetric metric) const
+{
+    switch (metric) {
+    case PdmWidth: return m_size.width();
+    case PdmHeight: return m_size.height();
+    case PdmWidthMM: return qRound(m_size.width() * 25.4 / m_dpi);
+    case PdmHeightMM: return qRound(m_size.height() * 25.4 / m_dpi);
+    case PdmNumColors: return INT_MAX;
+    case PdmDepth: return 32;
+    case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return m_dpi;
+    case PdmDevicePixelRatio: return 1;
+    case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+    default: return 0;
+    }
+}
+
+}  // namespace tessaly

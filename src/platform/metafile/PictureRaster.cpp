@@ -1,0 +1,59 @@
+#include "platform/metafile/PictureRaster.h"
+
+#include "platform/metafile/MetafileRenderer.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+
+namespace tessaly {
+
+namespace {
+// Beyond this the image would not fit in memory comfortably; refuse rather than thrash.
+constexpr qint64 kMaxPixels = qint64(20000) * 20000;
+}
+
+QImage rasterizePicture(const QByteArray &bytes, int dpi, QString *error)
+{
+    auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return QImage();
+    };
+    if (dpi <= 0 || dpi > 4800)
+        return fail(QStringLiteral("Resolution must be between 1 and 4800 dpi"));
+    const double scale = dpi / 96.0;
+    if (MetafileRenderer::looksLikeMetafile(bytes)) {
+        MetafileRenderer r;
+        if (!r.load(bytes))
+            return fail(r.errorString());
+        const QSize size(qMax(1, qRound(r.defaultSize().width() * scale)), qMax(1, qRound(r.defaultSize().height() * scale)));
+        if (qint64(size.width()) * size.height() > kMaxPixels)
+            return fail(QStringLiteral("Picture too large"));
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        if (img.isNull())
+            return fail(QStringLiteral("Not enough memory"));
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        r.render(&p, QRectF(QPointF(0, 0), size));
+        p.end();
+        return img;
+    }
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf);
+    reader.setAutoTransform(true);
+    QImage img = reader.read();
+    if (img.isNull())
+        return fail(QStringLiteral("Not a picture: %1").arg(reader.errorString()));
+    if (dpi != 96) {
+        const QSize size(qMax(1, qRound(img.width() * scale)), qMax(1, qRound(img.height() * scale)));
+        if (qint64(size.width()) * size.height() > kMaxPixels)
+            return fail(QStringLiteral("Picture too large"));
+        img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return img;
+}
+
+}  // namespace tessaly

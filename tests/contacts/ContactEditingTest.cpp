@@ -1,0 +1,376 @@
+#include "contacts/ContactFixtures.h"
+#include "contacts/ui/ContactGrid.h"
+#include "contacts/ui/ContactsController.h"
+#include "designer/ui/TForm1.h"
+#include "platform/grid/StringGrid.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tessaly;
+using Mode = ContactSide::Mode;
+
+namespace {
+const QByteArray kKowalski = recordBytes({"Kowalski", "Dyrektor", "22 111", "600 700", "k@x.pl", "d1", "d2"});
+const QByteArray kNowak = recordBytes({"Nowak", "Kierownik"});
+const QByteArray kZielinski = recordBytes({"Zieli\xF1ski"});
+const QString kZielinskiText = QString::fromUtf8("Zieliński");
+
+// The designer window in a temporary program directory with the contact files given, the
+// contact panel attached as the program attaches it, and the window shown once.
+std::unique_ptr<TForm1> openDesigner(const TempDir &dir)
+{
+    dir.write("ustawienia.opt", "Tessaly= ustawienia\r\njezyk=Polski\r\nwyglad=\r\n");
+    TForm1::Hooks hooks;
+    hooks.loadContacts = [](TForm1 &f) { ContactsController::attach(&f, f.programDir())->setUp(); };
+    hooks.refreshGridHeadings = [](TForm1 &f) { ContactsController::of(&f)->applyGridHeadings(); };
+    auto form = std::make_unique<TForm1>(dir.path(), hooks);
+    form->show();
+    return form;
+}
+
+QString languageString(QWidget *form, const char *name) { return form->findChild<QLabel *>(name)->text(); }
+
+// The contact panel of the designer window; runs for either side.
+class ContactEditing : public ::testing::TestWithParam<const ContactSideNames *> {
+protected:
+    const ContactSideNames &n() const { return *GetParam(); }
+    bool person() const { return GetParam() == &kPersonSide; }
+
+    void start(const QByteArray &fileBytes)
+    {
+        dir.write(n().fileName, fileBytes);
+        dir.write(person() ? kCompanySide.fileName : kPersonSide.fileName, {});
+        form.reset();
+        form = openDesigner(dir);
+        controller = ContactsController::of(form.get());
+        ASSERT_NE(controller, nullptr);
+    }
+    ContactSide &side() { return person() ? controller->personSide() : controller->companySide(); }
+    StringGrid *grid() { return form->findChild<StringGrid *>(n().grid); }
+    QLineEdit *edit(int field) { return form->findChild<QLineEdit *>(n().edits[field]); }
+    QAbstractButton *button(const char *name) { return form->findChild<QAbstractButton *>(name); }
+    QByteArray file() const { return dir.read(n().fileName); }
+
+    void click(const char *name)
+    {
+        QAbstractButton *b = button(name);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void clickRow(int row)
+    {
+        const QModelIndex i = grid()->model()->index(row - 1, 0);
+        grid()->scrollTo(i);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(i).center());
+    }
+    void type(int field, const QString &text)
+    {
+        edit(field)->selectAll();
+        for (QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(edit(field), char(c.unicode()));
+            else  // letters without a key code of their own arrive as text
+                QTest::sendKeyEvent(QTest::Click, edit(field), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    QStringList gridKeys()
+    {
+        QStringList out;
+        for (int row = 1; row < grid()->rowCount(); ++row)
+            out << grid()->cell(0, row);
+        return out;
+    }
+    QStringList editTexts()
+    {
+        QStringList out;
+        for (int i = 0; i < 7; ++i)
+            out << edit(i)->text();
+        return out;
+    }
+    bool editable() { return !edit(0)->isReadOnly() && !edit(6)->isReadOnly(); }
+    QStringList messages() { return dialogs->texts("message"); }
+
+    QString text(const char *languageStringName) { return languageString(form.get(), languageStringName); }
+
+    TempDir dir;
+    ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+    ContactsController *controller = nullptr;
+};
+
+TEST(ContactStartUp, LoadsBothFilesShowsRowOneAndReportsAMissingFile)
+{
+    TempDir dir;
+    ScopedScriptedDialogs dialogs;
+    dir.write("baza.adb", kKowalski + kNowak);
+    const std::unique_ptr<TForm1> form = openDesigner(dir);
+    ContactsController *c = ContactsController::of(form.get());
+
+    EXPECT_EQ(dialogs->texts("error"), QStringList{"File not found."});
+    auto *grid = form->findChild<StringGrid *>("main_stringgrid");
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->cell(0, 2), "Nowak");
+    EXPECT_EQ(grid->selectedRow(), 1);
+    EXPECT_EQ(grid->defaultColWidth(), 131);
+    EXPECT_EQ(grid->defaultRowHeight(), 18);
+    EXPECT_EQ(grid->cell(0, 0), languageString(form.get(), "Label38"));
+    EXPECT_EQ(form->findChild<QLineEdit *>("stek")->text(), "600 700");
+    EXPECT_TRUE(form->findChild<QLineEdit *>("snaz")->isReadOnly());
+    EXPECT_TRUE(form->findChild<QAbstractButton *>("edytujn")->isEnabled());
+
+    auto *companyGrid = form->findChild<StringGrid *>("main_stringgrid1");
+    EXPECT_TRUE(contactGridIsEmpty(*companyGrid));
+    EXPECT_EQ(companyGrid->rowCount(), 2);
+    EXPECT_FALSE(form->findChild<QAbstractButton *>("edytujf")->isEnabled());
+    for (const char *name : {"dodajn", "dodaje", "dodajnf", "dodajef"})
+        EXPECT_FALSE(form->findChild<QAbstractButton *>(name)->isEnabled()) << name;
+
+    // Headings are the language strings at the time they are applied.
+    form->findChild<QLabel *>("Label38")->setText("Osoby");
+    c->applyGridHeadings();
+    EXPECT_EQ(grid->cell(0, 0), "Osoby");
+    EXPECT_EQ(companyGrid->cell(0, 0), languageString(form.get(), "Label39"));
+
+    // A grid choice is announced for text bound to the contact fields.
+    QSignalSpy personChanged(c, &ContactsController::currentPersonChanged);
+    QSignalSpy companyChanged(c, &ContactsController::currentCompanyChanged);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+    EXPECT_EQ(form->findChild<QLineEdit *>("ssta")->text(), "Kierownik");
+    EXPECT_EQ(personChanged.count(), 1);
+    EXPECT_EQ(companyChanged.count(), 0);
+}
+
+TEST_P(ContactEditing, AddingInsertsInKeyOrderAndSavesTheWholeList)
+{
+    start(kKowalski + kZielinski);
+    click(n().add);
+    EXPECT_EQ(side().mode(), Mode::Add);
+    EXPECT_TRUE(editable());
+    EXPECT_EQ(editTexts(), QStringList(7, QString()));
+    EXPECT_FALSE(button(n().confirmChanges)->isVisible());
+
+    type(0, "Nowak");
+    type(1, "Kierownik");
+    click(n().confirmNew);
+    EXPECT_EQ(file(), kKowalski + kNowak + kZielinski);
+    EXPECT_EQ(gridKeys(), (QStringList{"Kowalski", "Nowak", kZielinskiText}));
+    EXPECT_EQ(side().mode(), Mode::Browse);
+    EXPECT_FALSE(editable());
+    EXPECT_EQ(edit(0)->text(), "Nowak");  // the typed texts stay
+    EXPECT_TRUE(button(n().confirmNew)->isVisible());
+    EXPECT_FALSE(button(n().confirmNew)->isEnabled());
+    EXPECT_EQ(grid()->selectedRow(), 1);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_P(ContactEditing, TheFirstEntryEnablesEditOnlyAfterAGridClick)
+{
+    start({});
+    EXPECT_TRUE(contactGridIsEmpty(*grid()));
+    click(n().add);
+    type(0, QString(60, 'x'));
+    click(n().confirmNew);
+    EXPECT_EQ(file(), recordBytes({QByteArray(50, 'x')}));
+    EXPECT_EQ(gridKeys(), QStringList{QString(50, 'x')});
+    EXPECT_FALSE(button(n().edit)->isEnabled());
+    clickRow(1);
+    EXPECT_TRUE(button(n().edit)->isEnabled());
+}
+
+TEST_P(ContactEditing, ConfirmNewRefusesAnEmptyOrExistingName)
+{
+    start(kKowalski + kNowak);
+    click(n().add);
+    type(1, "orphan");
+    click(n().confirmNew);
+    EXPECT_EQ(messages(), QStringList{text(n().nameMissingText)});
+    EXPECT_EQ(editTexts(), QStringList(7, QString()));
+    EXPECT_EQ(side().mode(), Mode::Add);
+
+    type(0, "Nowak");
+    type(2, "123");
+    click(n().confirmNew);
+    EXPECT_EQ(messages().last(), text(n().namePresentText));
+    EXPECT_EQ(edit(2)->text(), "123");
+    EXPECT_EQ(side().mode(), Mode::Add);
+    EXPECT_EQ(file(), kKowalski + kNowak);
+
+    // Case matters: another entry, sorted after the capitals.
+    type(0, "nowak");
+    click(n().confirmNew);
+    EXPECT_EQ(gridKeys(), (QStringList{"Kowalski", "Nowak", "nowak"}));
+    EXPECT_EQ(file().size(), 3 * 357);
+}
+
+TEST_P(ContactEditing, ClickingARowWhileAddingFillsTheEditsWithThatEntry)
+{
+    start(kKowalski + kNowak);
+    click(n().add);
+    type(0, "Adam");
+    clickRow(2);
+    EXPECT_EQ(edit(1)->text(), "Kierownik");
+    EXPECT_TRUE(editable());
+    click(n().confirmNew);
+    EXPECT_EQ(messages(), QStringList{text(n().namePresentText)});
+    EXPECT_EQ(file(), kKowalski + kNowak);
+}
+
+TEST_P(ContactEditing, EditingKeepsOrMovesTheEntryByItsKey)
+{
+    const QByteArray dirty = recordBytes({"Kowalski", "Dyrektor"}, '\x55');
+    start(dirty + kNowak + kZielinski);
+    click(n().edit);
+    EXPECT_EQ(side().mode(), Mode::Edit);
+    EXPECT_TRUE(editable());
+    EXPECT_FALSE(button(n().confirmNew)->isVisible());
+    EXPECT_TRUE(button(n().confirmChanges)->isEnabled());
+
+    type(1, "Prezes");
+    click(n().confirmChanges);
+    EXPECT_EQ(file(), recordBytes({"Kowalski", "Prezes"}) + kNowak + kZielinski);
+    EXPECT_EQ(side().mode(), Mode::Browse);
+    EXPECT_FALSE(editable());
+    EXPECT_FALSE(button(n().confirmChanges)->isEnabled());
+
+    clickRow(1);
+    click(n().edit);
+    type(0, "Wiśniewski");
+    click(n().confirmChanges);
+    EXPECT_EQ(gridKeys(), (QStringList{"Nowak", "Wi\u015Bniewski", kZielinskiText}));
+    EXPECT_EQ(file(), kNowak + recordBytes({"Wi\x9Cniewski", "Prezes"}) + kZielinski);
+    EXPECT_EQ(side().mode(), Mode::Browse);
+}
+
+TEST_P(ContactEditing, ConfirmChangesRefusesAnEmptyOrAnotherEntrysName)
+{
+    start(kKowalski + kNowak);
+    click(n().edit);
+    type(0, "Nowak");
+    click(n().confirmChanges);
+    EXPECT_EQ(messages(), QStringList{text(n().namePresentText)});
+    EXPECT_EQ(edit(0)->text(), "Nowak");
+    EXPECT_EQ(side().mode(), Mode::Edit);
+
+    edit(0)->clear();
+    click(n().confirmChanges);
+    EXPECT_EQ(messages().last(), text(n().nameMissingText));
+    EXPECT_EQ(editTexts(), QStringList(7, QString()));
+    EXPECT_EQ(side().mode(), Mode::Edit);
+    EXPECT_EQ(file(), kKowalski + kNowak);
+}
+
+TEST_P(ContactEditing, DeletingAsksAndOnlyYesRemoves)
+{
+    start(kKowalski + kNowak);
+    clickRow(2);
+    dialogs->questionAnswers.enqueue(false);
+    click(n().remove);
+    EXPECT_EQ(dialogs->texts("question"), QStringList{text(n().deleteQuestionText)});
+    EXPECT_EQ(gridKeys(), (QStringList{"Kowalski", "Nowak"}));
+    EXPECT_EQ(file(), kKowalski + kNowak);
+
+    dialogs->questionAnswers.enqueue(true);
+    click(n().remove);
+    EXPECT_EQ(file(), kKowalski);
+    EXPECT_EQ(gridKeys(), QStringList{"Kowalski"});
+    EXPECT_EQ(edit(0)->text(), "Kowalski");  // the grid click ran
+
+    dialogs->questionAnswers.enqueue(true);
+    click(n().remove);
+    EXPECT_EQ(file(), QByteArray());
+    EXPECT_TRUE(QFileInfo::exists(dir.file(n().fileName)));
+    EXPECT_TRUE(contactGridIsEmpty(*grid()));
+    EXPECT_FALSE(button(n().edit)->isEnabled());
+    EXPECT_EQ(editTexts(), QStringList(7, QString()));
+
+    click(n().remove);  // nothing left: no question
+    EXPECT_EQ(dialogs->texts("question").size(), 3);
+}
+
+TEST_P(ContactEditing, DeletingTheEntryBeingEditedEndsTheEdit)
+{
+    start(kKowalski + kNowak);
+    click(n().edit);
+    type(1, "unconfirmed");
+    dialogs->questionAnswers.enqueue(true);
+    click(n().remove);
+    EXPECT_EQ(side().entryBeingEdited(), nullptr);
+    EXPECT_EQ(side().mode(), Mode::Browse);
+    EXPECT_FALSE(editable());
+    EXPECT_FALSE(button(n().confirmChanges)->isEnabled());
+    EXPECT_EQ(editTexts()[1], "Kierownik");  // the remaining entry is shown
+    EXPECT_EQ(file(), kNowak);
+
+    // Deleting another entry leaves an edit running on its own entry.
+    start(kKowalski + kNowak + kZielinski);
+    click(n().edit);
+    clickRow(3);
+    dialogs->questionAnswers.enqueue(true);
+    click(n().remove);
+    EXPECT_EQ(side().mode(), Mode::Edit);
+    ASSERT_NE(side().entryBeingEdited(), nullptr);
+    EXPECT_EQ(side().entryBeingEdited()->keyText(), "Kowalski");
+    type(1, "Prezes");
+    click(n().confirmChanges);
+    EXPECT_EQ(file(), recordBytes({"Kowalski", "Prezes", "22 111", "600 700", "k@x.pl", "d1", "d2"}) + kNowak);
+}
+
+TEST_P(ContactEditing, AFailedSaveIsShownAndKeepsTheFileAndTheGrid)
+{
+    start(kKowalski);
+    // A directory in the file's place makes every write fail.
+    QFile::remove(dir.file(n().fileName));
+    dir.mkdir(n().fileName);
+    click(n().add);
+    type(0, "Nowak");
+    click(n().confirmNew);
+    EXPECT_EQ(dialogs->texts("error"), QStringList{"File access denied."});
+    EXPECT_TRUE(QFileInfo(dir.file(n().fileName)).isDir());
+    EXPECT_EQ(gridKeys(), (QStringList{"Kowalski", "Nowak"}));
+    EXPECT_EQ(side().mode(), Mode::Add);
+
+    // Once the file can be written again, the next confirmed change saves everything.
+    QDir(dir.file(n().fileName)).removeRecursively();
+    click(n().edit);
+    click(n().confirmChanges);
+    EXPECT_EQ(file(), kKowalski + recordBytes({"Nowak"}));
+}
+
+TEST_P(ContactEditing, AFullDiskLeavesTheOldFileAndTheProgramGoesOn)
+{
+    start(kKowalski + kNowak);
+    // A file size limit in a child process stands in for a disk that fills while writing.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{100, 100};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        dialogs->questionAnswers.enqueue(true);
+        button(n().remove)->click();
+        const bool ok = dialogs->texts("error") == QStringList{"Disk full."} &&
+                        gridKeys() == QStringList{"Nowak"} && edit(0)->text() == "Kowalski";
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(file(), kKowalski + kNowak);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ContactEditing, ::testing::Values(&kPersonSide, &kCompanySide),
+                         [](const auto &info) { return std::string(info.param == &kPersonSide ? "Person" : "Company"); });
+}  // namespace

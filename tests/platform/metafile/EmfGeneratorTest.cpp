@@ -1,0 +1,275 @@
+// The structure of what EmfGenerator writes: header, objects, text, clipping and images, and
+// that an independent EMF reader accepts it.
+#include "EmfTestUtil.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#ifdef TESSALY_HAVE_EMF2SVG
+#include <emf2svg.h>
+#endif
+
+using namespace emftest;
+
+namespace {
+enum : uint32_t {
+    kHeader = 1, kEof = 14, kSelectObject = 37, kCreatePen = 38, kCreateBrush = 39, kDeleteObject = 40,
+    kSelectClipPath = 67, kExtSelectClipRgn = 75, kStretchDiBits = 81, kExtCreateFont = 82, kExtTextOutW = 84,
+    kExtCreatePen = 95, kAlphaBlend = 114, kSetWorldTransform = 35, kSaveDc = 33, kRestoreDc = 34,
+};
+
+int count(const std::vector<Record> &recs, uint32_t type)
+{
+    int n = 0;
+    for (const Record &r : recs)
+        n += r.type == type;
+    return n;
+}
+
+const Record *first(const std::vector<Record> &recs, uint32_t type)
+{
+    for (const Record &r : recs)
+        if (r.type == type)
+            return &r;
+    return nullptr;
+}
+
+QString textOf(const Record &r)
+{
+    const int n = r.i32(44), off = r.i32(48);
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s.append(QChar(qFromLittleEndian<uint16_t>(r.bytes.constData() + off + 2 * i)));
+    return s;
+}
+}  // namespace
+
+TEST(EmfGenerator, HeaderIsWrittenLastWithBoundsFrameAndCounts)
+{
+    tessaly::EmfGenerator gen;
+    gen.setSize(QSize(794, 1123));
+    gen.setFrame(QRect(0, 0, 21000, 29700));
+    gen.setDescription(QStringLiteral("Tessaly"), QStringLiteral("page 1"));
+    QPainter p(&gen);
+    p.fillRect(QRect(100, 200, 50, 30), Qt::red);
+    p.setPen(QPen(Qt::blue, 4));
+    p.drawLine(QPointF(300, 400), QPointF(500, 420));
+    p.end();
+    const QByteArray emf = gen.data();
+    const auto recs = records(emf);
+    ASSERT_GE(recs.size(), 3u);
+    const Record &h = recs.front();
+    EXPECT_EQ(h.type, kHeader);
+    EXPECT_EQ(h.u32(40), 0x464D4520u);  // " EMF"
+    EXPECT_EQ(h.u32(48), uint32_t(emf.size()));
+    EXPECT_EQ(h.u32(52), uint32_t(recs.size()));
+    EXPECT_EQ(recs.back().type, kEof);
+    // Bounds: the device pixels drawn, inclusive.
+    EXPECT_NEAR(h.i32(8), 100, 1);
+    EXPECT_NEAR(h.i32(12), 200, 1);
+    EXPECT_NEAR(h.i32(16), 502, 2);
+    EXPECT_NEAR(h.i32(20), 422, 2);
+    // Frame as given; reference device of the size at 96 dpi.
+    EXPECT_EQ(h.i32(24), 0);
+    EXPECT_EQ(h.i32(32), 21000);
+    EXPECT_EQ(h.i32(36), 29700);
+    EXPECT_EQ(h.i32(72), 794);
+    EXPECT_EQ(h.i32(76), 1123);
+    EXPECT_EQ(h.i32(80), 210);
+    EXPECT_EQ(h.i32(84), 297);
+    EXPECT_EQ(h.i32(100), 210079);  // micrometres
+    // The description: "Tessaly\0page 1\0\0".
+    EXPECT_EQ(h.u32(60), 16u);
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(h.bytes.constData() + h.u32(64)), 7),
+              QStringLiteral("Tessaly"));
+
+    tessaly::MetafileRenderer r;
+    ASSERT_TRUE(r.load(emf));
+    EXPECT_EQ(r.defaultSize(), QSize(794, 1123));
+}
+
+TEST(EmfGenerator, ObjectsAreCreatedLazilyAndDeletedWhenReplaced)
+{
+    const QByteArray emf = record(QSize(200, 200), [](QPainter &p) {
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(Qt::yellow);
+        for (int i = 0; i < 5; ++i)
+            p.drawRect(QRectF(10 + i * 10, 10, 8, 8));  // one pen, one brush for all five
+        p.setPen(QPen(Qt::red, 2));
+        p.drawRect(QRectF(10, 50, 8, 8));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::green);
+        p.drawEllipse(QRectF(50, 50, 20, 20));
+    });
+    const auto recs = records(emf);
+    EXPECT_EQ(count(recs, kExtCreatePen) + count(recs, kCreatePen), 2);
+    EXPECT_EQ(count(recs, kCreateBrush), 2);
+    // Every handle is created while free and deleted once; none is left at the end.
+    std::set<uint32_t> live;
+    const uint32_t handles = recs.front().u32(56) & 0xFFFF;
+    for (const Record &r : recs) {
+        if (r.type == kExtCreatePen || r.type == kCreatePen || r.type == kCreateBrush || r.type == kExtCreateFont) {
+            const uint32_t h = r.u32(8);
+            EXPECT_TRUE(live.insert(h).second) << "handle " << h << " created while in use";
+            EXPECT_LT(h, handles);
+            EXPECT_GT(h, 0u);
+        } else if (r.type == kDeleteObject) {
+            EXPECT_EQ(live.erase(r.u32(8)), 1u);
+        } else if (r.type == kSelectObject && !(r.u32(8) & 0x80000000u)) {
+            EXPECT_TRUE(live.count(r.u32(8)));
+        }
+    }
+    EXPECT_TRUE(live.empty());
+}
+
+TEST(EmfGenerator, TextCarriesStringAdvancesAndEscapement)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(20);
+    const QString text = QStringLiteral("Wąski Tekst");
+    const QByteArray emf = record(QSize(300, 300), [&](QPainter &p) {
+        p.setFont(font);
+        p.drawText(QPointF(10, 50), text);
+        p.translate(100, 200);
+        p.rotate(30);
+        p.drawText(QPointF(0, 0), text);
+    });
+    const auto recs = records(emf);
+    std::vector<const Record *> outs, fonts;
+    for (const Record &r : recs) {
+        if (r.type == kExtTextOutW)
+            outs.push_back(&r);
+        if (r.type == kExtCreateFont)
+            fonts.push_back(&r);
+    }
+    ASSERT_EQ(outs.size(), 2u);
+    ASSERT_EQ(fonts.size(), 2u);
+    const Record &t = *outs[0];
+    EXPECT_EQ(textOf(t), text);
+    // Reference point in 1/16 pixel; advances add up to the width Qt laid out.
+    EXPECT_EQ(t.i32(36), 160);
+    EXPECT_EQ(t.i32(40), 800);
+    int sum = 0;
+    for (int i = 0; i < text.size(); ++i)
+        sum += t.i32(t.i32(72) + 4 * i);
+    QFontMetricsF fm(font);
+    EXPECT_NEAR(sum / 16.0, fm.horizontalAdvance(text), 1.0);
+    // Font: em height in logical units, escapement for the rotation (counter-clockwise).
+    EXPECT_EQ(fonts[0]->i32(12), -320);
+    EXPECT_EQ(fonts[0]->i32(20), 0);
+    EXPECT_EQ(fonts[1]->i32(20), -300);
+    EXPECT_EQ(fonts[0]->i32(28), 400);
+}
+
+TEST(EmfGenerator, ClipPathsAreSelectedAndReleased)
+{
+    const QByteArray emf = record(QSize(200, 200), [](QPainter &p) {
+        QPainterPath clip;
+        clip.addEllipse(QRectF(20, 20, 100, 100));
+        p.save();
+        p.setClipPath(clip);
+        p.fillRect(QRect(0, 0, 200, 200), Qt::red);
+        p.restore();
+        p.fillRect(QRect(150, 150, 20, 20), Qt::blue);
+    });
+    const auto recs = records(emf);
+    EXPECT_EQ(count(recs, kSelectClipPath), 1);
+    // After restore the clip is reset before the next drawing.
+    int lastReset = -1, lastFill = -1;
+    for (size_t i = 0; i < recs.size(); ++i) {
+        if (recs[i].type == kExtSelectClipRgn)
+            lastReset = int(i);
+        if (recs[i].type == 86)  // POLYGON16
+            lastFill = int(i);
+    }
+    EXPECT_LT(lastReset, lastFill);
+    EXPECT_GE(lastReset, 0);
+    const QImage img = play(emf, QSize(200, 200));
+    EXPECT_EQ(img.pixel(70, 70), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(10, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(160, 160), qRgb(0, 0, 255));
+}
+
+TEST(EmfGenerator, ImagesAreDibsAndUnsupportedFillsFallBackToImages)
+{
+    QImage opaque(4, 4, QImage::Format_RGB32);
+    opaque.fill(Qt::red);
+    QImage translucent(4, 4, QImage::Format_ARGB32);
+    translucent.fill(QColor(0, 0, 255, 128));
+    const QByteArray emf = record(QSize(200, 200), [&](QPainter &p) {
+        p.drawImage(QRectF(0, 0, 40, 40), opaque);
+        p.drawImage(QRectF(50, 0, 40, 40), translucent);
+        p.save();
+        p.translate(150, 100);
+        p.rotate(45);
+        p.drawImage(QRectF(-20, -20, 40, 40), opaque);
+        p.restore();
+        QLinearGradient g(0, 100, 0, 200);
+        g.setColorAt(0, Qt::black);
+        g.setColorAt(1, Qt::white);
+        p.fillRect(QRectF(0, 100, 50, 100), g);
+    });
+    const auto recs = records(emf);
+    const Record *dib = first(recs, kStretchDiBits);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(dib->u32(80 + 14) & 0xFFFF, 24u);  // biBitCount of the 24-bit DIB
+    const Record *alpha = first(recs, kAlphaBlend);
+    ASSERT_TRUE(alpha);
+    EXPECT_EQ(alpha->u32(108 + 14) & 0xFFFF, 32u);
+    // The rotated image goes through a world transform between SaveDC and RestoreDC.
+    EXPECT_EQ(count(recs, kSetWorldTransform), 1);
+    EXPECT_EQ(count(recs, kSaveDc), count(recs, kRestoreDc));
+    EXPECT_GE(count(recs, kStretchDiBits), 3);  // the gradient came as a picture
+
+    const QImage img = play(emf, QSize(200, 200));
+    EXPECT_EQ(img.pixel(20, 20), qRgb(255, 0, 0));
+    EXPECT_NEAR(qBlue(img.pixel(70, 20)), 255, 2);
+    EXPECT_NEAR(qRed(img.pixel(70, 20)), 127, 3);
+    EXPECT_EQ(img.pixel(150, 100), qRgb(255, 0, 0));
+    EXPECT_LT(qGray(img.pixel(25, 110)), 40);
+    EXPECT_GT(qGray(img.pixel(25, 190)), 215);
+}
+
+#ifdef TESSALY_HAVE_EMF2SVG
+TEST(EmfGenerator, IndependentReaderFindsTextsAndShapes)
+{
+    const QByteArray emf = record(QSize(794, 1123), [](QPainter &p) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(24);
+        p.setFont(f);
+        p.drawText(QPointF(100, 100), QStringLiteral("Jan Kowalski"));
+        p.drawText(QPointF(100, 140), QStringLiteral("Managing Director"));
+        p.setPen(QPen(Qt::darkRed, 3));
+        p.setBrush(QColor(255, 200, 0));
+        p.drawEllipse(QRectF(400, 400, 200, 100));
+        p.drawPolygon(QPolygonF{{100, 600}, {300, 600}, {200, 750}});
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(100, 800, 300, 150), 20, 20);
+        p.setClipPath(clip);
+        p.fillRect(QRectF(100, 800, 300, 75), Qt::blue);
+    });
+    generatorOptions opts{};
+    opts.nameSpace = const_cast<char *>("");
+    opts.svgDelimiter = true;
+    opts.imgWidth = 794;
+    opts.imgHeight = 1123;
+    char *out = nullptr;
+    size_t outLen = 0;
+    QByteArray copy = emf;
+    const int ok = emf2svg(copy.data(), size_t(copy.size()), &out, &outLen, &opts);
+    ASSERT_NE(ok, 0);
+    ASSERT_TRUE(out);
+    const QString svg = QString::fromUtf8(out, int(outLen));
+    free(out);
+    EXPECT_TRUE(svg.contains(QLatin1String("Jan Kowalski")));
+    EXPECT_TRUE(svg.contains(QLatin1String("Managing Director")));
+    EXPECT_TRUE(svg.contains(QLatin1String("<ellipse")) || svg.contains(QLatin1String("<path")));
+    EXPECT_TRUE(svg.contains(QLatin1String("clipPath")));
+    EXPECT_GE(svg.count(QLatin1String("<path")), 2);
+}
+#endif

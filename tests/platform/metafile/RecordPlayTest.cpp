@@ -1,0 +1,172 @@
+// Record a scene with EmfGenerator, play it with MetafileRenderer, and compare with the same
+// scene drawn straight into an image.
+#include "EmfTestUtil.h"
+
+#include <QPainterPath>
+#include <gtest/gtest.h>
+
+using namespace emftest;
+
+namespace {
+
+void texts(QPainter &p)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(22);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(10, 40), QStringLiteral("Zażółć gęślą jaźń"));
+    f.setBold(true);
+    f.setPixelSize(30);
+    p.setFont(f);
+    p.setPen(QColor(200, 20, 20));
+    p.drawText(QPointF(10, 90), QStringLiteral("Bold AVATAR Wy"));
+    f.setBold(false);
+    f.setItalic(true);
+    f.setPixelSize(14);
+    p.setFont(f);
+    p.setPen(QColor(20, 20, 160));
+    p.drawText(QRectF(10, 110, 300, 60), Qt::AlignLeft | Qt::TextWordWrap,
+               QStringLiteral("Italic text that wraps over more than one line of the box."));
+    // A shadow under a text, as cards draw them.
+    f.setItalic(false);
+    f.setPixelSize(40);
+    p.setFont(f);
+    p.setPen(QColor(150, 150, 150));
+    p.drawText(QPointF(23, 233), QStringLiteral("Shadow"));
+    p.setPen(QColor(0, 120, 0));
+    p.drawText(QPointF(20, 230), QStringLiteral("Shadow"));
+}
+
+void rotatedTexts(QPainter &p)
+{
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPixelSize(24);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    for (int angle : {-90, -30, 45, 90}) {
+        p.save();
+        p.translate(200, 150);
+        p.rotate(angle);
+        p.drawText(QPointF(20, 0), QStringLiteral("Rotated %1").arg(angle));
+        p.restore();
+    }
+}
+
+void polygons(QPainter &p)
+{
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 ? 40 : 100, a = i * M_PI / 5;
+        star << QPointF(120 + r * std::sin(a), 140 - r * std::cos(a));
+    }
+    p.setPen(QPen(Qt::darkBlue, 4, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+    p.setBrush(QColor(250, 200, 0));
+    p.drawPolygon(star);
+    p.setPen(QPen(QColor(200, 0, 100), 6, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF{{250, 40}, {380, 80}, {260, 140}, {370, 260}});
+    p.setPen(QPen(Qt::black, 3, Qt::DashLine));
+    p.drawLine(QPointF(20, 280), QPointF(380, 280));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 160, 160));
+    p.drawRect(QRectF(230, 170, 60, 40));
+}
+
+void ellipses(QPainter &p)
+{
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(QColor(255, 120, 120));
+    p.drawEllipse(QRectF(20, 20, 160, 100));
+    p.setBrush(QColor(120, 120, 255));
+    p.drawEllipse(QPointF(280, 200), 80, 60);
+    p.save();
+    p.translate(120, 220);
+    p.rotate(30);
+    p.setBrush(QColor(120, 220, 120));
+    p.drawEllipse(QRectF(-70, -30, 140, 60));
+    p.restore();
+    p.setPen(QPen(QColor(100, 0, 100), 5));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(240, 20, 120, 120), 30 * 16, 200 * 16);
+}
+
+// Gradient-like fills made of solid bands, clipped to a shape: the way card shapes are drawn.
+void bandFills(QPainter &p)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(20, 20, 220, 140), 30, 30);
+    p.save();
+    p.setClipPath(shape);
+    for (int i = 0; i < 32; ++i) {
+        p.fillRect(QRectF(20, 20 + i * 140 / 32.0, 220, 140 / 32.0 + 0.5), QColor(255 - i * 6, 60 + i * 5, 40 + i * 6));
+    }
+    p.restore();
+    QPainterPath circle;
+    circle.addEllipse(QRectF(230, 120, 150, 150));
+    p.save();
+    p.setClipPath(circle);
+    p.setClipRect(QRectF(230, 120, 150, 110), Qt::IntersectClip);
+    for (int i = 0; i < 20; ++i)
+        p.fillRect(QRectF(230 + i * 7.5, 120, 8, 150), QColor(10 * i, 100, 255 - 10 * i));
+    p.restore();
+    p.setPen(QPen(Qt::black, 2));
+    p.drawPath(shape);
+}
+
+QImage testImage()
+{
+    QImage img(16, 12, QImage::Format_RGB32);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            img.setPixel(x, y, qRgb(x * 16, y * 20, (x + y) % 2 ? 255 : 0));
+    return img;
+}
+
+void stretchedImage(QPainter &p)
+{
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(20, 20, 240, 180), testImage());
+    p.drawImage(QRectF(280, 40, 100, 80), testImage(), QRectF(4, 4, 8, 6));
+}
+
+struct Case {
+    const char *name;
+    Scene scene;
+    double scale;  // drawn and played at this multiple of the recorded size
+    double maxMean;
+    double maxFar;
+};
+
+}  // namespace
+
+class RecordPlay : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RecordPlay, PlayedRecordingMatchesDirectDrawing)
+{
+    const Case &c = GetParam();
+    const QSize base(400, 300);
+    const QByteArray emf = record(base, c.scene);
+    ASSERT_FALSE(emf.isEmpty());
+    const QSize size(qRound(base.width() * c.scale), qRound(base.height() * c.scale));
+    const QImage want = direct(size, c.scale, c.scene);
+    const QImage got = play(emf, size);
+    ASSERT_FALSE(got.isNull());
+    const Diff d = compare(want, got);
+    if (d.mean > c.maxMean || d.farShare > c.maxFar || qEnvironmentVariableIsSet("TESSALY_SAVE_DIFFS")) {
+        std::printf("%s mean %.3f far %.4f\n", c.name, d.mean, d.farShare);
+        want.save(QStringLiteral("/tmp/recordplay-%1-want.png").arg(QLatin1String(c.name)));
+        got.save(QStringLiteral("/tmp/recordplay-%1-got.png").arg(QLatin1String(c.name)));
+    }
+    EXPECT_LE(d.mean, c.maxMean) << c.name;
+    EXPECT_LE(d.farShare, c.maxFar) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, RecordPlay,
+    ::testing::Values(Case{"texts", texts, 1, 1.5, 0.01}, Case{"rotated_texts", rotatedTexts, 1, 1.5, 0.01},
+                      Case{"polygons", polygons, 1, 1.0, 0.005}, Case{"ellipses", ellipses, 1, 1.0, 0.005},
+                      Case{"band_fills", bandFills, 1, 1.0, 0.005}, Case{"stretched_image", stretchedImage, 1, 1.0, 0.005},
+                      Case{"texts_300dpi", texts, 300.0 / 96, 1.5, 0.01},
+                      Case{"band_fills_300dpi", bandFills, 300.0 / 96, 1.0, 0.005}),
+    [](const ::testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });

@@ -1,0 +1,299 @@
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "printing/ui/SheetPicture.h"
+#include "printing/ui/SpinEdit.h"
+#include "printing/ui/TForm2.h"
+#include "support/TempDir.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tessaly;
+
+namespace {
+QByteArray asset(const char *name)
+{
+    QFile f(QStringLiteral(TESSALY_SOURCE_DIR "/assets/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Form2Test : public ::testing::Test {
+protected:
+    Form2Test()
+    {
+        dir.write("ust90x50.opt", asset("ust90x50.opt"));
+        dir.write("ust85x54.opt", asset("ust85x54.opt"));
+    }
+    ~Form2Test() override { form.close(); }
+
+    template <typename T> T *child(const char *name)
+    {
+        T *w = form.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QListWidget *list() { return child<QListWidget>("sListBox1"); }
+    SpinEdit *left() { return child<SpinEdit>("splewym"); }
+    SpinEdit *top() { return child<SpinEdit>("spgornym"); }
+    QPushButton *saveButton() { return child<QPushButton>("sBitBtn1"); }
+    QPushButton *printButton() { return child<QPushButton>("sBitBtn3"); }
+    QString details() { return child<QPlainTextEdit>("sMemo1")->toPlainText(); }
+
+    // Clicks an entry of the list as the user does.
+    void select(int row)
+    {
+        QListWidget *l = list();
+        l->scrollToItem(l->item(row));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    }
+    QStringList visibleImages()
+    {
+        QStringList out;
+        for (int i = 1; i <= 7; ++i)
+            if (child<QWidget>(qPrintable(QStringLiteral("Image%1").arg(i)))->isVisible())
+                out << QStringLiteral("Image%1").arg(i);
+        return out;
+    }
+    void typeInto(SpinEdit *spin, const QString &text)
+    {
+        QLineEdit *edit = spin->findChild<QLineEdit *>();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    TempDir dir;
+    ScopedScriptedDialogs dialogs;
+    TForm2 form{dir.path()};
+};
+}  // namespace
+
+TEST_F(Form2Test, ShowingReadsTheFileOfTheCardFormatAndSelectsNothing)
+{
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Tessaly"));
+    EXPECT_EQ(list()->count(), 10);  // the designed stocks, before any file is read
+    form.showForCanvasWidth(321);
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.isModal());
+    EXPECT_EQ(list()->count(), 4);
+    EXPECT_EQ(list()->item(0)->text(), QStringLiteral("Avery C9362 or Similar"));
+    EXPECT_EQ(list()->currentRow(), -1);
+    EXPECT_FALSE(saveButton()->isEnabled());
+    EXPECT_FALSE(printButton()->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>("scznc")->isChecked());
+    EXPECT_TRUE(visibleImages().isEmpty());
+    EXPECT_EQ(details(), QStringLiteral("Szczegóły"));
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+
+    form.close();
+    form.showForCanvasWidth(300);  // no card format of its own: the 90 x 50 file
+    EXPECT_EQ(list()->count(), 8);
+    EXPECT_EQ(list()->item(0)->text(), QStringLiteral("Avery L7413"));
+    QTest::keyClick(list(), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(Form2Test, SelectingShowsTheLayoutWithoutOfferingToSave)
+{
+    form.showForCanvasWidth(340);
+    select(5);  // Plain Paper - A4: landscape, 3 x 4 cards of 90 x 50 mm
+    const SheetLayout &l = form.currentLayout();
+    EXPECT_EQ(l.name, QStringLiteral("Plain Paper - A4"));
+    // Clicking the chosen entry again restores the margins from the file.
+    typeInto(top(), "3");
+    select(5);
+    EXPECT_EQ(top()->value(), 19);
+    EXPECT_FALSE(saveButton()->isEnabled());
+    EXPECT_EQ(l.cardWidth, 340);
+    EXPECT_EQ(l.cardHeight, 189);
+    EXPECT_EQ(l.columns, 3);
+    EXPECT_EQ(l.rows, 4);
+    EXPECT_EQ(l.topMargin, 19);
+    EXPECT_EQ(l.leftMargin, 51);
+    EXPECT_EQ(l.orientation, QStringLiteral("1"));
+    EXPECT_EQ(form.blockStart(), 70);
+    EXPECT_EQ(top()->value(), 19);
+    EXPECT_EQ(left()->value(), 51);
+    EXPECT_EQ(visibleImages(), QStringList{"Image6"});
+    const QString d(23, QLatin1Char('-'));
+    EXPECT_EQ(details(), QStringList({d, "Paper : A4", d, "Format : 90 x 50", d, l.note2, d, l.note1}).join('\n'));
+    EXPECT_FALSE(saveButton()->isEnabled());
+    EXPECT_TRUE(printButton()->isEnabled());
+
+    // The keyboard selects as well; US stock shows its Letter sheet.
+    QTest::keyClick(list(), Qt::Key_End);
+    EXPECT_EQ(form.currentLayout().name, QStringLiteral("Avery 012 - 8371 or Similar"));
+    EXPECT_EQ(visibleImages(), QStringList{"Image5"});
+}
+
+TEST_F(Form2Test, SavedMarginsGoBackInHundredthsOfMillimetresAndNothingElseChanges)
+{
+    QByteArray file = asset("ust90x50.opt");
+    form.showForCanvasWidth(340);
+    select(0);
+    EXPECT_EQ(top()->value(), 81);
+    typeInto(top(), "49");
+    EXPECT_TRUE(saveButton()->isEnabled());
+    typeInto(left(), "-5");
+    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+    EXPECT_FALSE(saveButton()->isEnabled());
+    file.replace("TopMargin=2150\r\n", "TopMargin=1296\r\n");
+    file.replace("LeftMargin=1500\r\nColumnGap=0\r\nRowGap=0\r\nPaper=A4\r\nOrientation=0\r\nNote1=Wymiary arkusza wed\xB3ug danych producenta.\r\nNote2=10 wizyt\xF3wek 90 x 50,8",
+                 "LeftMargin=-132\r\nColumnGap=0\r\nRowGap=0\r\nPaper=A4\r\nOrientation=0\r\nNote1=Wymiary arkusza wed\xB3ug danych producenta.\r\nNote2=10 wizyt\xF3wek 90 x 50,8");
+    EXPECT_EQ(dir.read("ust90x50.opt"), file);
+    // Saving leaves CurrentLayout alone; the next showing reads the saved margins.
+    EXPECT_EQ(form.currentLayout().topMargin, 81);
+    form.close();
+    form.showForCanvasWidth(340);
+    select(0);
+    EXPECT_EQ(top()->value(), 49);
+    EXPECT_EQ(left()->value(), -5);
+
+    // Saving the margins as shown again rewrites the file byte for byte.
+    QTest::mouseClick(top(), Qt::LeftButton);  // a click on a field offers saving too
+    ASSERT_TRUE(saveButton()->isEnabled());
+    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    EXPECT_EQ(dir.read("ust90x50.opt"), file);
+}
+
+TEST_F(Form2Test, AnOddCanvasWidthSavesNowhereAndEditsBeforeASelectionAreNotSaved)
+{
+    const QByteArray before = dir.read("ust90x50.opt");
+    form.showForCanvasWidth(300);
+    typeInto(left(), "7");
+    EXPECT_FALSE(saveButton()->isEnabled());  // no block chosen yet
+    select(1);
+    typeInto(left(), "7");
+    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(saveButton()->isEnabled());
+    EXPECT_EQ(dir.read("ust90x50.opt"), before);
+    EXPECT_EQ(form.layoutFile().value(21), QStringLiteral("185"));  // kept in memory
+}
+
+TEST_F(Form2Test, PrintingTakesTheMarginsAsShownAndClosesTheWindow)
+{
+    QSignalSpy print(&form, &TForm2::printRequested);
+    form.showForCanvasWidth(340);
+    select(3);
+    typeInto(left(), "-5");
+    typeInto(top(), "abc");  // not a number: counts as 0
+    QTest::mouseClick(child<QCheckBox>("scznc"), Qt::LeftButton);
+    QTest::mouseClick(printButton(), Qt::LeftButton);
+    EXPECT_EQ(print.count(), 1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.currentLayout().leftMargin, -5);
+    EXPECT_EQ(form.currentLayout().topMargin, 0);
+    EXPECT_EQ(form.currentLayout().cardWidth, 336);
+    EXPECT_TRUE(form.cutMarks());
+
+    // The next showing lists anew without a selection, but "Drukuj" still prints that layout.
+    form.showForCanvasWidth(340);
+    EXPECT_EQ(list()->currentRow(), -1);
+    EXPECT_TRUE(printButton()->isEnabled());
+    EXPECT_EQ(form.currentLayout().leftMargin, -5);
+}
+
+TEST_F(Form2Test, AMalformedNumberStopsTheSelectionAndKeepsTheLayoutInPixels)
+{
+    QByteArray file = asset("ust90x50.opt");
+    file.replace("CardHeight=5200", "CardHeight=52,0");
+    dir.write("ust90x50.opt", file);
+    form.showForCanvasWidth(340);
+    select(1);
+    EXPECT_EQ(dialogs->texts("error"), QStringList{"'52,0' is not a valid integer value."});
+    EXPECT_EQ(form.currentLayout(), SheetLayout());
+    EXPECT_FALSE(printButton()->isEnabled());
+    EXPECT_EQ(details(), QStringLiteral("Szczegóły"));
+
+    select(0);
+    const SheetLayout good = form.currentLayout();
+    typeInto(top(), "10");
+    select(1);
+    EXPECT_EQ(form.currentLayout(), good);
+    EXPECT_EQ(form.blockStart(), 0);  // a save still goes to the block whose margins are shown
+    EXPECT_EQ(top()->value(), 10);
+    EXPECT_EQ(visibleImages(), QStringList{"Image4"});
+}
+
+TEST_F(Form2Test, FileErrorsAreReportedAndTheWindowStaysUsable)
+{
+    QFile::remove(dir.file("ust90x50.opt"));
+    form.showForCanvasWidth(340);
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(dialogs->texts("error").size(), 1);
+    EXPECT_TRUE(dialogs->texts("error")[0].startsWith("Cannot open file \""));
+    EXPECT_TRUE(dialogs->texts("error")[0].endsWith("ust90x50.opt\". File not found."));
+    EXPECT_EQ(list()->count(), 10);
+    select(2);
+    EXPECT_EQ(dialogs->texts("error").last(), QStringLiteral("List index out of bounds (2)."));
+    EXPECT_FALSE(printButton()->isEnabled());
+
+    // Lines still held from the other format's file never replace this format's file.
+    form.close();
+    form.showForCanvasWidth(321);
+    form.close();
+    form.showForCanvasWidth(340);  // ust90x50.opt is still missing
+    EXPECT_EQ(list()->item(0)->text(), QStringLiteral("Avery C9362 or Similar"));
+    select(0);
+    typeInto(top(), "49");
+    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(dir.file("ust90x50.opt")));
+
+    // A failed write keeps the new margins in memory and the button ready for another try.
+    form.close();
+    form.showForCanvasWidth(321);
+    select(0);
+    QFile::remove(dir.file("ust85x54.opt"));
+    dir.mkdir("ust85x54.opt");
+    typeInto(top(), "49");
+    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialogs->texts("error").last().startsWith("Cannot create file \"")) << dialogs->texts("error").last().toStdString();
+    EXPECT_TRUE(saveButton()->isEnabled());
+    EXPECT_EQ(form.layoutFile().value(6), QStringLiteral("1296"));
+}
+
+TEST(SpinEdit, StepsByOneWithoutBoundsAndReadsOtherTextAsZero)
+{
+    SpinEdit spin;
+    QSignalSpy changed(&spin, &SpinEdit::changed);
+    spin.setValue(-1);
+    spin.stepBy(1);
+    spin.stepBy(1);
+    EXPECT_EQ(spin.value(), 1);
+    spin.setValue(std::numeric_limits<int>::max());
+    spin.stepBy(1);
+    EXPECT_EQ(spin.value(), std::numeric_limits<int>::max());
+    spin.findChild<QLineEdit *>()->setText(QStringLiteral("12x"));
+    EXPECT_EQ(spin.value(), 0);
+    EXPECT_EQ(changed.count(), 5);
+}
+
+TEST_F(Form2Test, DrawsTheChosenSheet)
+{
+    form.showForCanvasWidth(340);
+    select(0);
+    const QImage shot = form.grab().toImage();
+    if (qEnvironmentVariableIsSet("TESSALY_SCREENSHOT"))
+        shot.save(qEnvironmentVariable("TESSALY_SCREENSHOT"));
+    // The picture panel is grey with a black edge; the A4 sheet stands white in its middle with
+    // the first card's outline where the layout puts it.
+    QWidget *panel = child<QWidget>("picturePanel");
+    const QPoint origin = panel->mapTo(&form, QPoint(0, 0));
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(0, 90)), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(10, 90)), QColor(128, 128, 128));
+    QWidget *img = child<QWidget>("Image4");
+    EXPECT_EQ(img->size(), QSize(124, 175));
+    const QPoint sheet = img->mapTo(&form, QPoint(0, 0));
+    EXPECT_EQ(shot.pixelColor(sheet + QPoint(3, 3)), QColor(Qt::white));
+    // 15 mm from the left edge and 21.5 mm from the top at 123/210 and 174/297 pixels per mm.
+    EXPECT_EQ(shot.pixelColor(sheet + QPoint(9, 20)), QColor(92, 112, 140));
+    EXPECT_NE(shot.pixelColor(sheet + QPoint(9, 10)), QColor(92, 112, 140));
+}

@@ -1,0 +1,44 @@
+// tessaly-batch picture: draws a picture file (EMF, WMF, JPEG, BMP, GIF, ICO) as PNG.
+#include "BatchCommand.h"
+#include "platform/core/FileIo.h"
+#include "platform/core/IoError.h"
+#include "platform/metafile/PictureRaster.h"
+
+#include <QBuffer>
+
+namespace {
+int runPicture(QStringList args)
+{
+    int dpi = 96;
+    if (!takeIntOption(args, QStringLiteral("--dpi"), &dpi))
+        return 2;
+    if (args.size() != 2) {
+        batchError(QStringLiteral("usage: picture IN OUT.png [--dpi N]"));
+        return 2;
+    }
+    try {
+        QString error;
+        const QImage img = tessaly::rasterizePicture(tessaly::readWholeFile(args[0]), dpi, &error);
+        if (img.isNull()) {
+            batchError(QStringLiteral("%1: %2").arg(args[0], error));
+            return 1;
+        }
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        if (!img.save(&buf, "PNG")) {
+            batchError(QStringLiteral("%1: cannot encode the picture as PNG").arg(args[1]));
+            return 1;
+        }
+        tessaly::writeFileAtomic(args[1], png);
+    } catch (const tessaly::IoError &e) {
+        batchError(QStringLiteral("%1.").arg(e.text()));
+        return 1;
+    }
+    return 0;
+}
+
+BatchCommandRegistration reg(QStringLiteral("picture"),
+                             {QStringLiteral("picture IN OUT.png [--dpi N]   draw EMF, WMF, JPEG, BMP, GIF or ICO as PNG"),
+                              [](const QStringList &args) { return runPicture(args); }});
+}  // namespace

@@ -1,0 +1,30 @@
+#include "BatchCommand.h"
+
+#include "platform/core/FileIo.h"
+#include "platform/core/IoError.h"
+#include "templates/format/CompFileIo.h"
+
+// Reads a template (text or binary form) into a card and writes it again: the canonical text
+// form, or with --binary the "TPF0" form.
+static BatchCommandRegistration reg(
+    "resave", {"resave IN.wzz OUT.wzz [--binary]", [](const QStringList &argsIn) {
+                   QStringList args = argsIn;
+                   const bool binary = takeFlag(args, QStringLiteral("--binary"));
+                   if (args.size() != 2) {
+                       batchError(QStringLiteral("resave needs an input and an output file"));
+                       return 2;
+                   }
+                   try {
+                       tessaly::Card card;
+                       QString error;
+                       if (!tessaly::loadCardFromBytes(card, tessaly::readWholeFile(args[0]), &error)) {
+                           batchError(QStringLiteral("%1: %2").arg(args[0], error));
+                           return 1;
+                       }
+                       tessaly::writeFileAtomic(args[1], tessaly::saveCardToBytes(card, binary));
+                   } catch (const tessaly::IoError &e) {
+                       batchError(e.text());
+                       return 1;
+                   }
+                   return 0;
+               }});
