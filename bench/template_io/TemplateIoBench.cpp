@@ -19,7 +19,7 @@ namespace {
 QByteArray bigJpeg()
 {
     // Noise barely compresses, so a modest picture gives the wanted size.
-    QImage img(1400, 1200, QImage::Format_RGB32);
+    QImage img(1800, 1500, QImage::Format_RGB32);
     QRandomGenerator rng(42);
     for (int y = 0; y < img.height(); ++y) {
         auto *line = reinterpret_cast<quint32 *>(img.scanLine(y));
@@ -38,12 +38,15 @@ struct Fixture {
     QByteArray text;
     QByteArray binary;
     tessaly::StreamObject tree;
+    qsizetype jpegBytes = 0;
 
     Fixture()
     {
         card.canvasLeft = 243;
         card.canvasTop = 65;
-        card.insertBackground(tessaly::Picture::fromFileBytes(bigJpeg()));
+        const QByteArray jpeg = bigJpeg();
+        jpegBytes = jpeg.size();
+        card.insertBackground(tessaly::Picture::fromFileBytes(jpeg));
         card.insertText(QPoint(40, 24));
         card.insertShape(QPoint(100, 100));
         text = tessaly::saveCardToBytes(card);
@@ -62,6 +65,7 @@ void report(benchmark::State &state)
 {
     state.SetBytesProcessed(int64_t(state.iterations()) * fixture().text.size());
     state.counters["text_bytes"] = double(fixture().text.size());
+    state.counters["jpeg_bytes"] = double(fixture().jpegBytes);
 }
 
 void BM_Memcpy(benchmark::State &state)

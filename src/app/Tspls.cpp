@@ -58,8 +58,8 @@ QPixmap splashPicture(QSize size)
     glow.setColorAt(1, QColor(120, 170, 220, 0));
     p.fillRect(QRect(QPoint(), size), glow);
 
-    drawCard(p, QRectF(214, 30, 150, 84), -9, QColor(204, 52, 45), false);
-    drawCard(p, QRectF(232, 44, 150, 84), 4, QColor(33, 110, 190), true);
+    drawCard(p, QRectF(244, 50, 128, 72), -9, QColor(204, 52, 45), false);
+    drawCard(p, QRectF(256, 64, 128, 72), 4, QColor(33, 110, 190), true);
 
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(40);
@@ -72,11 +72,11 @@ QPixmap splashPicture(QSize size)
     ink.setColorAt(1, QColor(18, 52, 98));
     p.setPen(QPen(QBrush(ink), 1));
     p.drawText(QPointF(24, 86), QStringLiteral("Tessaly"));
-    f.setPixelSize(13);
+    f.setPixelSize(12);
     f.setBold(false);
     p.setFont(f);
     p.setPen(QColor(70, 76, 90));
-    p.drawText(QPointF(27, 110), QStringLiteral("projektowanie i druk wizytówek"));
+    p.drawText(QPointF(27, 110), QStringLiteral("projektowanie wizytówek"));
 
     p.setPen(QColor(110, 110, 110));
     f.setPixelSize(10);
@@ -123,8 +123,7 @@ Tspls::Tspls(QWidget *parent)
 
     Label1 = new QLabel(QStringLiteral("2.1"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    // Room for the italic overhang of the last digit.
-    Label1->setGeometry(350, 20, 24, 17);
+    Label1->setGeometry(350, 20, 20, 17);
     QFont versionFont(QStringLiteral("Arial Narrow"));
     versionFont.setPixelSize(15);
     versionFont.setBold(true);

@@ -6,6 +6,8 @@
 #include "platform/core/IoError.h"
 
 #include <QFileInfo>
+#include <new>
+#include <stdexcept>
 
 namespace {
 QString effectNames()
@@ -56,9 +58,12 @@ int runEffect(QStringList args)
         return 1;
     }
     const uint64_t noiseSeed = seedGiven ? uint64_t(uint32_t(seed)) : tessaly::kDefaultNoiseSeed;
-    tessaly::applyEffect(*picture, *kind, strength, noiseSeed);
     try {
+        tessaly::applyEffect(*picture, *kind, strength, noiseSeed);
         tessaly::writeFileAtomic(out, tessaly::encodeBmp24(*picture));
+    } catch (const std::bad_alloc &) {
+        batchError(QStringLiteral("%1: not enough memory for the effect").arg(in));
+        return 1;
     } catch (const tessaly::IoError &e) {
         batchError(QStringLiteral("%1: %2.").arg(out, e.text()));
         return 1;

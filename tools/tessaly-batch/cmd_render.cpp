@@ -28,7 +28,14 @@ static BatchCommandRegistration reg(
                    try {
                        tessaly::Card card;
                        QString error;
-                       if (!tessaly::loadCardFromBytes(card, tessaly::readWholeFile(args[0]), &error)) {
+                       QByteArray bytes;
+                       try {
+                           bytes = tessaly::readWholeFile(args[0]);
+                       } catch (const tessaly::IoError &e) {
+                           batchError(QStringLiteral("%1: %2").arg(args[0], e.text()));
+                           return 1;
+                       }
+                       if (!tessaly::loadCardFromBytes(card, bytes, &error)) {
                            batchError(QStringLiteral("%1: %2").arg(args[0], error));
                            return 1;
                        }
@@ -54,7 +61,7 @@ static BatchCommandRegistration reg(
                        }
                        tessaly::writeFileAtomic(args[1], png);
                    } catch (const tessaly::IoError &e) {
-                       batchError(e.text());
+                       batchError(QStringLiteral("%1: %2").arg(args[1], e.text()));
                        return 1;
                    }
                    return 0;

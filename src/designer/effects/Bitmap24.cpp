@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace tessaly {
@@ -28,6 +29,8 @@ Bitmap24 Bitmap24::fromImage(const QImage &image)
     if (image.hasAlphaChannel()) {
         // Premultiplied over white: c + 255 - alpha never leaves 0..255.
         const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (src.isNull())
+            throw std::length_error("picture too large");
         for (int y = 0; y < out.height(); ++y) {
             const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(y));
             uint8_t *o = out.row(y);
@@ -41,6 +44,8 @@ Bitmap24 Bitmap24::fromImage(const QImage &image)
         return out;
     }
     const QImage src = image.format() == QImage::Format_BGR888 ? image : image.convertToFormat(QImage::Format_BGR888);
+    if (src.isNull())  // the conversion could not get its memory
+        throw std::length_error("picture too large");
     for (int y = 0; y < out.height(); ++y)
         std::memcpy(out.row(y), src.constScanLine(y), size_t(out.stride()));
     return out;
@@ -63,9 +68,9 @@ std::optional<Bitmap24> decodeRasterPicture(const QByteArray &bytes, QString *er
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
-    // Photos of 12 megapixels and more are normal; the reader's default cap is too low for
-    // their 32-bit intermediate form at the largest camera sizes.
-    reader.setAllocationLimit(1024);
+    // Photos of 12 megapixels and more are normal; the reader's default cap (256 MB) is too low
+    // for the 32-bit form of the largest camera pictures. 512 MB is about 130 megapixels.
+    reader.setAllocationLimit(512);
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         if (error)
@@ -77,8 +82,11 @@ std::optional<Bitmap24> decodeRasterPicture(const QByteArray &bytes, QString *er
     } catch (const std::length_error &) {
         if (error)
             *error = QStringLiteral("Picture too large");
-        return std::nullopt;
+    } catch (const std::bad_alloc &) {
+        if (error)
+            *error = QStringLiteral("Not enough memory for the picture");
     }
+    return std::nullopt;
 }
 
 static void put16(QByteArray &b, int at, uint32_t v)

@@ -32,7 +32,8 @@ public:
     bool operator==(const Bitmap24 &o) const = default;
 
     // Any raster picture; transparent parts are laid over white, as a picture with
-    // transparency drawn onto a fresh bitmap shows them.
+    // transparency drawn onto a fresh bitmap shows them. Throws std::length_error or
+    // std::bad_alloc when there is no memory for the copy.
     static Bitmap24 fromImage(const QImage &image);
     QImage toImage() const;  // Format_BGR888, a deep copy
 

@@ -192,7 +192,7 @@ void Effect_SplitBlur(Bitmap24 &bmp, int a, int threads)
 
 void Effect_GaussianBlur(Bitmap24 &bmp, int a, int threads)
 {
-    for (int i = 0; i <= a; ++i)
+    for (int64_t i = 0; i <= a; ++i)
         Effect_SplitBlur(bmp, 3, threads);
 }
 

@@ -52,6 +52,44 @@ inline uint16_t div255(uint16_t x)
     return uint16_t((x + 1 + (x >> 8)) >> 8);
 }
 
+// Whole-pixel kernels. Their loads go three bytes at a time, which the vectoriser can only
+// shuffle with AVX2; a second, plain copy serves processors without it. Both give the same bytes.
+#define TESSALY_PIXEL_KERNEL __attribute__((target_clones("avx2", "default")))
+
+TESSALY_PIXEL_KERNEL void grayRun(uint8_t *__restrict p, qsizetype pixels)
+{
+    for (qsizetype i = 0; i < pixels; ++i) {
+        const unsigned g = (11u * p[3 * i] + 59u * p[3 * i + 1] + 30u * p[3 * i + 2] + 50u) / 100u;
+        p[3 * i] = p[3 * i + 1] = p[3 * i + 2] = uint8_t(g);
+    }
+}
+
+// Negates the pixels whose channel mean is above a (0 <= a <= 255).
+TESSALY_PIXEL_KERNEL void solarizeRun(uint8_t *__restrict p, qsizetype pixels, unsigned a)
+{
+    for (qsizetype i = 0; i < pixels; ++i) {
+        const unsigned mean = ((p[3 * i] + p[3 * i + 1] + p[3 * i + 2]) * 21846u) >> 16;  // sum / 3
+        const uint8_t flip = mean > a ? 0xFF : 0;  // 255 - v is v with every bit flipped
+        p[3 * i] ^= flip;
+        p[3 * i + 1] ^= flip;
+        p[3 * i + 2] ^= flip;
+    }
+}
+
+// Saturation for 0 <= k <= 255: |k (v - m)| <= 65025 stays exact in the 16-bit division.
+TESSALY_PIXEL_KERNEL void saturationRun(uint8_t *__restrict p, qsizetype pixels, int k)
+{
+    for (qsizetype i = 0; i < pixels; ++i) {
+        const int m = int(((p[3 * i] + p[3 * i + 1] + p[3 * i + 2]) * 21846u) >> 16);
+        for (int c = 0; c < 3; ++c) {
+            const int d = p[3 * i + c] - m;
+            const int q = div255(uint16_t(k * (d < 0 ? -d : d)));
+            const int r = m + (d < 0 ? -q : q);
+            p[3 * i + c] = uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
+        }
+    }
+}
+
 template <typename F>
 void forEachPixel(Bitmap24 &bmp, int threads, F &&f)
 {
@@ -86,10 +124,7 @@ void Effect_Invert(Bitmap24 &bmp, int threads)
 
 void Effect_GrayScale(Bitmap24 &bmp, int threads)
 {
-    forEachPixel(bmp, threads, [](uint8_t *p) {
-        const uint8_t g = uint8_t((11 * p[0] + 59 * p[1] + 30 * p[2] + 50) / 100);
-        p[0] = p[1] = p[2] = g;
-    });
+    forEachRun(bmp, threads, [](uint8_t *p, qsizetype n) { grayRun(p, n / 3); });
 }
 
 void Effect_Lightness(Bitmap24 &bmp, int a, int threads)
@@ -121,28 +156,20 @@ void Effect_Darkness(Bitmap24 &bmp, int a, int threads)
 
 void Effect_Contrast(Bitmap24 &bmp, int a, int threads)
 {
-    if (a < 0 || a > 500) {
-        applyLut(bmp, makeLut([a](int64_t v) {
-                     const int64_t d = a * std::abs(127 - v) / 255;
-                     return v > 127 ? v + d : v - d;
-                 }),
-                 threads);
-        return;
-    }
-    // a |127 - v| <= 500 * 128 keeps the division exact in 16 bits.
-    const uint16_t k = uint16_t(a);
-    forEachRun(bmp, threads, [k](uint8_t *__restrict p, qsizetype n) {
-        for (qsizetype i = 0; i < n; ++i) {
-            const int16_t v = p[i];
-            const int16_t d = int16_t(div255(uint16_t(k * uint16_t(v > 127 ? v - 127 : 127 - v))));
-            const int16_t r = int16_t(v > 127 ? v + d : v - d);
-            p[i] = uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
-        }
-    });
+    // A table beats the vectorised arithmetic here: the two-sided clamp costs more than a lookup.
+    applyLut(bmp, makeLut([a](int64_t v) {
+                 const int64_t d = a * std::abs(127 - v) / 255;
+                 return v > 127 ? v + d : v - d;
+             }),
+             threads);
 }
 
 void Effect_Saturation(Bitmap24 &bmp, int a, int threads)
 {
+    if (a >= 0 && a <= 255) {
+        forEachRun(bmp, threads, [a](uint8_t *p, qsizetype n) { saturationRun(p, n / 3, a); });
+        return;
+    }
     // a * (v - m) / 255 for every difference -255..255. Beyond 255 * 256 in size every
     // non-zero difference already saturates, so the clamp changes no result.
     const int64_t k = std::clamp<int64_t>(a, -255 * 256, 255 * 256);
@@ -206,13 +233,13 @@ void Effect_AddMonoNoise(Bitmap24 &bmp, int a, uint64_t seed, int threads)
 
 void Effect_Solorize(Bitmap24 &bmp, int a, int threads)
 {
-    forEachPixel(bmp, threads, [a](uint8_t *p) {
-        if (kMean.mean[p[0] + p[1] + p[2]] > a) {
-            p[0] = uint8_t(255 - p[0]);
-            p[1] = uint8_t(255 - p[1]);
-            p[2] = uint8_t(255 - p[2]);
-        }
-    });
+    if (a >= 255)  // no mean is above it
+        return;
+    if (a < 0) {
+        Effect_Invert(bmp, threads);
+        return;
+    }
+    forEachRun(bmp, threads, [a](uint8_t *p, qsizetype n) { solarizeRun(p, n / 3, unsigned(a)); });
 }
 
 void Effect_Posterize(Bitmap24 &bmp, int a, int threads)

@@ -100,4 +100,17 @@ TKImage2::TKImage2() : TKImage(ElementKind::Background)
     height = 105;
 }
 
+std::unique_ptr<Element> createElement(const QString &className)
+{
+    if (className == QLatin1String("TKLabel"))
+        return std::make_unique<TKLabel>();
+    if (className == QLatin1String("TKShape"))
+        return std::make_unique<TKShape>();
+    if (className == QLatin1String("TKImage"))
+        return std::make_unique<TKImage>();
+    if (className == QLatin1String("TKImage2"))
+        return std::make_unique<TKImage2>();
+    return nullptr;
+}
+
 }  // namespace tessaly

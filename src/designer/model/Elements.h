@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace tessaly {
 
 class Card;
@@ -165,5 +167,9 @@ class TKImage2 : public TKImage {
 public:
     TKImage2();
 };
+
+// A new element of the class with this name ("TKLabel", "TKShape", "TKImage", "TKImage2",
+// exact spelling), holding the class defaults; null for any other name.
+std::unique_ptr<Element> createElement(const QString &className);
 
 }  // namespace tessaly

@@ -21,7 +21,8 @@ bool startsWithGradientColour(TjvFillDirection d)
 
 inline int band(double t)
 {
-    return std::clamp(int(std::floor(t * 256.0)), 0, 255);
+    // Truncation is the floor here: anything below 0 is clamped to band 0 anyway.
+    return std::clamp(int(t * 256.0), 0, 255);
 }
 
 // Position of a pixel along a span of n pixels, 0 at the first and 1 at the last, so the

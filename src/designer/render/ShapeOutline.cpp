@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 
 namespace tessaly {
 namespace {
@@ -350,9 +351,11 @@ ShapeOutline shapeOutline(TjvShapeType kind, const QRectF &box)
     constexpr qreal kUnit = 1024;
     static ShapeOutline cache[kShapeTypeCount];
     static bool built[kShapeTypeCount] = {};
+    static std::mutex lock;  // thumbnails or exports may draw off the GUI thread
     const int k = int(kind);
     if (k < 0 || k >= kShapeTypeCount)
         return computeOutline(jstRectangle, box);
+    std::lock_guard<std::mutex> guard(lock);
     if (!built[k]) {
         cache[k] = computeOutline(kind, QRectF(0, 0, kUnit, kUnit));
         built[k] = true;

@@ -163,6 +163,7 @@ private:
     QRgb m_textColor = 0;
     int m_miterLimit = 10;
     QHash<QString, QVector<qreal>> m_advanceCache;
+    int m_headerSize = 108;
 };
 
 // ---- records --------------------------------------------------------------------------------
@@ -218,6 +219,13 @@ bool EmfPaintEngine::begin(QPaintDevice *)
     m_textColor = 0;
     m_miterLimit = 10;
     m_advanceCache.clear();
+    // Room for the header, which is filled in at the end.
+    int descUnits = 0;
+    if (!m_dev->m_application.isEmpty() || !m_dev->m_title.isEmpty())
+        descUnits = int(m_dev->m_application.size() + m_dev->m_title.size()) + 3;
+    m_headerSize = 108 + ((descUnits * 2 + 3) & ~3);
+    m_body.reserve(1 << 16);
+    m_body.fill('\0', m_headerSize);
 
     const QSize sz = m_dev->m_size;
     // Logical units are 1/16 pixel: window extent 16 times the viewport extent.
@@ -254,8 +262,7 @@ bool EmfPaintEngine::end()
     if (!m_dev->m_application.isEmpty() || !m_dev->m_title.isEmpty())
         desc = m_dev->m_application + QChar(0) + m_dev->m_title + QChar(0) + QChar(0);
     const int headerBase = 108;
-    int descBytes = int(desc.size()) * 2;
-    const int headerSize = headerBase + ((descBytes + 3) & ~3);
+    const int headerSize = m_headerSize;
     QByteArray head;
     head.reserve(headerSize);
     auto put = [&head](uint32_t v) {
@@ -275,7 +282,7 @@ bool EmfPaintEngine::end()
     put(uint32_t(frame.y() + frame.height()));
     put(kEmfSignature);
     put(0x10000);
-    put(uint32_t(headerSize + m_body.size()));
+    put(uint32_t(m_body.size()));
     put(m_records + 1);
     put(uint32_t(m_handles.size()));  // nHandles (16 bits) and sReserved
     put(uint32_t(desc.size()));
@@ -296,8 +303,9 @@ bool EmfPaintEngine::end()
     }
     while (head.size() < headerSize)
         head.append('\0');
-    m_dev->m_data = head + m_body;
-    m_body.clear();
+    std::memcpy(m_body.data(), head.constData(), size_t(headerSize));
+    m_dev->m_data = std::move(m_body);
+    m_body = QByteArray();
     setActive(false);
     return true;
 }
@@ -767,7 +775,7 @@ void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const Q
     QRect src = sr.toAlignedRect().intersected(image.rect());
     if (src.isEmpty())
         return;
-    QImage img = image.copy(src);
+    QImage img = src == image.rect() ? image : image.copy(src);
     // Keep no more detail than a 300 dpi rendering of the page can show.
     const double maxScale = 300.0 / m_dev->m_dpi;
     const int wantW = qMax(1, int(std::ceil(qAbs(dest.width()) / kSub * maxScale)));
@@ -785,34 +793,39 @@ void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const Q
                     break;
                 }
         }
+    } else {
+        img = img.convertToFormat(QImage::Format_RGB32);
     }
     const int w = img.width(), h = img.height();
     const int bpp = alpha ? 32 : 24;
     const int stride = ((w * bpp + 31) / 32) * 4;
-    QByteArray bits(stride * h, '\0');
-    if (alpha) {
+    const uint32_t bitsSize = uint32_t(stride) * uint32_t(h);
+    // The bits go straight into the stream, bottom row first, in BGR(A) order.
+    auto writeBits = [&]() {
+        const qsizetype at = m_body.size();
+        m_body.resize(at + qsizetype(bitsSize));
+        uchar *base = reinterpret_cast<uchar *>(m_body.data()) + at;
         for (int y = 0; y < h; ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-            uchar *out = reinterpret_cast<uchar *>(bits.data()) + size_t(h - 1 - y) * stride;
-            for (int x = 0; x < w; ++x) {
-                out[4 * x] = uchar(qBlue(line[x]));
-                out[4 * x + 1] = uchar(qGreen(line[x]));
-                out[4 * x + 2] = uchar(qRed(line[x]));
-                out[4 * x + 3] = uchar(qAlpha(line[x]));
+            uchar *out = base + size_t(h - 1 - y) * stride;
+            if (alpha) {
+                for (int x = 0; x < w; ++x) {
+                    out[4 * x] = uchar(qBlue(line[x]));
+                    out[4 * x + 1] = uchar(qGreen(line[x]));
+                    out[4 * x + 2] = uchar(qRed(line[x]));
+                    out[4 * x + 3] = uchar(qAlpha(line[x]));
+                }
+            } else {
+                for (int x = 0; x < w; ++x) {
+                    out[3 * x] = uchar(qBlue(line[x]));
+                    out[3 * x + 1] = uchar(qGreen(line[x]));
+                    out[3 * x + 2] = uchar(qRed(line[x]));
+                }
+                for (int x = 3 * w; x < stride; ++x)
+                    out[x] = 0;
             }
         }
-    } else {
-        img = img.convertToFormat(QImage::Format_RGB888);
-        for (int y = 0; y < h; ++y) {
-            const uchar *line = img.constScanLine(y);
-            uchar *out = reinterpret_cast<uchar *>(bits.data()) + size_t(h - 1 - y) * stride;
-            for (int x = 0; x < w; ++x) {
-                out[3 * x] = line[3 * x + 2];
-                out[3 * x + 1] = line[3 * x + 1];
-                out[3 * x + 2] = line[3 * x];
-            }
-        }
-    }
+    };
     const int xDest = lround(dest.left()), yDest = lround(dest.top());
     const int cxDest = lround(dest.right()) - xDest, cyDest = lround(dest.bottom()) - yDest;
     const QRect bounds = deviceBounds(dest.normalized());
@@ -822,7 +835,7 @@ void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const Q
         i32(h);
         u32(1 | (uint32_t(bpp) << 16));  // planes, bit count
         u32(BI_RGB);
-        u32(uint32_t(bits.size()));
+        u32(bitsSize);
         i32(3780);  // 96 dpi in pixels per metre
         i32(3780);
         u32(0);
@@ -840,13 +853,13 @@ void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const Q
         u32(80);  // offBmiSrc
         u32(40);
         u32(120);  // offBitsSrc
-        u32(uint32_t(bits.size()));
+        u32(bitsSize);
         u32(DIB_RGB_COLORS);
         u32(SRCCOPY);
         i32(cxDest);
         i32(cyDest);
         bitmapInfo();
-        m_body.append(bits);
+        writeBits();
         endRecord();
     } else {
         beginRecord(EMR_ALPHABLEND);
@@ -864,11 +877,11 @@ void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const Q
         u32(108);  // offBmiSrc
         u32(40);
         u32(148);  // offBitsSrc
-        u32(uint32_t(bits.size()));
+        u32(bitsSize);
         i32(w);
         i32(h);
         bitmapInfo();
-        m_body.append(bits);
+        writeBits();
         endRecord();
     }
 }
@@ -878,8 +891,11 @@ void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const Q
 void EmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &ti)
 {
     const QString text = ti.text();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        // Glyphs without characters (QPainter::drawGlyphRun): only their outlines can say it.
+        QPaintEngine::drawTextItem(p, ti);
         return;
+    }
     const QTransform &t = m_transform;
     const double sx = std::hypot(t.m11(), t.m12()), sy = std::hypot(t.m21(), t.m22());
     const bool similarity = t.determinant() > 0 && qAbs(sx - sy) <= 1e-4 * sx

@@ -1,4 +1,3 @@
-#include "platform/core/Cp1250.h"
 #include "platform/metafile/Dib.h"
 #include "platform/metafile/GdiPlayer.h"
 #include "platform/metafile/Players.h"
@@ -122,7 +121,7 @@ void EmfRun::text(ByteView r, size_t e, bool wide)
     } else {
         ByteView b = r.sub(offString, n);
         const QByteArray bytes(reinterpret_cast<const char *>(b.data()), int(n));
-        s = g.s.font.charset == 238 ? fromCp1250(bytes) : QString::fromLatin1(bytes);
+        s = decodeAnsi(bytes, g.s.font.charset);
     }
     QVector<QPointF> adv;
     const bool pdy = options & ETO_PDY;
@@ -412,7 +411,7 @@ bool EmfRun::record(uint32_t type, ByteView r)
         QString s;
         if (options & ETO_SMALL_CHARS) {
             ByteView b = r.sub(at, n);
-            s = QString::fromLatin1(reinterpret_cast<const char *>(b.data()), int(n));
+            s = decodeAnsi(QByteArray(reinterpret_cast<const char *>(b.data()), int(n)), g.s.font.charset);
         } else {
             r.need(at, size_t(n) * 2);
             for (uint32_t i = 0; i < n; ++i)

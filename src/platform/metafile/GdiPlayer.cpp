@@ -1,6 +1,9 @@
 #include "platform/metafile/GdiPlayer.h"
 
+#include "platform/core/Cp1250.h"
+
 #include <QFontMetricsF>
+#include <QStringDecoder>
 #include <QGlyphRun>
 #include <QLinearGradient>
 #include <QPaintEngine>
@@ -33,6 +36,37 @@ bool finite(const QTransform &t)
 }
 
 }  // namespace
+
+QString decodeAnsi(const QByteArray &bytes, int charset)
+{
+    if (charset == 238)
+        return fromCp1250(bytes);
+    const char *name = nullptr;
+    switch (charset) {
+    case 204: name = "windows-1251"; break;
+    case 161: name = "windows-1253"; break;
+    case 162: name = "windows-1254"; break;
+    case 177: name = "windows-1255"; break;
+    case 178: name = "windows-1256"; break;
+    case 186: name = "windows-1257"; break;
+    default: break;
+    }
+    if (name) {
+        QStringDecoder dec(name);
+        if (dec.isValid())
+            return dec.decode(bytes);
+    }
+    // Windows-1252: Latin-1 with printable characters in 0x80..0x9F.
+    static const char16_t k80[32] = {0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                     0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
+    QString s(bytes.size(), Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes[i]);
+        s[i] = (charset != 2 && c >= 0x80 && c < 0xA0) ? QChar(k80[c - 0x80]) : QChar(c);
+    }
+    return s;
+}
 
 GdiPlayer::GdiPlayer(QPainter *painter, Kind kind, const QTransform &deviceToPainter, int objectCount,
                      QSizeF devicePixelsPerMm)
@@ -270,6 +304,12 @@ void GdiPlayer::applyClip()
 
 void GdiPlayer::combineClip(const QPainterPath &p, uint32_t mode)
 {
+    // A region from a broken mapping (infinite or absurd coordinates) would only stall the
+    // path operations; such a clip is ignored.
+    const QRectF b = p.controlPointRect();
+    if (!qIsFinite(b.left()) || !qIsFinite(b.top()) || !qIsFinite(b.right()) || !qIsFinite(b.bottom())
+        || qAbs(b.left()) > 1e9 || qAbs(b.top()) > 1e9 || qAbs(b.right()) > 1e9 || qAbs(b.bottom()) > 1e9)
+        return;
     QPainterPath cur = s.hasClip ? s.clip : everything();
     switch (mode) {
     case RGN_AND: cur = s.hasClip ? cur.intersected(p) : p; break;

@@ -53,6 +53,9 @@ struct GdiPalette {};
 
 using GdiObject = std::variant<std::monostate, GdiPen, GdiBrush, GdiFont, GdiRegion, GdiPalette>;
 
+// 8-bit text of a record in the character set its font names (Windows code pages).
+QString decodeAnsi(const QByteArray &bytes, int charset);
+
 // The device-context state that SaveDC/RestoreDC keep.
 struct DcState {
     GdiPen pen;

@@ -1,4 +1,3 @@
-#include "platform/core/Cp1250.h"
 #include "platform/metafile/Dib.h"
 #include "platform/metafile/GdiPlayer.h"
 #include "platform/metafile/Players.h"
@@ -41,8 +40,7 @@ QPolygonF points(ByteView r, size_t o, uint32_t count)
 
 QString decodeText(ByteView b, int charset)
 {
-    QByteArray bytes(reinterpret_cast<const char *>(b.data()), int(b.size()));
-    return charset == 238 ? fromCp1250(bytes) : QString::fromLatin1(bytes);
+    return decodeAnsi(QByteArray(reinterpret_cast<const char *>(b.data()), int(b.size())), charset);
 }
 
 // The region object of CREATEREGION: scans of rectangles, logical units.
@@ -217,7 +215,7 @@ bool WmfRun::record(uint16_t fn, Rec r)
                 break;
             face.append(char(r.r.u8(i)));
         }
-        f.face = f.charset == 238 ? fromCp1250(face) : QString::fromLatin1(face);
+        f.face = decodeAnsi(face, f.charset);
         g.addObject(f);
         break;
     }

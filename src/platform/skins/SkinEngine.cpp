@@ -12,6 +12,7 @@
 namespace tessaly {
 namespace {
 const char *kOptionsFile = "Options.dat";
+const char *kPlainStyleSheet = "QWidget#tessalyPlainLook {}";
 }
 
 SkinEngine::SkinEngine(QObject *parent) : QObject(parent) {}
@@ -97,7 +98,9 @@ void SkinEngine::applyPlainLook()
 {
     if (!qApp)
         return;
-    qApp->setStyleSheet(QString());
     qApp->setPalette(plainPalette());
+    // Dropping the style sheet altogether would leave widgets styled by a skin with the skin's
+    // colours; an inert sheet keeps the style-sheet machinery that restores them.
+    qApp->setStyleSheet(QLatin1String(kPlainStyleSheet));
 }
 }  // namespace tessaly

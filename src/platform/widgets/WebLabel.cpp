@@ -11,7 +11,8 @@ WebLabel::WebLabel(QWidget *parent) : QLabel(parent)
     QFont f = font();
     f.setUnderline(true);
     setFont(f);
-    setStyleSheet(QStringLiteral("color: #1a50b4;"));
+    // Link colour of the palette, so every skin shows it readably.
+    setForegroundRole(QPalette::Link);
 }
 
 bool WebLabel::isOpenableUrl(const QString &url)

@@ -14,6 +14,36 @@ namespace {
 constexpr int kStringLineLength = 64;  // characters of a string per line
 constexpr int kBinaryLineBytes = 32;   // bytes of binary data per line
 
+struct HexTable {
+    signed char v[256];
+    constexpr HexTable() : v()
+    {
+        for (int i = 0; i < 256; ++i)
+            v[i] = -1;
+        for (int i = 0; i < 10; ++i)
+            v['0' + i] = char(i);
+        for (int i = 0; i < 6; ++i) {
+            v['A' + i] = char(10 + i);
+            v['a' + i] = char(10 + i);
+        }
+    }
+};
+constexpr HexTable kHex;
+
+// Upper-case digit pairs of every byte, for writing binary data.
+struct HexPairs {
+    char pair[256][2];
+    constexpr HexPairs() : pair()
+    {
+        const char *digits = "0123456789ABCDEF";
+        for (int i = 0; i < 256; ++i) {
+            pair[i][0] = digits[i >> 4];
+            pair[i][1] = digits[i & 15];
+        }
+    }
+};
+constexpr HexPairs kHexPairs;
+
 // ---------------------------------------------------------------- writer
 
 class TextWriter {
@@ -146,7 +176,6 @@ private:
 
     void binary(const QByteArray &b, int level)
     {
-        static const char hex[] = "0123456789ABCDEF";
         const qsizetype n = b.size();
         const bool multiLine = n >= kBinaryLineBytes;
         const int deeper = level + 1;
@@ -168,8 +197,8 @@ private:
             }
             const qsizetype chunk = left < kBinaryLineBytes ? left : kBinaryLineBytes;
             for (qsizetype k = 0; k < chunk; ++k) {
-                *p++ = hex[src[k] >> 4];
-                *p++ = hex[src[k] & 15];
+                std::memcpy(p, kHexPairs.pair[src[k]], 2);
+                p += 2;
             }
             src += chunk;
             left -= chunk;
@@ -272,21 +301,6 @@ qsizetype estimateSize(const StreamObject &o)
 
 // ---------------------------------------------------------------- reader
 
-struct HexTable {
-    signed char v[256];
-    constexpr HexTable() : v()
-    {
-        for (int i = 0; i < 256; ++i)
-            v[i] = -1;
-        for (int i = 0; i < 10; ++i)
-            v['0' + i] = char(i);
-        for (int i = 0; i < 6; ++i) {
-            v['A' + i] = char(10 + i);
-            v['a' + i] = char(10 + i);
-        }
-    }
-};
-constexpr HexTable kHex;
 
 bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -681,7 +695,28 @@ private:
         char *o = out.data();
         const unsigned char *s = p_ + pos_;
         const unsigned char *e = p_ + end;
+        constexpr int kRun = 2 * kBinaryLineBytes;
         while (s < e) {
+            while (s < e && *s <= 32)
+                ++s;
+            if (s == e)
+                break;
+            // A whole line of digits at once, without branches; a blank or a bad digit in it
+            // sends the line through the careful loop below.
+            if (e - s >= kRun) {
+                int bad = 0;
+                for (int k = 0; k < kBinaryLineBytes; ++k) {
+                    const int hi = kHex.v[s[2 * k]];
+                    const int lo = kHex.v[s[2 * k + 1]];
+                    bad |= hi | lo;
+                    o[k] = char((hi << 4) | (lo & 15));
+                }
+                if (bad >= 0) {
+                    s += kRun;
+                    o += kBinaryLineBytes;
+                    continue;
+                }
+            }
             const int hi = kHex.v[*s];
             if (hi >= 0) {
                 const int lo = s + 1 < e ? kHex.v[s[1]] : -1;
@@ -691,8 +726,6 @@ private:
                 }
                 *o++ = char((hi << 4) | lo);
                 s += 2;
-            } else if (*s <= 32) {
-                ++s;
             } else {
                 pos_ = s - p_;
                 fail(QStringLiteral("invalid binary data"));

@@ -33,6 +33,8 @@ TEST(PointEffects, ChannelArithmetic)
         // Mean 116; a negative difference is cut towards zero: -1600 / 255 = -6.
         {"saturation 100", [](Bitmap24 &b) { Effect_Saturation(b, 100); },
          {{{0, 0, 0}, {255, 255, 255}, {148, 110, 91}, {128, 128, 128}}}},
+        {"saturation 400", [](Bitmap24 &b) { Effect_Saturation(b, 400); },
+         {{{0, 0, 0}, {255, 255, 255}, {247, 91, 13}, {128, 127, 129}}}},
         {"contrast 300", [](Bitmap24 &b) { Effect_Contrast(b, 300); },
          {{{0, 0, 0}, {255, 255, 255}, {255, 69, 0}, {129, 127, 131}}}},
         {"contrast 150", [](Bitmap24 &b) { Effect_Contrast(b, 150); },

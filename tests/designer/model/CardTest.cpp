@@ -97,6 +97,26 @@ TEST(Card, OrdersAndBackgroundStaysAtBottom)
     EXPECT_EQ(card.background(), nullptr);
 }
 
+TEST(Card, ElementsAreCreatedByClassNameWithClassDefaults)
+{
+    for (const char *cls : {"TKLabel", "TKShape", "TKImage", "TKImage2"}) {
+        const auto e = createElement(cls);
+        ASSERT_NE(e, nullptr) << cls;
+        EXPECT_EQ(e->className(), cls);
+    }
+    EXPECT_EQ(createElement("TButton"), nullptr);
+    EXPECT_EQ(createElement("tklabel"), nullptr);
+    const auto shape = createElement("TKShape");
+    const auto &s = static_cast<const TKShape &>(*shape);
+    EXPECT_EQ(s.brushColor, clWhite) << "class default, not the insertion value";
+    const auto label = createElement("TKLabel");
+    const auto &l = static_cast<const TKLabel &>(*label);
+    EXPECT_EQ(l.shadowStyle, ssNone);
+    EXPECT_EQ(l.highlightColor, clBtnHighlight);
+    EXPECT_FALSE(l.showAccelChar) << "every created text turns accelerators off";
+    EXPECT_EQ(static_cast<const TKImage &>(*createElement("TKImage2")).name, "KItlo1");
+}
+
 TEST(Card, ShapeBrushAndPenRules)
 {
     TKShape s;

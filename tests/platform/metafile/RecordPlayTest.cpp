@@ -2,7 +2,9 @@
 // scene drawn straight into an image.
 #include "EmfTestUtil.h"
 
+#include <QGlyphRun>
 #include <QPainterPath>
+#include <QRawFont>
 #include <gtest/gtest.h>
 
 using namespace emftest;
@@ -36,6 +38,15 @@ void texts(QPainter &p)
     p.drawText(QPointF(23, 233), QStringLiteral("Shadow"));
     p.setPen(QColor(0, 120, 0));
     p.drawText(QPointF(20, 230), QStringLiteral("Shadow"));
+    // Glyphs placed one by one, without characters behind them.
+    f.setPixelSize(26);
+    const QRawFont raw = QRawFont::fromFont(f);
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(raw.glyphIndexesForString(QStringLiteral("Glyphs")));
+    run.setPositions({{0, 0}, {22, 4}, {40, 0}, {58, 4}, {76, 0}, {94, 4}});
+    p.setPen(QColor(120, 0, 120));
+    p.drawGlyphRun(QPointF(220, 260), run);
 }
 
 void rotatedTexts(QPainter &p)

@@ -1,0 +1,456 @@
+#include "designer/editing/DesignerController.h"
+
+#include "designer/canvas/CardCanvas.h"
+#include "designer/editing/PictureFile.h"
+#include "designer/editing/PicturePanelController.h"
+#include "designer/editing/SelectionTool.h"
+#include "designer/editing/ShapePanelController.h"
+#include "designer/editing/TextPanelController.h"
+#include "designer/ui/TForm1.h"
+#include "platform/dialogs/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+
+namespace tessaly {
+
+DesignerController::DesignerController(TForm1 &form, QObject *parent)
+    : QObject(parent), form_(form), card_(std::make_unique<Card>(form.ScrollBox1->size()))
+{
+    setObjectName(QStringLiteral("DesignerController"));
+    form_.ScrollBox1->setCard(card_.get());
+    form_.ScrollBox1->installEventFilter(this);
+
+    sort1_ = new SelectionTool(&form_, form_.ScrollBox1, card_.get(), this);
+    sort1_->onBeforeSelect = [this](Element &e) { sort1BeforeSelect(e); };
+    sort1_->onCanMove = [this](Element &e) { sort1CanMove(e); };
+    sort1_->onCanResize = [this](Element &e) { sort1CanResize(e); };
+    sort1_->onChanged = [this] { changed(); };
+
+    text_ = std::make_unique<TextPanelController>(*this, *form_.sPanel1);
+    shape_ = std::make_unique<ShapePanelController>(*this, *form_.sPanel3);
+    picture_ = std::make_unique<PicturePanelController>(*this, *form_.sPanel4);
+
+    Toolbar *bar = form_.sPanel2;
+    connect(bar->sBitBtn3, &QAbstractButton::clicked, this, &DesignerController::sBitBtn3Click);
+    connect(bar->sBitBtn4, &QAbstractButton::clicked, this, &DesignerController::sBitBtn4Click);
+    connect(bar->sBitBtn5, &QAbstractButton::clicked, this, &DesignerController::sBitBtn5Click);
+    connect(bar->sBitBtn14, &QAbstractButton::clicked, this, &DesignerController::sBitBtn14Click);
+    // The settings button ends every click mode too.
+    connect(form_.sBitBtn18, &QAbstractButton::clicked, this, [this] { mode_ = DesignerMode::None; });
+    connect(form_.scox, &QLineEdit::textChanged, this, &DesignerController::scoxChange);
+    connect(form_.scoy, &QLineEdit::textChanged, this, &DesignerController::scoyChange);
+}
+
+DesignerController::~DesignerController()
+{
+    form_.ScrollBox1->removeEventFilter(this);
+    form_.ScrollBox1->setCard(nullptr);
+}
+
+Element *DesignerController::currentElement() const
+{
+    return card_->elementAt(current_);
+}
+
+void DesignerController::changed()
+{
+    form_.ScrollBox1->cardChanged();
+}
+
+Element *DesignerController::elementAt(QPoint p) const
+{
+    const QList<Element *> &stack = card_->stacking();
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+        if ((*it)->visible && (*it)->rect().contains(p))
+            return *it;
+    return nullptr;
+}
+
+bool DesignerController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != form_.ScrollBox1)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        const QPoint p = me->position().toPoint();
+        Element *hit = elementAt(p);
+        if (hit && me->button() == Qt::LeftButton && sort1_->takesPressOn(hit)) {
+            sort1_->beginDrag(me->globalPosition().toPoint());
+        } else if (hit) {
+            CntrlMouseDown({hit, nullptr}, me->button(), me->modifiers(), p - QPoint(hit->left, hit->top));
+        } else {
+            CntrlMouseDown({nullptr, form_.ScrollBox1}, me->button(), me->modifiers(), p);
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (sort1_->isDragging())
+            sort1_->dragTo(me->globalPosition().toPoint());
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (sort1_->isDragging())
+            sort1_->endDrag();
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+QPoint DesignerController::toCanvas(const PressSender &sender, QPoint xy) const
+{
+    if (sender.element)
+        return QPoint(sender.element->left, sender.element->top) + xy;
+    if (sender.widget && sender.widget != form_.ScrollBox1)
+        return form_.ScrollBox1->mapFromGlobal(sender.widget->mapToGlobal(xy));
+    return xy;
+}
+
+void DesignerController::CntrlMouseDown(PressSender sender, Qt::MouseButton button, Qt::KeyboardModifiers,
+                                        QPoint xy)
+{
+    sort1_->setSelectControl(nullptr);
+    if (sort1_->isActive())
+        sort1_->setActive(false);
+    showPositionFields(false);
+
+    if (mode_ != DesignerMode::None) {
+        if (button == Qt::LeftButton) {
+            const DesignerMode mode = mode_;
+            guarded(&form_, [&] {
+                switch (mode) {
+                case DesignerMode::InsertText: insertText(toCanvas(sender, xy)); break;
+                case DesignerMode::InsertShape: insertShape(toCanvas(sender, xy)); break;
+                case DesignerMode::InsertPicture: insertPicture(toCanvas(sender, xy)); break;
+                case DesignerMode::InsertBackground: insertBackground(); break;
+                default: break;
+                }
+            });
+        }
+    } else if (sender.element) {
+        select(sender.element);
+    }
+    mode_ = DesignerMode::None;
+    changed();
+}
+
+void DesignerController::showPanel(QWidget *panel)
+{
+    for (QWidget *p : {static_cast<QWidget *>(form_.sPanel1), static_cast<QWidget *>(form_.sPanel3),
+                       static_cast<QWidget *>(form_.sPanel4), static_cast<QWidget *>(form_.sPanel7)})
+        if (p != panel)
+            p->hide();
+    panel->show();
+}
+
+void DesignerController::showSettingsPanel()
+{
+    showPanel(form_.sPanel7);
+}
+
+void DesignerController::showPositionFields(bool show)
+{
+    for (QWidget *w : {static_cast<QWidget *>(form_.cox), static_cast<QWidget *>(form_.coy),
+                       static_cast<QWidget *>(form_.scox), static_cast<QWidget *>(form_.scoy)})
+        w->setVisible(show);
+}
+
+void DesignerController::select(Element *element)
+{
+    if (!element)
+        return;
+    switch (element->kind()) {
+    case ElementKind::Label: {
+        auto &label = static_cast<TKLabel &>(*element);
+        sort1_->setActive(true);
+        sort1_->setSelectControl(&label);
+        current_ = card_->indexOf(&label);
+        showPanel(form_.sPanel1);
+        text_->load(label);
+        form_.sPanel6->rama->hide();
+        if (textSelected)
+            textSelected(label);
+        break;
+    }
+    case ElementKind::Shape: {
+        form_.sPanel6->rama->hide();
+        sort1_->setActive(true);
+        sort1_->setSelectControl(element);
+        current_ = card_->indexOf(element);
+        shape_->load(static_cast<TKShape &>(*element));
+        break;
+    }
+    case ElementKind::Image: {
+        form_.sPanel6->rama->hide();
+        sort1_->setActive(true);
+        sort1_->setSelectControl(element);
+        current_ = card_->indexOf(element);
+        picture_->loadPicture(static_cast<TKImage &>(*element));
+        break;
+    }
+    case ElementKind::Background: {
+        form_.sPanel6->rama->hide();
+        sort1_->setActive(false);
+        current_ = card_->indexOf(element);
+        picture_->loadBackground(static_cast<TKImage2 &>(*element));
+        break;
+    }
+    }
+    changed();
+}
+
+void DesignerController::sBitBtn3Click()
+{
+    mode_ = DesignerMode::InsertText;
+    sort1_->setActive(false);
+}
+
+void DesignerController::sBitBtn4Click()
+{
+    mode_ = DesignerMode::InsertShape;
+    sort1_->setActive(false);
+    form_.sPanel3->jvShape1->update();
+}
+
+void DesignerController::sBitBtn5Click()
+{
+    mode_ = DesignerMode::InsertPicture;
+    sort1_->setActive(false);
+}
+
+void DesignerController::sBitBtn14Click()
+{
+    mode_ = DesignerMode::InsertBackground;
+    CntrlMouseDown({nullptr, form_.sPanel2->sBitBtn14}, Qt::LeftButton, Qt::NoModifier, QPoint(0, 0));
+}
+
+void DesignerController::insertText(QPoint at)
+{
+    TKLabel *label = card_->insertText(at);
+    mode_ = DesignerMode::None;
+    sort1_->setActive(true);
+    form_.sPanel2->setFocus();
+    select(label);
+    sort1_->setActive(false);
+}
+
+void DesignerController::insertShape(QPoint at)
+{
+    TKShape *shape = card_->insertShape(at);
+    shape_->resetLists();
+    mode_ = DesignerMode::None;
+    sort1_->setActive(true);
+    form_.sPanel2->setFocus();
+    select(shape);
+    sort1_->setActive(false);
+}
+
+QString DesignerController::askPictureFile(const QString &directory)
+{
+    const QString chosen = Dialogs::instance().openFile(&form_, QString(), form_.programFile(directory),
+                                                        dialogFilter(QLatin1String(kPictureFilter)));
+    form_.sPanel2->update();
+    // A cancelled dialog, or a name that names no file, inserts nothing.
+    return !chosen.isEmpty() && QFileInfo(chosen).isFile() ? chosen : QString();
+}
+
+void DesignerController::insertPicture(QPoint at)
+{
+    const QString file = askPictureFile(QStringLiteral("clipart"));
+    if (file.isEmpty())
+        return;
+    // The element exists before its picture is read: an unreadable file leaves it on the card
+    // as a 50 x 50 box to give a picture to or delete.
+    auto created = std::make_unique<TKImage>();
+    created->name = card_->nextFreeName(QStringLiteral("KImage"));
+    applyInsertionValues(*created);
+    created->setRect(QRect(at, QSize(50, 50)));
+    TKImage *image = card_->add(std::move(created));
+    mode_ = DesignerMode::None;
+    sort1_->setActive(true);
+    changed();
+
+    image->picture = readPictureFile(file);
+    image->height = qMax(1, image->picture.height());
+    image->width = qMax(1, image->picture.width());
+    card_->fitPictureInCanvas(*image);
+    showInEffectsPreview(image->picture);
+    form_.sPanel2->update();
+    select(image);
+    sort1_->setActive(false);
+}
+
+void DesignerController::insertBackground()
+{
+    if (card_->findByName(QStringLiteral("KItlo1")))
+        return;
+    const QString file = askPictureFile(QStringLiteral("backgrounds"));
+    if (file.isEmpty())
+        return;
+    TKImage2 *bg = card_->insertBackground(Picture());
+    mode_ = DesignerMode::None;
+    sort1_->setActive(true);
+    card_->sendToBack(bg);
+    changed();
+
+    bg->picture = readPictureFile(file);
+    showInEffectsPreview(bg->picture);
+    card_->fitInCanvas(*bg);
+    form_.sPanel2->update();
+    select(bg);
+}
+
+void DesignerController::showInEffectsPreview(const Picture &picture)
+{
+    if (picture.isNull() || picture.isMetafile())
+        return;
+    QLabel *preview = form_.sPanel4->ProEffectImage;
+    const QImage &img = picture.image();
+    if (!img.isNull())
+        preview->setPixmap(QPixmap::fromImage(img.scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    emit effectsPictureChanged(picture);
+}
+
+void DesignerController::cardReset()
+{
+    sort1_->setSelectControl(nullptr);
+    sort1_->setActive(false);
+    showPositionFields(false);
+    current_ = -1;
+    changed();
+}
+
+void DesignerController::bringCurrentToFront()
+{
+    Element *e = currentElement();
+    if (!e || e->kind() == ElementKind::Background)
+        return;
+    card_->bringToFront(e);
+    changed();
+}
+
+void DesignerController::sendCurrentToBack()
+{
+    Element *e = currentElement();
+    if (!e)
+        return;
+    card_->sendToBack(e);
+    card_->keepBackgroundAtBottom();
+    changed();
+}
+
+void DesignerController::deleteCurrent()
+{
+    Element *e = currentElement();
+    sort1_->setActive(false);
+    sort1_->setSelectControl(nullptr);
+    if (e)
+        card_->remove(e);
+    // The index would now name another element, which hidden panels must not edit.
+    current_ = -1;
+    showSettingsPanel();
+    changed();
+}
+
+void DesignerController::setSwatch(ColorSwatch *swatch, TColor color)
+{
+    swatchColors_[swatch] = color;
+    swatch->setColor(toQColor(color));
+}
+
+TColor DesignerController::swatchColor(ColorSwatch *swatch) const
+{
+    const auto it = swatchColors_.constFind(swatch);
+    if (it != swatchColors_.constEnd() && toQColor(*it) == swatch->color())
+        return *it;
+    return fromQColor(swatch->color());
+}
+
+bool DesignerController::isTarget(const ColorSwatch *swatch)
+{
+    return swatch->borderWidth() == 2;
+}
+
+void DesignerController::setTarget(ColorSwatch *swatch, bool target)
+{
+    if (target)
+        swatch->setBorder(Qt::red, 2);
+    else
+        swatch->setBorder(Qt::black, 1);
+}
+
+void DesignerController::sort1BeforeSelect(Element &e)
+{
+    showPositionFields(true);
+    referenceSize = QSize(e.width, e.height);
+    // The fields show where the element starts, so they never show another element's place.
+    form_.scox->setText(QString::number(e.left));
+    form_.scoy->setText(QString::number(e.top));
+}
+
+void DesignerController::sort1CanMove(Element &e)
+{
+    form_.scox->setText(QString::number(e.left));
+    form_.scoy->setText(QString::number(e.top));
+}
+
+void DesignerController::sort1CanResize(Element &e)
+{
+    form_.scox->setText(QString::number(e.left));
+    form_.scoy->setText(QString::number(e.top));
+    if (auto *image = current<TKImage>(ElementKind::Image)) {
+        if (image == &e && image->proportional)
+            applyProportionalRule(*image);
+        card_->fitPictureInCanvas(*image);
+    }
+}
+
+void DesignerController::applyProportionalRule(TKImage &image)
+{
+    const int pw = image.picture.width(), ph = image.picture.height();
+    if (image.picture.isNull() || pw <= 0 || ph <= 0)
+        return;
+    const int w = image.width, h = image.height;
+    if (h != referenceSize.height())
+        image.width = qMax(1, mulDivBankers(h, pw, ph));
+    if (w != referenceSize.width())
+        image.height = qMax(1, mulDivBankers(w, ph, pw));
+    referenceSize = QSize(image.width, image.height);
+}
+
+void DesignerController::scoxChange()
+{
+    positionChange(true);
+}
+
+void DesignerController::scoyChange()
+{
+    positionChange(false);
+}
+
+void DesignerController::positionChange(bool x)
+{
+    Element *e = sort1_->selectControl();
+    if (!e)
+        return;
+    QLineEdit *field = x ? form_.scox : form_.scoy;
+    bool ok = false;
+    const int n = field->text().trimmed().toInt(&ok);
+    if (!ok) {
+        field->setText(QString::number(x ? e->left : e->top));
+        return;
+    }
+    const int room = x ? card_->width() - e->width : card_->height() - e->height;
+    if (n >= 0 && n <= room) {
+        (x ? e->left : e->top) = n;
+        changed();
+    }
+    sort1_->setActive(false);
+    sort1_->setActive(true);
+}
+}  // namespace tessaly

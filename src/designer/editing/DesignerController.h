@@ -1,0 +1,141 @@
+#pragma once
+#include "designer/editing/DesignerMode.h"
+#include "designer/model/Card.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace tessaly {
+class TForm1;
+class ColorSwatch;
+class SelectionTool;
+class TextPanelController;
+class ShapePanelController;
+class PicturePanelController;
+
+// The control a press came from: an element of the card, or a widget (the canvas itself, or
+// the background button, which presses the card on the user's behalf).
+struct PressSender {
+    Element *element = nullptr;
+    QWidget *widget = nullptr;
+};
+
+// The editing side of the designer window: owns the card shown on ScrollBox1, the click mode,
+// the current element and the selection tool, and wires the toolbar's insert buttons and the
+// three element panels of an existing TForm1. Every press on the canvas goes through
+// CntrlMouseDown unless the selection tool claims it for a drag.
+class DesignerController : public QObject {
+    Q_OBJECT
+public:
+    explicit DesignerController(TForm1 &form, QObject *parent = nullptr);
+    ~DesignerController() override;
+
+    TForm1 &form() const { return form_; }
+    Card &card() { return *card_; }
+    const Card &card() const { return *card_; }
+    SelectionTool &sort1() const { return *sort1_; }
+    TextPanelController &textPanel() const { return *text_; }
+    ShapePanelController &shapePanel() const { return *shape_; }
+    PicturePanelController &picturePanel() const { return *picture_; }
+
+    DesignerMode mode() const { return mode_; }
+    void setMode(DesignerMode mode) { mode_ = mode; }
+
+    // The current element: the one the visible side panel edits (ownership index, -1 none).
+    int currentIndex() const { return current_; }
+    Element *currentElement() const;
+    template <class T> T *current(ElementKind kind) const
+    {
+        Element *e = currentElement();
+        return e && e->kind() == kind ? static_cast<T *>(e) : nullptr;
+    }
+
+    // The designer's one mouse-press handler (the canvas, every element, the background button).
+    void CntrlMouseDown(PressSender sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint xy);
+    // The topmost element under a point of the card, or none.
+    Element *elementAt(QPoint canvasPoint) const;
+
+    // Toolbar insert buttons.
+    void sBitBtn3Click();
+    void sBitBtn4Click();
+    void sBitBtn5Click();
+    void sBitBtn14Click();
+
+    // Selection of an element of each kind: it becomes current and its panel is loaded.
+    void select(Element *element);
+
+    // Repaints the canvas after a change of the card.
+    void changed();
+    // After the card was replaced or cleared from outside (a template read or a new card):
+    // the tool lets go, the position fields hide, and no element is current.
+    void cardReset();
+    // Shows one of the four side panels and hides the others.
+    void showPanel(QWidget *panel);
+    // The element panels hide and the settings and help panel returns.
+    void showSettingsPanel();
+    // Stacking and deletion of the current element, shared by the three panels.
+    void bringCurrentToFront();
+    void sendCurrentToBack();
+    void deleteCurrent();
+
+    // Swatches hold the exact card colour (system colours included) next to what they show.
+    void setSwatch(ColorSwatch *swatch, TColor color);
+    TColor swatchColor(ColorSwatch *swatch) const;
+    static bool isTarget(const ColorSwatch *swatch);
+    static void setTarget(ColorSwatch *swatch, bool target);
+
+    // A raster picture shown in the effects preview (metafiles are not copied there).
+    void showInEffectsPreview(const Picture &picture);
+    // Asks for a picture file in the given directory of the program; empty when none.
+    QString askPictureFile(const QString &directory);
+
+    // Runs when a text element has been selected, after its panel was loaded (field binding).
+    std::function<void(TKLabel &)> textSelected;
+
+    // The position fields scox / scoy.
+    void scoxChange();
+    void scoyChange();
+
+signals:
+    // A raster picture was inserted, selected or loaded: the effects get a copy to work on.
+    void effectsPictureChanged(const Picture &picture);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPoint toCanvas(const PressSender &sender, QPoint xy) const;
+    void insertText(QPoint at);
+    void insertShape(QPoint at);
+    void insertPicture(QPoint at);
+    void insertBackground();
+
+    void showPositionFields(bool show);
+    void positionChange(bool x);
+    void sort1BeforeSelect(Element &e);
+    void sort1CanMove(Element &e);
+    void sort1CanResize(Element &e);
+
+    TForm1 &form_;
+    std::unique_ptr<Card> card_;
+    SelectionTool *sort1_;
+    DesignerMode mode_ = DesignerMode::None;
+    int current_ = -1;
+    QHash<const ColorSwatch *, TColor> swatchColors_;
+    std::unique_ptr<TextPanelController> text_;
+    std::unique_ptr<ShapePanelController> shape_;
+    std::unique_ptr<PicturePanelController> picture_;
+
+public:
+    // The proportional rule's reference size (width and height as last seen).
+    QSize referenceSize;
+    // The proportional rule: the side that changed since the reference size drags the other.
+    void applyProportionalRule(TKImage &image);
+};
+}  // namespace tessaly

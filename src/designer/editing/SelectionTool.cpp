@@ -1,0 +1,222 @@
+#include "designer/editing/SelectionTool.h"
+
+#include "designer/model/Card.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tessaly {
+namespace {
+class Handle : public QWidget {
+public:
+    Handle(SelectionTool *tool, int k, QWidget *parent) : QWidget(parent), tool_(tool), k_(k)
+    {
+        setObjectName(QStringLiteral("Node%1").arg(k));
+        resize(SelectionTool::kHandleSize, SelectionTool::kHandleSize);
+        static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
+                                                 Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                                 Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+        setCursor(shapes[k]);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::black); }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            tool_->beginResize(k_, e->globalPosition().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (tool_->isResizing())
+            tool_->resizeTo(e->globalPosition().toPoint());
+    }
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        if (tool_->isResizing())
+            tool_->endResize();
+    }
+
+private:
+    SelectionTool *tool_;
+    int k_;
+};
+
+bool isPicture(const Element &e)
+{
+    return e.kind() == ElementKind::Image || e.kind() == ElementKind::Background;
+}
+}  // namespace
+
+SelectionTool::SelectionTool(QWidget *window, QWidget *canvas, Card *card, QObject *parent)
+    : QObject(parent), window_(window), canvas_(canvas), card_(card)
+{
+    setObjectName(QStringLiteral("sort1"));
+    for (int k = 0; k < 8; ++k)
+        handles_[size_t(k)] = new Handle(this, k, window);
+}
+
+SelectionTool::~SelectionTool()
+{
+    for (QWidget *h : handles_)
+        delete h;
+}
+
+void SelectionTool::setActive(bool active)
+{
+    active_ = active;
+    hideHandles();
+}
+
+void SelectionTool::setSelectControl(Element *element)
+{
+    if (element && element->kind() == ElementKind::Background)
+        element = nullptr;
+    if (element != selected_) {
+        // The element goes back to the designer: no drag or resize of it may continue.
+        dragging_ = resizing_ = false;
+        if (canvas_)
+            canvas_->unsetCursor();
+    }
+    selected_ = element;
+    hideHandles();
+}
+
+bool SelectionTool::takesPressOn(const Element *element) const
+{
+    return active_ && selected_ && element == selected_;
+}
+
+bool SelectionTool::handlesVisible() const
+{
+    return handles_[0]->isVisible();
+}
+
+void SelectionTool::placeHandles()
+{
+    if (!selected_ || !canvas_)
+        return;
+    const QPoint origin = canvas_->mapTo(window_, QPoint(0, 0));
+    const int l = selected_->left, t = selected_->top, w = selected_->width, h = selected_->height;
+    const QPoint points[8] = {{l, t},         {l + w / 2, t},     {l + w, t}, {l + w, t + h / 2},
+                              {l + w, t + h}, {l + w / 2, t + h}, {l, t + h}, {l, t + h / 2}};
+    for (int k = 0; k < 8; ++k)
+        handles_[size_t(k)]->move(origin + points[k] - QPoint(2, 2));
+}
+
+void SelectionTool::showHandles()
+{
+    if (!selected_)
+        return;
+    placeHandles();
+    for (QWidget *h : handles_) {
+        h->show();
+        h->raise();
+    }
+}
+
+void SelectionTool::hideHandles()
+{
+    for (QWidget *h : handles_)
+        h->hide();
+}
+
+void SelectionTool::beginDrag(const QPoint &global)
+{
+    if (!selected_)
+        return;
+    hideHandles();
+    if (onBeforeSelect)
+        onBeforeSelect(*selected_);
+    if (!selected_)
+        return;
+    dragging_ = true;
+    last_ = global;
+}
+
+void SelectionTool::dragTo(const QPoint &global)
+{
+    if (!dragging_ || !selected_ || !card_ || !canvas_)
+        return;
+    if (onCanMove)
+        onCanMove(*selected_);
+    if (!selected_)
+        return;
+    canvas_->setCursor(Qt::SizeAllCursor);
+    const QPoint d = global - last_;
+    // Each axis moves only while the whole element stays on the card.
+    const int l = selected_->left + d.x(), t = selected_->top + d.y();
+    if (l >= 0 && l + selected_->width <= card_->width())
+        selected_->left = l;
+    if (t >= 0 && t + selected_->height <= card_->height())
+        selected_->top = t;
+    last_ = global;
+    if (onChanged)
+        onChanged();
+}
+
+void SelectionTool::endDrag()
+{
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    if (canvas_)
+        canvas_->unsetCursor();
+    showHandles();
+}
+
+void SelectionTool::beginResize(int k, const QPoint &global)
+{
+    if (!selected_ || !active_)
+        return;
+    showHandles();
+    resizing_ = true;
+    resizeHandle_ = k;
+    last_ = global;
+}
+
+void SelectionTool::resizeTo(const QPoint &global)
+{
+    if (!resizing_ || !selected_ || !card_ || !canvas_)
+        return;
+    showHandles();
+    if (onCanResize)
+        onCanResize(*selected_);
+    if (!selected_)
+        return;
+    const QPoint p = canvas_->mapFromGlobal(global);
+    const int x = p.x(), y = p.y();
+    int left = selected_->left, top = selected_->top;
+    int right = left + selected_->width, bottom = top + selected_->height;
+    const bool corner = resizeHandle_ % 2 == 0;
+    const bool keepsRatio = isPicture(*selected_) && static_cast<const TKImage *>(selected_)->proportional;
+    if (!(corner && keepsRatio)) {
+        switch (resizeHandle_) {
+        case 0: left = x; top = y; break;
+        case 1: top = y; break;
+        case 2: right = x; top = y; break;
+        case 3: right = x; break;
+        case 4: right = x; bottom = y; break;
+        case 5: bottom = y; break;
+        case 6: left = x; bottom = y; break;
+        case 7: left = x; break;
+        default: break;
+        }
+    }
+    const int w = right - left, h = bottom - top;
+    if (w >= 1 && h >= 1 && x >= 0 && x <= card_->width() && y >= 0 && y <= card_->height())
+        selected_->setRect(QRect(left, top, w, h));
+    last_ = global;
+    showHandles();
+    if (onChanged)
+        onChanged();
+}
+
+void SelectionTool::endResize()
+{
+    resizing_ = false;
+    resizeHandle_ = -1;
+}
+}  // namespace tessaly

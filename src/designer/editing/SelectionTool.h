@@ -1,0 +1,76 @@
+#pragma once
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+namespace tessaly {
+class Card;
+class Element;
+
+// The run-time selection tool "sort1": while active it holds one element of the card, which
+// a press then drags and eight handles resize. The handles are small black squares placed on
+// the window above the canvas, named "Node0".."Node7" clockwise from the top-left corner.
+// The tool keeps every element inside the card; what the designer adds (position fields,
+// the proportional rule for pictures) comes in through the three callbacks.
+class SelectionTool : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kHandleSize = 5;
+
+    SelectionTool(QWidget *window, QWidget *canvas, Card *card, QObject *parent = nullptr);
+    ~SelectionTool() override;
+
+    bool isActive() const { return active_; }
+    // Either way the handles are hidden.
+    void setActive(bool active);
+    Element *selectControl() const { return selected_; }
+    // Gives the tool an element, or none; hides the handles. The background is never taken.
+    void setSelectControl(Element *element);
+    void setCard(Card *card) { card_ = card; }
+
+    bool isDragging() const { return dragging_; }
+    bool isResizing() const { return resizing_; }
+    // True when a press on this element belongs to the tool rather than to the designer.
+    bool takesPressOn(const Element *element) const;
+
+    QWidget *handle(int k) const { return handles_[size_t(k)]; }
+    bool handlesVisible() const;
+    void showHandles();
+    void hideHandles();
+
+    // Dragging, fed with the cursor's screen position.
+    void beginDrag(const QPoint &global);
+    void dragTo(const QPoint &global);
+    void endDrag();
+    // Resizing by handle k.
+    void beginResize(int k, const QPoint &global);
+    void resizeTo(const QPoint &global);
+    void endResize();
+
+    // Before a drag begins (the press on the held element).
+    std::function<void(Element &)> onBeforeSelect;
+    // Before every drag step moves the element.
+    std::function<void(Element &)> onCanMove;
+    // Before every resize step.
+    std::function<void(Element &)> onCanResize;
+    // After the element's box changed.
+    std::function<void()> onChanged;
+
+private:
+    void placeHandles();
+
+    QWidget *window_;
+    QPointer<QWidget> canvas_;
+    Card *card_;
+    bool active_ = true;
+    Element *selected_ = nullptr;
+    bool dragging_ = false, resizing_ = false;
+    int resizeHandle_ = -1;
+    QPoint last_;
+    std::array<QWidget *, 8> handles_{};
+};
+}  // namespace tessaly

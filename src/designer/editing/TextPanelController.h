@@ -1,0 +1,64 @@
+#pragma once
+#include "designer/model/Elements.h"
+
+#include <QObject>
+
+class QFont;
+
+namespace tessaly {
+class DesignerController;
+class TextPanel;
+class BitBtn;
+
+// The handlers of the text panel "sPanel1": each edits the current text element at once.
+class TextPanelController : public QObject {
+    Q_OBJECT
+public:
+    TextPanelController(DesignerController &designer, TextPanel &panel);
+
+    // Loads every control from the element (the selection of a text element).
+    void load(TKLabel &label);
+
+public slots:
+    void sEdit2Change();
+    void JvFontComboBox1Change();
+    void sEdit1Change();
+    void sBitBtn8Click() { toggleStyle(fsBold); }
+    void sBitBtn9Click() { toggleStyle(fsItalic); }
+    void sBitBtn10Click() { toggleStyle(fsUnderline); }
+    void sBitBtn11Click() { alignment(taLeftJustify); }
+    void sBitBtn12Click() { alignment(taCenter); }
+    void sBitBtn13Click() { alignment(taRightJustify); }
+    void sBitBtn23Click();
+    void HexaColorPicker2Change(const QColor &color);
+    void Shape2MouseDown();
+    void Shape1MouseDown();
+    void supleftClick() { shadow(drUpLeft); }
+    void supClick() { shadow(drUp); }
+    void suprightClick() { shadow(drUpRight); }
+    void sleftClick() { shadow(drLeft); }
+    void srightClick() { shadow(drRight); }
+    void sdownleftClick() { shadow(drDownLeft); }
+    void sdownClick() { shadow(drDown); }
+    void sdownrightClick() { shadow(drDownRight); }
+    void sEdit4Change();
+    void sBitBtn1Click();
+    void sBitBtn2Click();
+    void sButton2Click();
+
+private:
+    TKLabel *label() const;
+    BitBtn *styleButton(TFontStyle style) const;
+    BitBtn *directionButton(TDirection d) const;
+    void toggleStyle(TFontStyle style);
+    void alignment(TAlignment a);
+    void shadow(TDirection d);
+    void refit(TKLabel &label);
+    void reselect(TKLabel &label);
+    void showDirections(TDirection d);
+
+    DesignerController &designer_;
+    TextPanel &panel_;
+    bool loading_ = false;
+};
+}  // namespace tessaly
