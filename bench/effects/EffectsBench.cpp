@@ -64,7 +64,26 @@ void effect(benchmark::State &state)
     state.SetLabel(effectScriptName(kind).toStdString());
 }
 
+// The same on one thread, for the effects whose passes depend on the rows above: shows what the
+// second core brings.
+void effectOneThread(benchmark::State &state)
+{
+    const auto kind = EffectKind(state.range(0));
+    const Bitmap24 &src = photo();
+    Bitmap24 work(kWidth, kHeight);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(work.bits(), src.bits(), size_t(src.byteCount()));
+        state.ResumeTiming();
+        applyEffect(work, kind, 100, kDefaultNoiseSeed, 1);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * src.byteCount());
+    state.SetLabel(effectScriptName(kind).toStdString() + "/1");
+}
+
 BENCHMARK(memcpyPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(effectOneThread)->Arg(4)->Arg(6)->Arg(7)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(effect)->DenseRange(0, kEffectCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Collects the time of each benchmark (the median when repeated) for the summary.

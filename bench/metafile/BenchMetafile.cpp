@@ -1,6 +1,7 @@
 // One A4 page of ten busy cards: recorded as EMF and played into a 300 dpi image, against
-// drawing the same page straight into that image. The counter "vs_direct" is the time of
-// record + play divided by the time of direct drawing, both measured in the same iterations.
+// drawing the same page straight into that image. The counters "vs_direct" (wall time) and
+// "vs_direct_cpu" (processor time) are record + play divided by direct drawing, both measured
+// in the same iterations.
 #include "platform/metafile/EmfGenerator.h"
 #include "platform/metafile/MetafileRenderer.h"
 
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -130,6 +132,14 @@ void playPage(const QByteArray &emf)
 
 using Clock = std::chrono::steady_clock;
 
+// Processor time of the whole process: steadier than wall time on a shared machine.
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
 void BM_DirectDraw300dpi(benchmark::State &state)
 {
     for (auto _ : state)
@@ -153,19 +163,25 @@ void BM_Play300dpi(benchmark::State &state)
 
 void BM_RecordPlay300dpi(benchmark::State &state)
 {
-    double both = 0, direct = 0;
+    double both = 0, direct = 0, bothCpu = 0, directCpu = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double c0 = cpuSeconds();
         playPage(recordPage());
         const auto t1 = Clock::now();
+        const double c1 = cpuSeconds();
         drawDirect();
         const auto t2 = Clock::now();
+        const double c2 = cpuSeconds();
         const double a = std::chrono::duration<double>(t1 - t0).count();
         both += a;
         direct += std::chrono::duration<double>(t2 - t1).count();
+        bothCpu += c1 - c0;
+        directCpu += c2 - c1;
         state.SetIterationTime(a);
     }
     state.counters["vs_direct"] = direct > 0 ? both / direct : 0;
+    state.counters["vs_direct_cpu"] = directCpu > 0 ? bothCpu / directCpu : 0;
 }
 
 }  // namespace

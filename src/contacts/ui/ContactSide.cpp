@@ -14,13 +14,13 @@ namespace tessaly {
 const ContactSideNames kPersonSide{
     "main_stringgrid", {"snaz", "ssta", "stel", "stek", "sema", "sdo1", "sdo2"},
     "sButton6", "edytujn", "dodajn", "dodaje", "usunn", kPersonFileName,
-    "Label3", "Label1", "Label5", "Label38",
+    "Label3", "Label1", "Label5", "Label38", "Label2", "Label6",
 };
 
 const ContactSideNames kCompanySide{
     "main_stringgrid1", {"sfnaz", "sfadr", "sfad2", "sftel", "sfda1", "sfda2", "sfda3"},
     "sButton8", "edytujf", "dodajnf", "dodajef", "usunf", kCompanyFileName,
-    "Label7", "Label1", "Label8", "Label39",
+    "Label7", "Label1", "Label8", "Label39", "Label2", "Label9",
 };
 
 namespace {
@@ -146,12 +146,12 @@ void ContactSide::confirmNewClick()
 {
     const QString name = edits_[0]->text();
     if (name.isEmpty()) {
-        Dialogs::instance().message(form_, languageString(names_.nameMissingText));
+        Dialogs::instance().message(form_, languageString(names_.nameMissingText), languageString(names_.messageTitle));
         clearEdits();
         return;
     }
     if (ContactExists(list_, name)) {
-        Dialogs::instance().message(form_, languageString(names_.namePresentText));
+        Dialogs::instance().message(form_, languageString(names_.namePresentText), languageString(names_.messageTitle));
         return;
     }
     InsertContactSorted(list_, recordFromEdits());
@@ -188,13 +188,13 @@ void ContactSide::confirmChangesClick()
         return;
     const QString name = edits_[0]->text();
     if (name.isEmpty()) {
-        Dialogs::instance().message(form_, languageString(names_.nameMissingText));
+        Dialogs::instance().message(form_, languageString(names_.nameMissingText), languageString(names_.messageTitle));
         clearEdits();
         return;
     }
     const bool keyChanged = name != editing_->keyText();
     if (keyChanged && ContactExists(list_, name)) {
-        Dialogs::instance().message(form_, languageString(names_.namePresentText));
+        Dialogs::instance().message(form_, languageString(names_.namePresentText), languageString(names_.messageTitle));
         return;
     }
     const ContactRecord record = recordFromEdits();
@@ -221,7 +221,7 @@ void ContactSide::removeClick()
 {
     if (contactGridIsEmpty(*grid_))
         return;
-    if (!Dialogs::instance().question(form_, languageString(names_.deleteQuestionText)))
+    if (!Dialogs::instance().question(form_, languageString(names_.deleteQuestionText), languageString(names_.deleteQuestionTitle)))
         return;
     const QString key = selectedContactKey(*grid_);
     const ContactRecord *doomed = FindContact(list_, key);

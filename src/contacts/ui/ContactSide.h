@@ -26,6 +26,8 @@ struct ContactSideNames {
     const char *namePresentText;
     const char *deleteQuestionText;
     const char *heading;
+    const char *messageTitle;
+    const char *deleteQuestionTitle;
 };
 
 extern const ContactSideNames kPersonSide;

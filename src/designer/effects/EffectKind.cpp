@@ -63,8 +63,8 @@ void applyEffect(Bitmap24 &bmp, EffectKind kind, int strength, uint64_t noiseSee
 {
     const int p = std::clamp(strength, 0, kMaxStrength);
     switch (kind) {
-    case EffectKind::GaussianBlur: return Effect_GaussianBlur(bmp, p / 10, threads);
-    case EffectKind::SplitBlur: return Effect_SplitBlur(bmp, p / 10, threads);
+    case EffectKind::GaussianBlur: return Effect_GaussianBlur(bmp, p / 10);
+    case EffectKind::SplitBlur: return Effect_SplitBlur(bmp, p / 10);
     case EffectKind::AddColorNoise: return Effect_AddColorNoise(bmp, p * 3, noiseSeed, threads);
     case EffectKind::AddMonoNoise: return Effect_AddMonoNoise(bmp, p * 3, noiseSeed, threads);
     case EffectKind::AntiAlias: return Effect_AntiAliasRuns(bmp, p / 10 + 1, threads);
@@ -79,10 +79,7 @@ void applyEffect(Bitmap24 &bmp, EffectKind kind, int strength, uint64_t noiseSee
     case EffectKind::Tile: return Effect_Tile(bmp, p / 10, threads);
     case EffectKind::SpotLight: return Effect_SpotLight(bmp, p, p, p, 3 * p, 3 * p, threads);
     case EffectKind::Trace: return Effect_Trace(bmp, p / 10, threads);
-    case EffectKind::Emboss:
-        for (int i = 0; i < p; ++i)
-            Effect_Emboss(bmp, threads);
-        return;
+    case EffectKind::Emboss: return Effect_EmbossRuns(bmp, p, threads);
     case EffectKind::Solorize: return Effect_Solorize(bmp, 255 - p * 255 / 100, threads);
     case EffectKind::Posterize: return Effect_Posterize(bmp, p * 255 / 100 + 1, threads);
     case EffectKind::GrayScale: return Effect_GrayScale(bmp, threads);

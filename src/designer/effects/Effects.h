@@ -36,17 +36,19 @@ void Effect_Splitlight(Bitmap24 &bmp, int a, int threads = 0);
 // Neighbourhood effects, in place with rows from the top.
 // Split blur with distance a (a <= 0 leaves the picture unchanged). Samples that the edge
 // rules would still put outside a picture smaller than the distance are taken from the
-// nearest edge pixel.
-void Effect_SplitBlur(Bitmap24 &bmp, int a, int threads = 0);
+// nearest edge pixel. One thread: the rows of a pass form one chain.
+void Effect_SplitBlur(Bitmap24 &bmp, int a);
 // a + 1 passes of the split blur with distance 3 (a < 0 does nothing).
-void Effect_GaussianBlur(Bitmap24 &bmp, int a, int threads = 0);
+void Effect_GaussianBlur(Bitmap24 &bmp, int a);
 // One smoothing pass. A pass is a chain from row to row and runs on one thread.
 void Effect_AntiAlias(Bitmap24 &bmp);
 // `runs` smoothing passes, the same as calling Effect_AntiAlias that often; two threads work on
 // two passes at once.
 void Effect_AntiAliasRuns(Bitmap24 &bmp, int runs, int threads = 0);
 // One relief pass.
-void Effect_Emboss(Bitmap24 &bmp, int threads = 0);
+void Effect_Emboss(Bitmap24 &bmp);
+// `runs` relief passes, the same as calling Effect_Emboss that often, on bands of rows.
+void Effect_EmbossRuns(Bitmap24 &bmp, int runs, int threads = 0);
 // a <= 1 leaves the picture unchanged.
 void Effect_Mosaic(Bitmap24 &bmp, int a, int threads = 0);
 void Effect_Tile(Bitmap24 &bmp, int a, int threads = 0);

@@ -1,7 +1,5 @@
 // Effects whose pixels follow from their neighbours, processed in place with rows from the top.
-// Their parallel forms reproduce the single-threaded in-place order exactly: a row (or a part
-// of a row) is computed only once every value it reads is the value the sequential pass would
-// have seen.
+// Where they use two threads they reproduce the single-threaded in-place order exactly.
 #include "designer/effects/Effects.h"
 #include "designer/effects/Parallel.h"
 
@@ -67,41 +65,13 @@ void splitBlurRow(Bitmap24 &bmp, int y, int d)
         pixel(x);
 }
 
-void splitBlurPass(Bitmap24 &bmp, int d, int threads)
+// One thread: within a pass each row reads the new values of the row d above, and the edge
+// rows read rows from the far end of the picture, so the rows form one chain. Handing single
+// rows between two threads measured slower than one thread when the machine is busy.
+void splitBlurPass(Bitmap24 &bmp, int d)
 {
-    const int h = bmp.height();
-    if (threads <= 1 || d < 2 || h < 16) {
-        // With d = 1 every row needs the row just above: nothing to share.
-        for (int y = 0; y < h; ++y)
-            splitBlurRow(bmp, y, d);
-        return;
-    }
-    // Row y must come after every lower-numbered row it reads (to see its new values) and
-    // after every lower-numbered row that reads it (which must see its old values).
-    std::vector<std::vector<int>> after(static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const BlurRows r = blurRows(y, d, h);
-        for (int other : {r.up, r.down}) {
-            if (other < y)
-                after[size_t(y)].push_back(other);
-            else if (other > y)
-                after[size_t(other)].push_back(y);
-        }
-    }
-    std::vector<std::atomic<int>> done(static_cast<size_t>(h));
-    std::atomic<int> next{0};
-    // Rows are taken in order, so the lowest unfinished row never waits for an unfinished one.
-    parallelTasks(threads, [&](int) {
-        for (int y = next.fetch_add(1); y < h; y = next.fetch_add(1)) {
-            for (int before : after[size_t(y)])
-                for (int v = done[size_t(before)].load(std::memory_order_acquire); !v;
-                     v = done[size_t(before)].load(std::memory_order_acquire))
-                    done[size_t(before)].wait(0, std::memory_order_acquire);
-            splitBlurRow(bmp, y, d);
-            done[size_t(y)].store(1, std::memory_order_release);
-            done[size_t(y)].notify_all();
-        }
-    });
+    for (int y = 0; y < bmp.height(); ++y)
+        splitBlurRow(bmp, y, d);
 }
 
 // ---- smoothing -------------------------------------------------------------------------------
@@ -181,19 +151,19 @@ void reliefRun(uint8_t *__restrict row, const uint8_t *__restrict below, qsizety
 
 }  // namespace
 
-void Effect_SplitBlur(Bitmap24 &bmp, int a, int threads)
+void Effect_SplitBlur(Bitmap24 &bmp, int a)
 {
     if (a <= 0 || bmp.isEmpty())
         return;
     // Past the picture's size a larger distance reads the same pixels.
     const int d = std::min(a, std::max(bmp.width(), bmp.height()));
-    splitBlurPass(bmp, d, resolveThreads(threads));
+    splitBlurPass(bmp, d);
 }
 
-void Effect_GaussianBlur(Bitmap24 &bmp, int a, int threads)
+void Effect_GaussianBlur(Bitmap24 &bmp, int a)
 {
     for (int64_t i = 0; i <= a; ++i)
-        Effect_SplitBlur(bmp, 3, threads);
+        Effect_SplitBlur(bmp, 3);
 }
 
 void Effect_AntiAlias(Bitmap24 &bmp)
@@ -207,24 +177,47 @@ void Effect_AntiAliasRuns(Bitmap24 &bmp, int runs, int threads)
 }
 
 // Each row reads the row below before that row changes, so a pass depends only on the picture
-// before it; a band needs only a copy of the first row of the band below it.
-void Effect_Emboss(Bitmap24 &bmp, int threads)
+// before it, and after k passes a row depends only on itself and the k rows below it.
+void Effect_Emboss(Bitmap24 &bmp)
+{
+    Effect_EmbossRuns(bmp, 1, 1);
+}
+
+void Effect_EmbossRuns(Bitmap24 &bmp, int runs, int threads)
 {
     const int w = bmp.width(), h = bmp.height();
-    if (w < 4 || h < 2)
+    if (w < 4 || h < 2 || runs <= 0)
         return;
-    const int rows = h - 1;
-    const qsizetype n = qsizetype(w - 3) * 3;
-    const int bands = bandCount(rows, resolveThreads(threads));
-    std::vector<uint8_t> saved(size_t(bmp.stride()) * size_t(bands));
-    for (int t = 0; t < bands; ++t)
-        std::memcpy(saved.data() + t * bmp.stride(), bmp.row(bandStart(rows, bands, t + 1)), size_t(bmp.stride()));
-    parallelTasks(bands, [&](int t) {
-        const int y0 = bandStart(rows, bands, t), y1 = bandStart(rows, bands, t + 1);
-        for (int y = y0; y < y1 - 1; ++y)
-            reliefRun(bmp.row(y), bmp.row(y + 1), n);
-        reliefRun(bmp.row(y1 - 1), saved.data() + t * bmp.stride(), n);
-    });
+    const qsizetype n = qsizetype(w - 3) * 3, stride = bmp.stride();
+    const int bands = bandCount(h, resolveThreads(threads));
+    if (bands == 1) {
+        for (int i = 0; i < runs; ++i)
+            for (int y = 0; y < h - 1; ++y)
+                reliefRun(bmp.row(y), bmp.row(y + 1), n);
+        return;
+    }
+    // Each band works on a private copy of its rows and the kGhost rows below them, kGhost
+    // passes at a time: errors from the copy's cut end climb one row a pass and so never reach
+    // the band's own rows. The bands meet only once per kGhost passes.
+    constexpr int kGhost = 32;
+    std::vector<std::vector<uint8_t>> copies(static_cast<size_t>(bands));
+    for (int done = 0; done < runs; done += kGhost) {
+        const int passes = std::min(kGhost, runs - done);
+        parallelTasks(bands, [&](int t) {
+            const int y0 = bandStart(h, bands, t), y1 = bandStart(h, bands, t + 1);
+            const int end = std::min(y1 + passes, h);
+            std::vector<uint8_t> &rows = copies[size_t(t)];
+            rows.assign(bmp.row(y0), bmp.row(0) + qsizetype(end) * stride);
+            for (int i = 0; i < passes; ++i)
+                for (int y = 0; y < end - y0 - 1; ++y)
+                    reliefRun(rows.data() + y * stride, rows.data() + (y + 1) * stride, n);
+        });
+        // Every band has read its rows below; now they may change.
+        parallelTasks(bands, [&](int t) {
+            const int y0 = bandStart(h, bands, t), y1 = bandStart(h, bands, t + 1);
+            std::memcpy(bmp.row(y0), copies[size_t(t)].data(), size_t(qsizetype(y1 - y0) * stride));
+        });
+    }
 }
 
 }  // namespace tessaly

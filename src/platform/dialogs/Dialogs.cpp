@@ -25,17 +25,18 @@ public:
             return {};
         return dlg.selectedFiles().first();
     }
-    void message(QWidget *parent, const QString &text) override
+    void message(QWidget *parent, const QString &text, const QString &title) override
     {
-        QMessageBox::information(parent, QString::fromLatin1(kAppTitle), text);
+        QMessageBox box(QMessageBox::NoIcon, dialogCaption(title), text, QMessageBox::Ok, parent);
+        box.exec();
     }
     void error(QWidget *parent, const QString &text) override
     {
         QMessageBox::critical(parent, QString::fromLatin1(kAppTitle), errorDisplayText(text));
     }
-    bool question(QWidget *parent, const QString &text) override
+    bool question(QWidget *parent, const QString &text, const QString &title) override
     {
-        return QMessageBox::question(parent, QString::fromLatin1(kAppTitle), text,
+        return QMessageBox::question(parent, dialogCaption(title), text,
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
     void warning(QWidget *parent, const QString &text) override
@@ -59,6 +60,11 @@ void Dialogs::setInstance(Dialogs *dialogs) { g_current = dialogs ? dialogs : &g
 QString errorDisplayText(const QString &text)
 {
     return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+}
+
+QString dialogCaption(const QString &title)
+{
+    return title.isEmpty() ? QString::fromLatin1(kAppTitle) : title;
 }
 
 bool guarded(QWidget *parent, const std::function<void()> &body)

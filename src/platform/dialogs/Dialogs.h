@@ -18,12 +18,12 @@ public:
                              const QString &filter) = 0;
     virtual QString saveFile(QWidget *parent, const QString &title, const QString &dir,
                              const QString &filter, const QString &defaultSuffix) = 0;
-    // A plain message box with the application title as caption.
-    virtual void message(QWidget *parent, const QString &text) = 0;
+    // A plain message box without icon; the caption is the title, or the application title.
+    virtual void message(QWidget *parent, const QString &text, const QString &title = QString()) = 0;
     // The application's error display: error icon, application title, the text and a full stop.
     virtual void error(QWidget *parent, const QString &text) = 0;
-    // A Yes/No question; true for Yes.
-    virtual bool question(QWidget *parent, const QString &text) = 0;
+    // A Yes/No question; true for Yes. The caption is the title, or the application title.
+    virtual bool question(QWidget *parent, const QString &text, const QString &title = QString()) = 0;
     // A warning box (icon, application title), used by the language loader.
     virtual void warning(QWidget *parent, const QString &text) = 0;
     // The printer setup dialog; false when cancelled.
@@ -36,6 +36,8 @@ public:
 
 // The text the error display shows for an error text: the text and a full stop.
 QString errorDisplayText(const QString &text);
+// The caption of a box: the given title, or the application title when it is empty.
+QString dialogCaption(const QString &title);
 
 // Runs a handler body; an IoError (or any other exception) is shown in the error display and
 // the rest of the handler is skipped. Nothing throws through the event loop.

@@ -18,14 +18,17 @@ QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-void ScriptedDialogs::message(QWidget *, const QString &text) { shown.append({QStringLiteral("message"), text}); }
+void ScriptedDialogs::message(QWidget *, const QString &text, const QString &title)
+{
+    shown.append({QStringLiteral("message"), text, dialogCaption(title)});
+}
 void ScriptedDialogs::error(QWidget *, const QString &text)
 {
     shown.append({QStringLiteral("error"), errorDisplayText(text)});
 }
-bool ScriptedDialogs::question(QWidget *, const QString &text)
+bool ScriptedDialogs::question(QWidget *, const QString &text, const QString &title)
 {
-    shown.append({QStringLiteral("question"), text});
+    shown.append({QStringLiteral("question"), text, dialogCaption(title)});
     return questionAnswers.isEmpty() ? false : questionAnswers.dequeue();
 }
 void ScriptedDialogs::warning(QWidget *, const QString &text) { shown.append({QStringLiteral("warning"), text}); }

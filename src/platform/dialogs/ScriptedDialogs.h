@@ -11,7 +11,8 @@ class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
         QString kind;  // "open", "save", "message", "error", "question", "warning", "printer"
-        QString text;  // message text, or the dialog title / start directory for file dialogs
+        QString text;  // message text, or the dialog title for file dialogs
+        QString title; // caption of message boxes and questions as shown
     };
 
     QQueue<QString> fileAnswers;
@@ -22,9 +23,9 @@ public:
     QString openFile(QWidget *, const QString &title, const QString &dir, const QString &filter) override;
     QString saveFile(QWidget *, const QString &title, const QString &dir, const QString &filter,
                      const QString &defaultSuffix) override;
-    void message(QWidget *, const QString &text) override;
+    void message(QWidget *, const QString &text, const QString &title = QString()) override;
     void error(QWidget *, const QString &text) override;
-    bool question(QWidget *, const QString &text) override;
+    bool question(QWidget *, const QString &text, const QString &title = QString()) override;
     void warning(QWidget *, const QString &text) override;
     bool printerSetup(QWidget *, QPrinter &) override;
 

@@ -63,6 +63,8 @@ QVector<QPolygonF> polyPolys(ByteView r, bool small)
     return out;
 }
 
+constexpr uint32_t kMaxRegionRects = 10000;
+
 // RGNDATA: a header of 32 bytes and nCount rectangles, device units.
 QPainterPath regionData(ByteView r, size_t o, uint32_t cb)
 {
@@ -72,8 +74,9 @@ QPainterPath regionData(ByteView r, size_t o, uint32_t cb)
     if (hdr < 32 || count > (d.size() - qMin<size_t>(d.size(), hdr)) / 16)
         throw Fault{};
     QVector<QRect> rects;
-    rects.reserve(int(count));
-    for (uint32_t i = 0; i < count; ++i) {
+    rects.reserve(int(qMin<uint32_t>(count, kMaxRegionRects)));
+    // Beyond a few thousand rectangles region arithmetic gets slow; real regions stay well below.
+    for (uint32_t i = 0; i < count && i < kMaxRegionRects; ++i) {
         const size_t at = hdr + 16 * size_t(i);
         const QRect rc(QPoint(d.i32(at), d.i32(at + 4)), QPoint(d.i32(at + 8) - 1, d.i32(at + 12) - 1));
         if (rc.isValid())

@@ -54,7 +54,7 @@ QPainterPath regionObject(ByteView r)
         const int top = r.i16(at + 2), bottom = r.i16(at + 4);
         if (count > int((r.size() - qMin(r.size(), at)) / 2))
             throw Fault{};
-        for (int i = 0; i + 1 < count; i += 2) {
+        for (int i = 0; i + 1 < count && rects.size() < 10000; i += 2) {
             const int left = r.i16(at + 6 + 2 * i), right = r.i16(at + 8 + 2 * i);
             const QRect rc(QPoint(left, top), QPoint(right - 1, bottom - 1));
             if (rc.isValid())

@@ -64,11 +64,9 @@ TEST(SplitBlur, FollowsTheInPlaceRuleAtEveryDistance)
             const Bitmap24 start = noisy(s.w, s.h, uint32_t(d));
             Bitmap24 expected = start;
             plainSplitBlur(expected, d);
-            for (int threads : {1, 2, 3}) {
-                Bitmap24 b = start;
-                Effect_SplitBlur(b, d, threads);
-                EXPECT_EQ(b, expected) << threads << " threads";
-            }
+            Bitmap24 b = start;
+            Effect_SplitBlur(b, d);
+            EXPECT_EQ(b, expected);
         }
     }
     Bitmap24 b = noisy(20, 20);
@@ -132,16 +130,19 @@ TEST(Relief, MixesEachPixelWithTheNegativeBelowRight)
     EXPECT_EQ(at(b, 2, 0), (Px{9, 9, 9}));  // x past width - 4 stays
     EXPECT_EQ(at(b, 0, 1), (Px{0, 0, 0}));  // the last row stays
 
-    for (auto [w, h] : {std::pair{301, 77}, std::pair{4, 40}, std::pair{3, 40}, std::pair{50, 1}}) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        const Bitmap24 start = noisy(w, h);
+    // Many passes on thin bands: the bands' private copies must reach far enough below them.
+    struct Case {
+        int w, h, runs;
+    };
+    for (Case c : {Case{301, 77, 5}, Case{40, 70, 75}, Case{4, 40, 3}, Case{3, 40, 3}, Case{50, 1, 3}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " runs " + std::to_string(c.runs));
+        const Bitmap24 start = noisy(c.w, c.h);
         Bitmap24 expected = start;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < c.runs; ++i)
             plainRelief(expected);
-        for (int threads : {1, 2, 3}) {
+        for (int threads : {1, 2, 3, 7}) {
             Bitmap24 r = start;
-            for (int i = 0; i < 5; ++i)
-                Effect_Emboss(r, threads);
+            Effect_EmbossRuns(r, c.runs, threads);
             EXPECT_EQ(r, expected) << threads << " threads";
         }
     }

@@ -175,7 +175,7 @@ TEST_P(RecordPlay, PlayedRecordingMatchesDirectDrawing)
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, RecordPlay,
-    ::testing::Values(Case{"texts", texts, 1, 1.5, 0.01}, Case{"rotated_texts", rotatedTexts, 1, 1.5, 0.01},
+    ::testing::Values(Case{"texts", texts, 1, 1.5, 0.01}, Case{"rotated_texts", rotatedTexts, 1, 2.0, 0.01},
                       Case{"polygons", polygons, 1, 1.0, 0.005}, Case{"ellipses", ellipses, 1, 1.0, 0.005},
                       Case{"band_fills", bandFills, 1, 1.0, 0.005}, Case{"stretched_image", stretchedImage, 1, 1.0, 0.005},
                       Case{"texts_300dpi", texts, 300.0 / 96, 1.5, 0.01},

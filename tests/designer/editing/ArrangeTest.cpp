@@ -1,0 +1,147 @@
+#include "DesignerHarness.h"
+
+#include <QCheckBox>
+
+using namespace tessaly;
+using namespace tessaly::test;
+
+namespace {
+// A 50 x 50 picture at (100, 40), selected with its handles showing.
+struct PictureFixture : Designer {
+    TKImage *p;
+    PictureFixture()
+    {
+        p = insertPicture(QPoint(100, 40), QStringLiteral("clipart/small.jpg"));
+        p->setRect(QRect(100, 40, 50, 50));
+        selectWithHandles(*p);
+    }
+};
+}  // namespace
+
+TEST(Arrange, DragStopsAtTheCardEdgeAndShowsThePositionOneStepBehind)
+{
+    PictureFixture f;
+    ASSERT_TRUE(f.ctl->sort1().handlesVisible());
+    f.drag(QPoint(120, 60), QPoint(400, 60));
+    EXPECT_EQ(f.p->rect(), QRect(290, 40, 50, 50));
+    EXPECT_TRUE(f.find<QWidget>("scox")->isVisible());
+    EXPECT_TRUE(f.ctl->sort1().handlesVisible());
+    // Each step writes the place before it; the last steps were refused at the edge.
+    EXPECT_EQ(f.find<QLineEdit>("scox")->text(), "290");
+
+    f.drag(QPoint(300, 60), QPoint(300, 57));
+    EXPECT_EQ(f.p->top, 37);
+    EXPECT_EQ(f.find<QLineEdit>("scoy")->text(), "38");
+    // Never off the card, not even partly.
+    f.drag(QPoint(300, 60), QPoint(250, -40));
+    EXPECT_EQ(f.p->top, 0);
+    EXPECT_EQ(f.p->left, 240);
+}
+
+TEST(Arrange, TypedPositionsApplyOnlyInsideTheCard)
+{
+    PictureFixture f;
+    f.click(QPoint(120, 60));
+    auto *x = f.find<QLineEdit>("scox");
+    x->setText("300");
+    EXPECT_EQ(f.p->left, 100);
+    x->setText("290");
+    EXPECT_EQ(f.p->left, 290);
+    x->setText("");
+    EXPECT_EQ(x->text(), "290");
+    auto *y = f.find<QLineEdit>("scoy");
+    y->setText("140");
+    EXPECT_EQ(f.p->top, 40);
+    y->setText("139");
+    EXPECT_EQ(f.p->top, 139);
+}
+
+TEST(Arrange, HandlesResizeWithinTheCard)
+{
+    Designer d;
+    TKShape *s = d.insertShape(QPoint(100, 40));
+    d.selectWithHandles(*s);
+    d.dragHandle(3, QPoint(10, 0));  // right edge
+    EXPECT_EQ(s->rect(), QRect(100, 40, 75, 65));
+    d.dragHandle(0, QPoint(-5, -5));  // top-left corner
+    EXPECT_EQ(s->rect(), QRect(95, 35, 80, 70));
+    // The left edge never crosses the right one: at least 1 pixel stays.
+    d.dragHandle(7, QPoint(100, 0));
+    EXPECT_EQ(s->width, 1);
+    EXPECT_EQ(s->left + s->width, 175);
+    // The pointer outside the card resizes nothing.
+    const QRect before = s->rect();
+    d.dragHandle(1, QPoint(0, -40));
+    EXPECT_EQ(s->top, 0);
+    EXPECT_EQ(s->left + s->width, before.right() + 1);
+}
+
+TEST(Arrange, ProportionalPictureFollowsOneStepBehindAndIgnoresCorners)
+{
+    Designer d;
+    TKImage *p = d.insertPicture(QPoint(0, 0), QStringLiteral("clipart/wide.bmp"));  // 400 x 200
+    d.find<QCheckBox>("sprop")->click();
+    EXPECT_TRUE(p->proportional);
+    EXPECT_EQ(p->rect(), QRect(0, 0, 340, 170));
+    p->setRect(QRect(10, 10, 200, 100));
+    d.selectWithHandles(*p);
+    d.dragHandle(5, QPoint(0, 20));
+    EXPECT_EQ(p->height, 120);
+    EXPECT_NEAR(p->width, 240, 2);
+    EXPECT_EQ(p->width % 2, 0);
+
+    // Corners move no edge; the width only catches up with the height it lagged behind.
+    for (int k : {0, 2, 4, 6}) {
+        d.dragHandle(k, QPoint(-6, 6));
+        EXPECT_EQ(p->rect(), QRect(10, 10, 240, 120)) << k;
+    }
+}
+
+TEST(Arrange, StackingKeepsTheBackgroundAtTheBottom)
+{
+    Designer d;
+    TKImage2 *bg = d.insertBackground();
+    TKLabel *t = d.insertText(QPoint(10, 10));
+    TKShape *s = d.insertShape(QPoint(100, 10));
+    TKImage *p = d.insertPicture(QPoint(200, 10), QStringLiteral("clipart/small.jpg"));
+    struct {
+        Element *e;
+        const char *toBottom, *toTop;
+    } cases[] = {{t, "sBitBtn2", "sBitBtn1"}, {s, "sBitBtn7", "sBitBtn6"}, {p, "sBitBtn15", "sBitBtn16"}};
+    for (const auto &c : cases) {
+        d.click(QPoint(c.e->left + 2, c.e->top + 2));
+        d.clickButton(c.toBottom);
+        EXPECT_EQ(d.card().stacking()[0], bg) << c.toBottom;
+        EXPECT_EQ(d.card().stacking()[1], c.e) << c.toBottom;
+        d.clickButton(c.toTop);
+        EXPECT_EQ(d.card().stacking().last(), c.e) << c.toTop;
+    }
+    // The background current: to the top does nothing.
+    d.click(QPoint(330, 180));
+    ASSERT_EQ(d.ctl->currentElement(), bg);
+    d.clickButton("sBitBtn16");
+    EXPECT_EQ(d.card().stacking()[0], bg);
+    // Deleting it lets a new one in.
+    d.clickButton("sButton1");
+    EXPECT_EQ(d.card().background(), nullptr);
+    EXPECT_EQ(d.visiblePanel(), "sPanel7");
+    EXPECT_NE(d.insertBackground(), nullptr);
+}
+
+TEST(Arrange, NewPictureTakesItsSizeOrKeepsTheOldOne)
+{
+    Designer d;
+    TKImage *p = d.insertPicture(QPoint(0, 0), QStringLiteral("backgrounds/sky.jpg"));
+    EXPECT_EQ(p->rect(), QRect(0, 0, 340, 189));
+    d.dialogs->fileAnswers.enqueue(d.dir.file("clipart/small.jpg"));
+    d.clickButton("sBitBtn17");
+    EXPECT_EQ(QDir(d.dialogs->lastDir), QDir(d.dir.file("clipart")));
+    EXPECT_EQ(p->rect(), QRect(0, 0, 100, 80));
+    EXPECT_EQ(p->picture.size(), QSize(100, 80));
+
+    d.dialogs->fileAnswers.enqueue(d.dir.file("clipart/broken.jpg"));
+    d.clickButton("sBitBtn17");
+    EXPECT_EQ(d.dialogs->texts("error").size(), 1);
+    EXPECT_EQ(p->rect(), QRect(0, 0, 100, 80));
+    EXPECT_EQ(p->picture.size(), QSize(100, 80));
+}
