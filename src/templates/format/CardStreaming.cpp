@@ -627,7 +627,9 @@ const ClassSpec &labelClass()
         s.push_back(intProp<TKLabel>("ShadowDepth", Store::IfDifferent, 0, &TKLabel::shadowDepth, 0, 1280));
         s.push_back(intProp<TKLabel>("ShadowSize", Store::IfDifferent, 0, &TKLabel::shadowSize, 0, 1280));
         s.push_back(colorProp<TKLabel>("ShadowColor", Store::IfDifferent, clBtnShadow, &TKLabel::shadowColor));
-        s.push_back(boolProp<TKLabel>("ShowAccelChar", Store::IfDifferent, true, &TKLabel::showAccelChar));
+        // Declared default True, but every text element is created with False: a True left out
+        // would read back as False, so the line is always written (designer texts carry False).
+        s.push_back(boolProp<TKLabel>("ShowAccelChar", Store::Always, true, &TKLabel::showAccelChar));
         s.push_back(showHintProp());
         // Written once set on the element: insertion sets it true; a template may set it either
         // way, and an explicit False is remembered in the bag so it is written back.
@@ -722,8 +724,10 @@ const ClassSpec &shapeClass()
                     as<TKShape>(e).caption = *t;
                 return bool(t);
             }));
-        s.push_back(intProp<TKShape>("CaptionX", Store::IfDifferent, 5, &TKShape::captionX));
-        s.push_back(intProp<TKShape>("CaptionY", Store::IfDifferent, 5, &TKShape::captionY));
+        // Declared default 5, but a new shape holds 0: a 5 left out would read back as 0, so
+        // both are always written (the designer's shapes carry them anyway).
+        s.push_back(intProp<TKShape>("CaptionX", Store::Always, 5, &TKShape::captionX));
+        s.push_back(intProp<TKShape>("CaptionY", Store::Always, 5, &TKShape::captionY));
         s.push_back(boolProp<TKShape>("CaptionCentered", Store::Always, true, &TKShape::captionCentered));
         s.push_back(intProp<TKShape>("CaptionAngle", Store::Always, 0, &TKShape::captionAngle));
         s.push_back(boolProp<TKShape>("byUser", Store::Always, true, &TKShape::byUser));

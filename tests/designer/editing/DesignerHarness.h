@@ -47,6 +47,7 @@ struct Designer {
 
     Designer()
     {
+        dir.write("ustawienia.opt", "ustawienia= ustawienia\r\njezyk=Polski\r\nwyglad=\r\n");
         dir.write("clipart/wide.bmp", pictureBytes(QSize(400, 200)));
         dir.write("clipart/small.jpg", pictureBytes(QSize(100, 80), "JPG", Qt::red));
         dir.write("clipart/broken.jpg", "not a picture at all");
@@ -55,6 +56,7 @@ struct Designer {
         ctl = std::make_unique<DesignerController>(*form);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->shown.first().text.toStdString();
     }
     ~Designer()
     {

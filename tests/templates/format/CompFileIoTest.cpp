@@ -203,6 +203,12 @@ TEST(CompFileIo, ShapeLines)
                                  "    CaptionAngle = 0", "    byUser = True"}));
     s->setBrushColor(rgbColor(212, 208, 200));
     EXPECT_TRUE(elementLines(card).contains("    Brush.Color = 13160660"));
+    // Values equal to a declared default that a new shape does not hold are kept all the same.
+    s->captionX = 5;
+    Card kept;
+    ASSERT_TRUE(loadCardFromBytes(kept, saveCardToBytes(card)));
+    EXPECT_EQ(static_cast<TKShape *>(kept.elementAt(0))->captionX, 5);
+    s->captionX = 0;
     s->setBrushColor(clWhite);
     for (const QByteArray &l : elementLines(card))
         EXPECT_FALSE(l.contains("Brush")) << l.constData();
