@@ -16,6 +16,7 @@ int runPicture(QStringList args)
         batchError(QStringLiteral("usage: picture IN OUT.png [--dpi N]"));
         return 2;
     }
+    QString current = args[0];  // the file an IoError is about
     try {
         QString error;
         const QImage img = tessaly::rasterizePicture(tessaly::readWholeFile(args[0]), dpi, &error);
@@ -30,9 +31,10 @@ int runPicture(QStringList args)
             batchError(QStringLiteral("%1: cannot encode the picture as PNG").arg(args[1]));
             return 1;
         }
+        current = args[1];
         tessaly::writeFileAtomic(args[1], png);
     } catch (const tessaly::IoError &e) {
-        batchError(QStringLiteral("%1.").arg(e.text()));
+        batchError(QStringLiteral("%1: %2.").arg(current, e.text()));
         return 1;
     }
     return 0;

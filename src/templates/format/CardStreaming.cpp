@@ -469,7 +469,7 @@ Spec showHintProp()
         [](const Element &e) { return !e.parentShowHint; });
 }
 
-// Reads the 0x00BBGGRR-style picture block: class name, then the picture by class.
+// Reads a Picture.Data block: the class name, then the picture laid out by class.
 std::optional<Picture> pictureFromData(const QByteArray &d)
 {
     if (d.isEmpty())

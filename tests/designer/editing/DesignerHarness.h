@@ -125,7 +125,7 @@ struct Designer {
     }
     TKImage *insertPicture(QPoint at, const QString &file)
     {
-        dialogs->fileAnswers.enqueue(dir.file(file));
+        dialogs->fileAnswers.enqueue(QDir::isAbsolutePath(file) ? file : dir.file(file));
         clickButton("sBitBtn5");
         click(at);
         return static_cast<TKImage *>(card().stacking().last());
