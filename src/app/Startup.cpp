@@ -1,17 +1,21 @@
 #include "app/Startup.h"
 
+#include "app/ProgramHooks.h"
 #include "app/Tspls.h"
+#include "designer/canvas/CardCanvas.h"
 #include "designer/ui/TForm1.h"
+#include "designer/ui/Toolbar.h"
 #include "platform/core/AppInfo.h"
 #include "printing/ui/TForm2.h"
 #include "printing/ui/TMainForm.h"
 #include "templates/browser/TForm11.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 
 namespace tessaly {
-Startup::Startup(const QString &programDir) : programDir_(programDir) {}
+Startup::Startup(const QString &programDir) : programDir_(programDir) { installProgramHooks(); }
 
 Startup::~Startup()
 {
@@ -40,6 +44,15 @@ void Startup::createWindows()
     splash_->ramp(60);
     form2_ = std::make_unique<TForm2>(programDir_);
     splash_->ramp(80);
+    connectWindows();
+}
+
+void Startup::connectWindows()
+{
+    // Button2Click: the sheet setup for the card's format, then the preview on "Drukuj".
+    connect(form1_->sPanel2->sBitBtn19, &QAbstractButton::clicked, form2_.get(),
+            [this] { form2_->showForCanvasWidth(form1_->ScrollBox1->width()); });
+    connect(form2_.get(), &TForm2::printRequested, mainForm_.get(), [this] { mainForm_->showMaximized(); });
 }
 
 int Startup::exec()

@@ -32,6 +32,8 @@ public:
     TForm2 *form2() const { return form2_.get(); }
 
 protected:
+    // The buttons of one window that open another.
+    void connectWindows();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

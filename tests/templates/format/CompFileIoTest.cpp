@@ -384,3 +384,22 @@ TEST(CompFileIo, Files)
     EXPECT_FALSE(LoadContainerFromFile(back, dir.file("nothing.wzz")));
     EXPECT_EQ(back.count(), 2);
 }
+
+TEST(CompFileIo, BusinessCardLoadsAndSettles)
+{
+    // A designed card with a real JPEG background: everything loads, the pictures decode, and
+    // once its texts are measured in this system's fonts a second save changes nothing.
+    Card card;
+    QString error;
+    ASSERT_TRUE(loadCardFromBytes(card, fixture("business-card.wzz"), &error)) << error.toStdString();
+    ASSERT_EQ(card.count(), 6);
+    const auto *bg = static_cast<const TKImage2 *>(card.background());
+    ASSERT_TRUE(bg);
+    EXPECT_TRUE(bg->picture.isDecoded());
+    EXPECT_EQ(bg->picture.size(), QSize(321, 204));
+    EXPECT_NE(card.elementAt(3)->width, 100);  // measured, not the stored 100
+    const QByteArray once = saveCardToBytes(card);
+    Card again;
+    ASSERT_TRUE(loadCardFromBytes(again, once));
+    EXPECT_EQ(saveCardToBytes(again).toStdString(), once.toStdString());
+}
