@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ void writeProgramDir(const TempDir &dir, const QByteArray &settings)
     dir.write("skins/Las/Options.dat", kSkin);
     dir.write("lng/Polski.lng", "[Form1]\r\n");
     dir.write("lng/English.lng", "[Form1]\r\n");
+    dir.write("baza.adb", "");
+    dir.write("bazaf.adb", "");
 }
 
 QStringList items(QComboBox *box)
@@ -100,6 +103,26 @@ TEST(Startup, MissingSettingsFileIsReportedAndStartUpGoesOn)
     EXPECT_TRUE(form->skins().isSkinned());
     EXPECT_EQ(form->settingsLines().count(), 3);
     EXPECT_EQ(startup.splash()->pgb1->value(), 100);
+}
+
+TEST(Startup, MissingContactFileIsReportedAndTheOtherListStillLoads)
+{
+    TempDir dir;
+    writeProgramDir(dir, "Tessaly= ustawienia\r\njezyk=Polski\r\nwyglad=Las\r\n");
+    QFile::remove(dir.file("baza.adb"));
+    QByteArray company(357, '\0');
+    company[0] = 4;
+    company.replace(1, 4, "Firm");
+    dir.write("bazaf.adb", company);
+    ScopedScriptedDialogs dialogs;
+    PlainLookAfter restore;
+    Startup startup(dir.path());
+    startup.createWindows();
+    EXPECT_EQ(dialogs->texts("error"), QStringList({"File not found."}));
+    TForm1 *form = startup.form1();
+    EXPECT_EQ(form->ScrollBox1->geometry(), QRect(233, 73, 340, 189));
+    EXPECT_EQ(form->findChild<QLineEdit *>("sfnaz")->text(), "Firm");
+    EXPECT_EQ(items(form->findChild<QComboBox *>("slng")).size(), 2);
 }
 
 TEST(Startup, BadSettingsFilesNeverStopStartUp)

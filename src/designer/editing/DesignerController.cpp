@@ -16,7 +16,7 @@
 namespace tessaly {
 
 DesignerController::DesignerController(TForm1 &form, QObject *parent)
-    : QObject(parent), form_(form), card_(std::make_unique<Card>(form.ScrollBox1->size()))
+    : QObject(parent), form_(form), canvas_(form.ScrollBox1), card_(std::make_unique<Card>(form.ScrollBox1->size()))
 {
     setObjectName(QStringLiteral("DesignerController"));
     form_.ScrollBox1->setCard(card_.get());
@@ -45,8 +45,11 @@ DesignerController::DesignerController(TForm1 &form, QObject *parent)
 
 DesignerController::~DesignerController()
 {
-    form_.ScrollBox1->removeEventFilter(this);
-    form_.ScrollBox1->setCard(nullptr);
+    // Owned by the window, the controller may outlive the canvas as the window closes.
+    if (canvas_) {
+        canvas_->removeEventFilter(this);
+        form_.ScrollBox1->setCard(nullptr);
+    }
 }
 
 Element *DesignerController::currentElement() const
@@ -56,7 +59,8 @@ Element *DesignerController::currentElement() const
 
 void DesignerController::changed()
 {
-    form_.ScrollBox1->cardChanged();
+    if (canvas_)
+        form_.ScrollBox1->cardChanged();
 }
 
 Element *DesignerController::elementAt(QPoint p) const
@@ -70,7 +74,9 @@ Element *DesignerController::elementAt(QPoint p) const
 
 bool DesignerController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != form_.ScrollBox1)
+    // Compared through the guarded pointer: while the window is torn down, form_ is no
+    // longer a whole TForm1.
+    if (!canvas_ || watched != canvas_.data())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@ class QWidget;
 
 namespace tessaly {
 class TForm1;
+class CardCanvas;
 class ColorSwatch;
 class SelectionTool;
 class TextPanelController;
@@ -123,6 +125,8 @@ private:
     void sort1CanResize(Element &e);
 
     TForm1 &form_;
+    // Watched for presses; a plain QObject pointer, so no cast runs while it is torn down.
+    QPointer<QObject> canvas_;
     std::unique_ptr<Card> card_;
     SelectionTool *sort1_;
     DesignerMode mode_ = DesignerMode::None;

@@ -10,7 +10,7 @@
 namespace tessaly {
 
 PicturePanelController::PicturePanelController(DesignerController &designer, PicturePanel &panel)
-    : QObject(&designer), designer_(designer), panel_(panel)
+    : designer_(designer), panel_(panel)
 {
     using T = PicturePanelController;
     connect(panel_.sBitBtn17, &QAbstractButton::clicked, this, &T::sBitBtn17Click);

@@ -60,8 +60,9 @@ SelectionTool::SelectionTool(QWidget *window, QWidget *canvas, Card *card, QObje
 
 SelectionTool::~SelectionTool()
 {
-    for (QWidget *h : handles_)
-        delete h;
+    // The window may have taken its child handles with it already.
+    for (const QPointer<QWidget> &h : handles_)
+        delete h.data();
 }
 
 void SelectionTool::setActive(bool active)
@@ -91,7 +92,7 @@ bool SelectionTool::takesPressOn(const Element *element) const
 
 bool SelectionTool::handlesVisible() const
 {
-    return handles_[0]->isVisible();
+    return handles_[0] && handles_[0]->isVisible();
 }
 
 void SelectionTool::placeHandles()
@@ -103,7 +104,8 @@ void SelectionTool::placeHandles()
     const QPoint points[8] = {{l, t},         {l + w / 2, t},     {l + w, t}, {l + w, t + h / 2},
                               {l + w, t + h}, {l + w / 2, t + h}, {l, t + h}, {l, t + h / 2}};
     for (int k = 0; k < 8; ++k)
-        handles_[size_t(k)]->move(origin + points[k] - QPoint(2, 2));
+        if (handles_[size_t(k)])
+            handles_[size_t(k)]->move(origin + points[k] - QPoint(2, 2));
 }
 
 void SelectionTool::showHandles()
@@ -111,16 +113,18 @@ void SelectionTool::showHandles()
     if (!selected_)
         return;
     placeHandles();
-    for (QWidget *h : handles_) {
-        h->show();
-        h->raise();
-    }
+    for (const QPointer<QWidget> &h : handles_)
+        if (h) {
+            h->show();
+            h->raise();
+        }
 }
 
 void SelectionTool::hideHandles()
 {
-    for (QWidget *h : handles_)
-        h->hide();
+    for (const QPointer<QWidget> &h : handles_)
+        if (h)
+            h->hide();
 }
 
 void SelectionTool::beginDrag(const QPoint &global)

@@ -71,6 +71,6 @@ private:
     bool dragging_ = false, resizing_ = false;
     int resizeHandle_ = -1;
     QPoint last_;
-    std::array<QWidget *, 8> handles_{};
+    std::array<QPointer<QWidget>, 8> handles_{};
 };
 }  // namespace tessaly

@@ -48,7 +48,7 @@ private:
 }  // namespace
 
 ShapePanelController::ShapePanelController(DesignerController &designer, ShapePanel &panel)
-    : QObject(&designer), designer_(designer), panel_(panel)
+    : designer_(designer), panel_(panel)
 {
     using T = ShapePanelController;
     panel_.jvShape1->setRenderer([](QPainter &p, const ShapePreview &preview, const QRect &r) {
@@ -65,6 +65,8 @@ ShapePanelController::ShapePanelController(DesignerController &designer, ShapePa
         s.setPenWidth(preview.penWidth());
         drawShape(p, s, QRectF(r));
     });
+    lists_[0] = panel_.colorbox;
+    lists_[1] = panel_.comboboxgr1;
     for (QComboBox *list : {panel_.colorbox, panel_.comboboxgr1}) {
         list->setItemDelegate(new PictureListDelegate(*this, list == panel_.colorbox, list));
         list->installEventFilter(this);
@@ -86,6 +88,15 @@ ShapePanelController::ShapePanelController(DesignerController &designer, ShapePa
     designer_.setSwatch(panel_.Shape3, clRed);
     designer_.setSwatch(panel_.Shape4, clBlack);
     designer_.setSwatch(panel_.Shape5, clBlack);
+}
+
+ShapePanelController::~ShapePanelController()
+{
+    for (const QPointer<QComboBox> &list : lists_)
+        if (list) {
+            list->removeEventFilter(this);
+            list->setItemDelegate(new QStyledItemDelegate(list));
+        }
 }
 
 TKShape *ShapePanelController::shape() const

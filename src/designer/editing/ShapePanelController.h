@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 
 class QComboBox;
 
@@ -17,6 +18,7 @@ class ShapePanelController : public QObject {
     Q_OBJECT
 public:
     ShapePanelController(DesignerController &designer, ShapePanel &panel);
+    ~ShapePanelController() override;
 
     // Loads every control from the shape (the selection of a shape element).
     void load(TKShape &shape);
@@ -52,6 +54,8 @@ private:
 
     DesignerController &designer_;
     ShapePanel &panel_;
+    // The lists draw through this controller only while both live.
+    QPointer<QComboBox> lists_[2];
     bool loading_ = false;
 };
 }  // namespace tessaly

@@ -4,6 +4,9 @@
 #include "designer/editing/SelectionTool.h"
 #include "designer/ui/TextPanel.h"
 
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QLabel>
 #include <QSignalBlocker>
 
 namespace tessaly {
@@ -14,12 +17,20 @@ constexpr int kMaxDepth = 10;
 }  // namespace
 
 TextPanelController::TextPanelController(DesignerController &designer, TextPanel &panel)
-    : QObject(&designer), designer_(designer), panel_(panel)
+    : designer_(designer), panel_(panel)
 {
     using T = TextPanelController;
     connect(panel_.sEdit2, &QLineEdit::textChanged, this, &T::sEdit2Change);
     connect(panel_.jvFontComboBox1, &QFontComboBox::currentFontChanged, this, &T::JvFontComboBox1Change);
     connect(panel_.sEdit1, &QLineEdit::textChanged, this, &T::sEdit1Change);
+    // While the font list is open a 240 x 60 sample shows the highlighted font beside it.
+    fontPreview_ = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    fontPreview_->setObjectName(QStringLiteral("jvFontComboBox1Preview"));
+    fontPreview_->setFixedSize(240, 60);
+    fontPreview_->setAlignment(Qt::AlignCenter);
+    fontPreview_->setStyleSheet(QStringLiteral("background: white; color: black; border: 1px solid #808080;"));
+    connect(panel_.jvFontComboBox1, qOverload<int>(&QComboBox::highlighted), this, &T::previewFont);
+    panel_.jvFontComboBox1->view()->window()->installEventFilter(this);
     connect(panel_.sBitBtn8, &QAbstractButton::clicked, this, &T::sBitBtn8Click);
     connect(panel_.sBitBtn9, &QAbstractButton::clicked, this, &T::sBitBtn9Click);
     connect(panel_.sBitBtn10, &QAbstractButton::clicked, this, &T::sBitBtn10Click);
@@ -42,6 +53,35 @@ TextPanelController::TextPanelController(DesignerController &designer, TextPanel
     connect(panel_.sBitBtn1, &QAbstractButton::clicked, this, &T::sBitBtn1Click);
     connect(panel_.sBitBtn2, &QAbstractButton::clicked, this, &T::sBitBtn2Click);
     connect(panel_.sButton2, &QAbstractButton::clicked, this, &T::sButton2Click);
+}
+
+TextPanelController::~TextPanelController()
+{
+    delete fontPreview_;
+}
+
+void TextPanelController::previewFont(int index)
+{
+    QFontComboBox *box = panel_.jvFontComboBox1;
+    QWidget *popup = box->view()->window();
+    if (index < 0 || !popup->isVisible()) {
+        fontPreview_->hide();
+        return;
+    }
+    QFont f(box->itemText(index));
+    f.setPixelSize(28);
+    fontPreview_->setFont(f);
+    fontPreview_->setText(QStringLiteral("AaBbĄąŻż"));
+    const QRect r = popup->geometry();
+    fontPreview_->move(r.right() + 4, r.top());
+    fontPreview_->show();
+}
+
+bool TextPanelController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched == panel_.jvFontComboBox1->view()->window())
+        fontPreview_->hide();
+    return QObject::eventFilter(watched, event);
 }
 
 TKLabel *TextPanelController::label() const

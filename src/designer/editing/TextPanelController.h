@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QFont;
+class QLabel;
 
 namespace tessaly {
 class DesignerController;
@@ -16,8 +17,11 @@ class TextPanelController : public QObject {
 public:
     TextPanelController(DesignerController &designer, TextPanel &panel);
 
+    ~TextPanelController() override;
     // Loads every control from the element (the selection of a text element).
     void load(TKLabel &label);
+    // The sample of the font highlighted in the open font list.
+    QLabel *fontPreview() const { return fontPreview_; }
 
 public slots:
     void sEdit2Change();
@@ -46,7 +50,11 @@ public slots:
     void sBitBtn2Click();
     void sButton2Click();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void previewFont(int index);
     TKLabel *label() const;
     BitBtn *styleButton(TFontStyle style) const;
     BitBtn *directionButton(TDirection d) const;
@@ -59,6 +67,7 @@ private:
 
     DesignerController &designer_;
     TextPanel &panel_;
+    QLabel *fontPreview_;
     bool loading_ = false;
 };
 }  // namespace tessaly

@@ -165,3 +165,18 @@ TEST(PictureFile, FilterAndBankersRounding)
     EXPECT_EQ(mulDivBankers(10, 1, 3), 3);  // 3.33 -> 3
     EXPECT_EQ(mulDivBankers(1, 1, 0), 0);
 }
+
+TEST(Insertion, ControllerOwnedByTheWindowGoesWithIt)
+{
+    TempDir dir;
+    dir.write("ustawienia.opt", "ustawienia= ustawienia\r\njezyk=Polski\r\nwyglad=\r\n");
+    ScopedScriptedDialogs dialogs;
+    auto *form = new TForm1(dir.path());
+    auto *ctl = new DesignerController(*form, form);
+    form->show();
+    ctl->sBitBtn4Click();
+    mouseAt(form->ScrollBox1, QEvent::MouseButtonPress, form->ScrollBox1->mapToGlobal(QPoint(20, 20)));
+    mouseAt(form->ScrollBox1, QEvent::MouseButtonRelease, form->ScrollBox1->mapToGlobal(QPoint(20, 20)));
+    ASSERT_EQ(ctl->card().count(), 1);
+    delete form;  // takes the canvas, the handles and the controller, in the window's order
+}

@@ -151,6 +151,14 @@ TEST(TextPanel, ColourTargetsAndOutline)
     EXPECT_EQ(f.t->font().color, rgbColor(10, 20, 30));
     EXPECT_EQ(shadow->color(), QColor(200, 0, 0));
 
+    // A font chosen in the list; the element is refitted, not re-centred.
+    auto *fonts = f.find<QFontComboBox>("jvFontComboBox1");
+    const int serif = fonts->findText(QStringLiteral("DejaVu Serif"));
+    ASSERT_GE(serif, 0);
+    fonts->setCurrentIndex(serif);
+    EXPECT_EQ(f.t->font().name, "DejaVu Serif");
+    EXPECT_EQ(f.t->left, 100);
+
     f.clickButton("sBitBtn23");
     EXPECT_EQ(f.t->outline, 1);
     f.clickButton("sBitBtn23");
