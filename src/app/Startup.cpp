@@ -3,6 +3,7 @@
 #include "app/ProgramHooks.h"
 #include "app/Tspls.h"
 #include "designer/canvas/CardCanvas.h"
+#include "designer/editing/DesignerController.h"
 #include "designer/ui/TForm1.h"
 #include "designer/ui/Toolbar.h"
 #include "platform/core/AppInfo.h"
@@ -37,6 +38,8 @@ void Startup::createWindows()
     splash_->ramp(0);
     form1_ = std::make_unique<TForm1>(programDir_);
     form1_->installEventFilter(this);
+    // Insertion, selection and the element panels; owned by the window it works on.
+    new DesignerController(*form1_, form1_.get());
     splash_->ramp(20);
     mainForm_ = std::make_unique<TMainForm>(programDir_);
     splash_->ramp(40);

@@ -42,7 +42,10 @@ QString ensureCardFonts()
             break;
         const int regular = QFontDatabase::addApplicationFont(dir + QStringLiteral("/tahoma.ttf"));
         if (regular >= 0) {
-            QFontDatabase::addApplicationFont(dir + QStringLiteral("/tahomabd.ttf"));
+            // The emulator's bold face registers as a regular weight, so bold would come out
+            // plain; there a synthesised bold is used instead.
+            if (!dir.contains(QLatin1String("wine")))
+                QFontDatabase::addApplicationFont(dir + QStringLiteral("/tahomabd.ttf"));
             found = true;
         }
     }

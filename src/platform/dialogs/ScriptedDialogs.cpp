@@ -3,7 +3,7 @@
 namespace tessaly {
 QString ScriptedDialogs::openFile(QWidget *, const QString &title, const QString &dir, const QString &filter)
 {
-    shown.append({QStringLiteral("open"), title});
+    shown.append({QStringLiteral("open"), title, QString()});
     lastDir = dir;
     lastFilter = filter;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
@@ -12,7 +12,7 @@ QString ScriptedDialogs::openFile(QWidget *, const QString &title, const QString
 QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString &dir, const QString &filter,
                                   const QString &)
 {
-    shown.append({QStringLiteral("save"), title});
+    shown.append({QStringLiteral("save"), title, QString()});
     lastDir = dir;
     lastFilter = filter;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
@@ -24,17 +24,20 @@ void ScriptedDialogs::message(QWidget *, const QString &text, const QString &tit
 }
 void ScriptedDialogs::error(QWidget *, const QString &text)
 {
-    shown.append({QStringLiteral("error"), errorDisplayText(text)});
+    shown.append({QStringLiteral("error"), errorDisplayText(text), QString()});
 }
 bool ScriptedDialogs::question(QWidget *, const QString &text, const QString &title)
 {
     shown.append({QStringLiteral("question"), text, dialogCaption(title)});
     return questionAnswers.isEmpty() ? false : questionAnswers.dequeue();
 }
-void ScriptedDialogs::warning(QWidget *, const QString &text) { shown.append({QStringLiteral("warning"), text}); }
+void ScriptedDialogs::warning(QWidget *, const QString &text)
+{
+    shown.append({QStringLiteral("warning"), text, QString()});
+}
 bool ScriptedDialogs::printerSetup(QWidget *, QPrinter &)
 {
-    shown.append({QStringLiteral("printer"), QString()});
+    shown.append({QStringLiteral("printer"), QString(), QString()});
     return printerAnswers.isEmpty() ? false : printerAnswers.dequeue();
 }
 

@@ -13,10 +13,8 @@ QString interfaceFontFamily(const QString &tahomaPath)
         const int id = QFontDatabase::addApplicationFont(tahomaPath);
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (!families.isEmpty()) {
-            // The bold face lies beside it in the same package.
-            const QString bold = QFileInfo(tahomaPath).absolutePath() + QStringLiteral("/tahomabd.ttf");
-            if (QFileInfo::exists(bold))
-                QFontDatabase::addApplicationFont(bold);
+            // The bold face beside it is not registered: the font engine takes it for a regular
+            // weight and bold text would come out plain; a synthesised bold looks right.
             family = families.first();
             return family;
         }

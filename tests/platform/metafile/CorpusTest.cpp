@@ -16,8 +16,9 @@ namespace {
 
 QString corpusDir()
 {
+    // The shared corpus lies beside the checkout.
     const QByteArray env = qgetenv("TESSALY_EMF_CORPUS");
-    return env.isEmpty() ? QStringLiteral("/work/shared/corpus/emf") : QString::fromLocal8Bit(env);
+    return env.isEmpty() ? QStringLiteral(TESSALY_SOURCE_DIR "/../shared/corpus/emf") : QString::fromLocal8Bit(env);
 }
 
 // Draws the picture fitted into a cell, keeping its proportions.
