@@ -14,7 +14,7 @@ PicturePanel::PicturePanel(QWidget *parent) : Panel(parent)
     sBitBtn15 = bitBtn(this, "sBitBtn15", 36, 8, 25, 25, Glyph::SendToBack, QString(), QStringLiteral("Przesuń na spód"));
     sBitBtn17 = bitBtn(this, "sBitBtn17", 68, 8, 109, 25, Glyph::LoadPicture, QStringLiteral("Wczytaj obraz"),
                        QStringLiteral("Wczytaj obraz"));
-    sprop = checkBox(this, "sprop", 8, 40, 169, 17, QStringLiteral("skalowanie proporcjonalne"));
+    sprop = checkBox(this, "sprop", 8, 40, 177, 17, QStringLiteral("skalowanie proporcjonalne"));
 
     sLabel7 = label(this, "sLabel7", 8, 64, QStringLiteral("Efekty :"));
     effectslist = make<QListWidget>(this, "effectslist", 8, 80, 169, 105);
@@ -25,7 +25,7 @@ PicturePanel::PicturePanel(QWidget *parent) : Panel(parent)
     TrackBar->setSingleStep(1);
     TrackBar->setValue(0);
     Button_APPLY = button(this, "Button_APPLY", 8, 216, 75, 25, QStringLiteral("Podgląd"), QStringLiteral("Podgląd zmian"));
-    AutoMatic = checkBox(this, "AutoMatic", 96, 224, 45, 19, QStringLiteral("auto"), QStringLiteral("Automatycznie generuj zmiany"));
+    AutoMatic = checkBox(this, "AutoMatic", 96, 224, 80, 19, QStringLiteral("auto"), QStringLiteral("Automatycznie generuj zmiany"));
 
     Bevel3 = make<QFrame>(this, "Bevel3", 7, 255, 172, 123);
     Bevel3->setFrameShape(QFrame::Box);

@@ -86,7 +86,7 @@ TEST(TForm1, WindowAndItsAreasStandWhereTheLayoutSays)
         // Text panel binding controls, picture panel effects.
         {"ztab", {584, 482, 118, 17}, true},         {"sButton7", {706, 480, 49, 25}, true},
         {"effectslist", {584, 144, 169, 105}, true}, {"TrackBar", {584, 256, 169, 16}, true},
-        {"Button_APPLY", {584, 280, 75, 25}, true},  {"AutoMatic", {672, 288, 45, 19}, true},
+        {"Button_APPLY", {584, 280, 75, 25}, true},  {"AutoMatic", {672, 288, 80, 19}, true},
         {"ProEffectImage", {584, 320, 169, 121}, true}, {"sButton3", {584, 448, 81, 33}, true},
         {"sButton5", {672, 448, 81, 33}, true},
         // Position fields, hidden until a drag.
