@@ -1,4 +1,5 @@
 #include "BatchCommand.h"
+#include "BatchTemplate.h"
 
 #include "designer/render/CardPainter.h"
 #include "platform/core/FileIo.h"
@@ -27,18 +28,8 @@ static BatchCommandRegistration reg(
                    }
                    try {
                        tessaly::Card card;
-                       QString error;
-                       QByteArray bytes;
-                       try {
-                           bytes = tessaly::readWholeFile(args[0]);
-                       } catch (const tessaly::IoError &e) {
-                           batchError(QStringLiteral("%1: %2").arg(args[0], e.text()));
+                       if (!loadTemplateForBatch(args[0], card))
                            return 1;
-                       }
-                       if (!tessaly::loadCardFromBytes(card, bytes, &error)) {
-                           batchError(QStringLiteral("%1: %2").arg(args[0], error));
-                           return 1;
-                       }
                        // A template can claim any canvas size; refuse pictures no one could open.
                        const double scale = dpi / 96.0;
                        const double w = std::ceil(card.width() * scale);

@@ -1,4 +1,5 @@
 #include "BatchCommand.h"
+#include "BatchTemplate.h"
 
 #include "platform/core/FileIo.h"
 #include "platform/core/IoError.h"
@@ -16,18 +17,8 @@ static BatchCommandRegistration reg(
                    }
                    try {
                        tessaly::Card card;
-                       QString error;
-                       QByteArray bytes;
-                       try {
-                           bytes = tessaly::readWholeFile(args[0]);
-                       } catch (const tessaly::IoError &e) {
-                           batchError(QStringLiteral("%1: %2").arg(args[0], e.text()));
+                       if (!loadTemplateForBatch(args[0], card))
                            return 1;
-                       }
-                       if (!tessaly::loadCardFromBytes(card, bytes, &error)) {
-                           batchError(QStringLiteral("%1: %2").arg(args[0], error));
-                           return 1;
-                       }
                        tessaly::writeFileAtomic(args[1], tessaly::saveCardToBytes(card, binary));
                    } catch (const tessaly::IoError &e) {
                        batchError(QStringLiteral("%1: %2").arg(args[1], e.text()));
