@@ -220,7 +220,7 @@ using Getter = std::function<StreamValue(const Element &)>;
 using Setter = std::function<bool(Element &, const StreamValue &)>;
 using Condition = std::function<bool(const Element &)>;
 
-struct Spec {
+struct PropDef {
     QByteArray name;
     Store store = Store::IfDifferent;
     StreamValue def;        // the default; for bag properties also the value when absent
@@ -231,9 +231,9 @@ struct Spec {
     std::function<void(Element &, const StreamValue &)> afterRead;  // bag side effects
 };
 
-Spec model(const char *name, Store store, StreamValue def, Getter get, Setter set, Condition stored = {})
+PropDef model(const char *name, Store store, StreamValue def, Getter get, Setter set, Condition stored = {})
 {
-    Spec s;
+    PropDef s;
     s.name = name;
     s.store = store;
     s.def = std::move(def);
@@ -243,9 +243,9 @@ Spec model(const char *name, Store store, StreamValue def, Getter get, Setter se
     return s;
 }
 
-Spec bag(const char *name, Store store, StreamValue def, Normalizer norm, Condition stored = {})
+PropDef bag(const char *name, Store store, StreamValue def, Normalizer norm, Condition stored = {})
 {
-    Spec s;
+    PropDef s;
     s.name = name;
     s.store = store;
     s.def = std::move(def);
@@ -291,7 +291,7 @@ template <class T> T &as(Element &e) { return static_cast<T &>(e); }
 template <class T> const T &as(const Element &e) { return static_cast<const T &>(e); }
 
 // Int, bool, colour and enum properties of the model, by member pointer.
-template <class T> Spec intProp(const char *name, Store store, int def, int T::*m, std::int64_t lo = INT32_MIN,
+template <class T> PropDef intProp(const char *name, Store store, int def, int T::*m, std::int64_t lo = INT32_MIN,
                                 std::int64_t hi = INT32_MAX, Condition stored = {})
 {
     return model(
@@ -304,7 +304,7 @@ template <class T> Spec intProp(const char *name, Store store, int def, int T::*
         },
         std::move(stored));
 }
-template <class T> Spec boolProp(const char *name, Store store, bool def, bool T::*m, Condition stored = {})
+template <class T> PropDef boolProp(const char *name, Store store, bool def, bool T::*m, Condition stored = {})
 {
     return model(
         name, store, StreamValue::ofBool(def), [m](const Element &e) { return StreamValue::ofBool(as<T>(e).*m); },
@@ -316,7 +316,7 @@ template <class T> Spec boolProp(const char *name, Store store, bool def, bool T
         },
         std::move(stored));
 }
-template <class T> Spec colorProp(const char *name, Store store, TColor def, TColor T::*m, Condition stored = {})
+template <class T> PropDef colorProp(const char *name, Store store, TColor def, TColor T::*m, Condition stored = {})
 {
     return model(
         name, store, colorValue(def), [m](const Element &e) { return colorValue(as<T>(e).*m); },
@@ -328,7 +328,7 @@ template <class T> Spec colorProp(const char *name, Store store, TColor def, TCo
         },
         std::move(stored));
 }
-template <class T, class E> Spec enumProp(const char *name, Store store, E def, E T::*m)
+template <class T, class E> PropDef enumProp(const char *name, Store store, E def, E T::*m)
 {
     return model(
         name, store, enumValue(def), [m](const Element &e) { return enumValue(as<T>(e).*m); },
@@ -341,12 +341,12 @@ template <class T, class E> Spec enumProp(const char *name, Store store, E def, 
 }
 
 // Font.* over a getter and a setter of the whole font.
-void fontProps(std::vector<Spec> &specs, std::function<CardFont(const Element &)> get,
+void fontProps(std::vector<PropDef> &defs, std::function<CardFont(const Element &)> get,
                std::function<void(Element &, const CardFont &)> set, Condition stored)
 {
     auto field = [&](const char *name, Store store, StreamValue def, std::function<StreamValue(const CardFont &)> g,
                      std::function<bool(CardFont &, const StreamValue &)> s) {
-        specs.push_back(model(
+        defs.push_back(model(
             name, store, std::move(def), [get, g](const Element &e) { return g(get(e)); },
             [get, set, s](Element &e, const StreamValue &v) {
                 CardFont f = get(e);
@@ -411,7 +411,7 @@ void fontProps(std::vector<Spec> &specs, std::function<CardFont(const Element &)
           });
 }
 
-void headProps(std::vector<Spec> &s)
+void headProps(std::vector<PropDef> &s)
 {
     s.push_back(bag("Tag", Store::IfDifferent, StreamValue::ofInt(0), intNorm()));
     s.push_back(intProp<Element>("Left", Store::Always, 0, &Element::left));
@@ -425,20 +425,20 @@ void headProps(std::vector<Spec> &s)
     s.push_back(bag("HelpContext", Store::IfDifferent, StreamValue::ofInt(0), intNorm()));
 }
 
-Spec alignProp() { return bag("Align", Store::IfDifferent, StreamValue::ofIdent("alNone"), enumNorm(kAligns)); }
-Spec anchorsProp() { return bag("Anchors", Store::IfDifferent, StreamValue::ofSet({"akLeft", "akTop"}), setNorm(kAnchors)); }
-Spec dragCursorProp() { return bag("DragCursor", Store::IfDifferent, cursorValue(-12), cursorNorm()); }
-Spec dragKindProp() { return bag("DragKind", Store::IfDifferent, StreamValue::ofIdent("dkDrag"), enumNorm(kDragKinds)); }
-Spec dragModeProp() { return bag("DragMode", Store::IfDifferent, StreamValue::ofIdent("dmManual"), enumNorm(kDragModes)); }
-Spec refProp(const char *name) { return bag(name, Store::IfDifferent, kNil, refNorm()); }
-Spec enabledProp() { return boolProp<Element>("Enabled", Store::IfDifferent, true, &Element::enabled); }
-Spec visibleProp() { return boolProp<Element>("Visible", Store::IfDifferent, true, &Element::visible); }
-void constraintsProps(std::vector<Spec> &s)
+PropDef alignProp() { return bag("Align", Store::IfDifferent, StreamValue::ofIdent("alNone"), enumNorm(kAligns)); }
+PropDef anchorsProp() { return bag("Anchors", Store::IfDifferent, StreamValue::ofSet({"akLeft", "akTop"}), setNorm(kAnchors)); }
+PropDef dragCursorProp() { return bag("DragCursor", Store::IfDifferent, cursorValue(-12), cursorNorm()); }
+PropDef dragKindProp() { return bag("DragKind", Store::IfDifferent, StreamValue::ofIdent("dkDrag"), enumNorm(kDragKinds)); }
+PropDef dragModeProp() { return bag("DragMode", Store::IfDifferent, StreamValue::ofIdent("dmManual"), enumNorm(kDragModes)); }
+PropDef refProp(const char *name) { return bag(name, Store::IfDifferent, kNil, refNorm()); }
+PropDef enabledProp() { return boolProp<Element>("Enabled", Store::IfDifferent, true, &Element::enabled); }
+PropDef visibleProp() { return boolProp<Element>("Visible", Store::IfDifferent, true, &Element::visible); }
+void constraintsProps(std::vector<PropDef> &s)
 {
     for (const char *n : {"Constraints.MaxHeight", "Constraints.MaxWidth", "Constraints.MinHeight", "Constraints.MinWidth"})
         s.push_back(bag(n, Store::IfDifferent, StreamValue::ofInt(0), intNorm(0)));
 }
-Spec parentShowHintProp()
+PropDef parentShowHintProp()
 {
     // Taking the hint setting from the canvas again turns the element's own off.
     return model(
@@ -454,7 +454,7 @@ Spec parentShowHintProp()
             return true;
         });
 }
-Spec showHintProp()
+PropDef showHintProp()
 {
     return model(
         "ShowHint", Store::Always, StreamValue::ofBool(false), [](const Element &e) { return StreamValue::ofBool(e.showHint); },
@@ -538,18 +538,18 @@ QByteArray pictureData(const Picture &p)
 // ---------------------------------------------------------------- the classes
 
 struct ClassSpec {
-    std::vector<Spec> specs;
+    std::vector<PropDef> defs;
     QHash<QByteArray, int> byName;  // lower-case name -> index
 
     void index()
     {
-        for (int i = 0; i < int(specs.size()); ++i)
-            byName.insert(specs[size_t(i)].name.toLower(), i);
+        for (int i = 0; i < int(defs.size()); ++i)
+            byName.insert(defs[size_t(i)].name.toLower(), i);
     }
-    const Spec *find(const QByteArray &name) const
+    const PropDef *find(const QByteArray &name) const
     {
         auto it = byName.find(name.toLower());
-        return it == byName.end() ? nullptr : &specs[size_t(*it)];
+        return it == byName.end() ? nullptr : &defs[size_t(*it)];
     }
 };
 
@@ -557,7 +557,7 @@ const ClassSpec &labelClass()
 {
     static const ClassSpec c = [] {
         ClassSpec c;
-        auto &s = c.specs;
+        auto &s = c.defs;
         headProps(s);
         s.push_back(alignProp());
         s.push_back(enumProp<TKLabel>("Alignment", Store::IfDifferent, taLeftJustify, &TKLabel::alignment));
@@ -660,7 +660,7 @@ const ClassSpec &labelClass()
                 return bool(b);
             }));
         s.push_back(anchorsProp());
-        Spec bidi = bag("BiDiMode", Store::Always, StreamValue::ofIdent("bdLeftToRight"), enumNorm(kBiDiModes),
+        PropDef bidi = bag("BiDiMode", Store::Always, StreamValue::ofIdent("bdLeftToRight"), enumNorm(kBiDiModes),
                         [](const Element &e) {
                             return bagValue(e.extra, "ParentBiDiMode", StreamValue::ofBool(true)) == StreamValue::ofBool(false);
                         });
@@ -668,7 +668,7 @@ const ClassSpec &labelClass()
         s.push_back(bidi);
         constraintsProps(s);
         s.push_back(dragKindProp());
-        Spec parentBidi = bag("ParentBiDiMode", Store::IfDifferent, StreamValue::ofBool(true), boolNorm());
+        PropDef parentBidi = bag("ParentBiDiMode", Store::IfDifferent, StreamValue::ofBool(true), boolNorm());
         parentBidi.afterRead = [](Element &e, const StreamValue &v) {
             if (v.integer)
                 bagRemove(e.extra, "BiDiMode");
@@ -686,7 +686,7 @@ const ClassSpec &shapeClass()
 {
     static const ClassSpec c = [] {
         ClassSpec c;
-        auto &s = c.specs;
+        auto &s = c.defs;
         headProps(s);
         s.push_back(alignProp());
         s.push_back(refProp("popupmenu"));
@@ -742,7 +742,7 @@ const ClassSpec &imageClass()
 {
     static const ClassSpec c = [] {
         ClassSpec c;
-        auto &s = c.specs;
+        auto &s = c.defs;
         headProps(s);
         s.push_back(alignProp());
         s.push_back(anchorsProp());
@@ -793,7 +793,7 @@ const ClassSpec &classOf(const Element &e)
 
 void writeProperties(const Element &e, std::vector<StreamProperty> &out)
 {
-    for (const Spec &s : classOf(e).specs) {
+    for (const PropDef &s : classOf(e).defs) {
         if (s.store == Store::Never || (s.stored && !s.stored(e)))
             continue;
         StreamValue v = s.get ? s.get(e) : bagValue(e.extra, s.name, s.def);
@@ -899,7 +899,7 @@ bool readElement(const StreamObject &o, Card &card, QString *error)
         label->setAutoSize(false);
     const ClassSpec &cls = classOf(*e);
     for (const StreamProperty &p : o.properties) {
-        const Spec *s = cls.find(p.name);
+        const PropDef *s = cls.find(p.name);
         if (!s)
             return fault(QStringLiteral("unknown property %1").arg(QLatin1String(p.name)));
         if (label && s->name == "AutoSize") {
