@@ -4,6 +4,7 @@
 #include "app/Tspls.h"
 #include "designer/canvas/CardCanvas.h"
 #include "designer/editing/DesignerController.h"
+#include "designer/effects_ui/EffectsPanelController.h"
 #include "designer/ui/TForm1.h"
 #include "designer/ui/Toolbar.h"
 #include "platform/core/AppInfo.h"
@@ -39,7 +40,8 @@ void Startup::createWindows()
     form1_ = std::make_unique<TForm1>(programDir_);
     form1_->installEventFilter(this);
     // Insertion, selection and the element panels; owned by the window it works on.
-    new DesignerController(*form1_, form1_.get());
+    auto *designer = new DesignerController(*form1_, form1_.get());
+    new EffectsPanelController(*form1_, *designer, designer);
     splash_->ramp(20);
     mainForm_ = std::make_unique<TMainForm>(programDir_);
     splash_->ramp(40);

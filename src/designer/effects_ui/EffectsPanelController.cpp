@@ -1,0 +1,198 @@
+#include "designer/effects_ui/EffectsPanelController.h"
+
+#include "designer/editing/DesignerController.h"
+#include "designer/effects/EffectKind.h"
+#include "designer/model/Elements.h"
+#include "designer/model/Picture.h"
+#include "designer/ui/TForm1.h"
+#include "platform/dialogs/Dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include <stdexcept>
+
+namespace tessaly {
+namespace {
+constexpr int kFirstEffectLabel = 14;
+
+template <class T> T *control(TForm1 &form, const char *name)
+{
+    T *w = form.findChild<T *>(QLatin1String(name));
+    if (!w)
+        throw std::logic_error(std::string("picture effects: no control ") + name);
+    return w;
+}
+
+// The hourglass for the length of an effect; restored however the effect ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+}  // namespace
+
+void fillEffectsList(TForm1 &form)
+{
+    auto *list = control<QListWidget>(form, "effectslist");
+    // Filling chooses nothing: the controller must not take the rows appearing for a click.
+    const QSignalBlocker block(list);
+    list->clear();
+    for (int place = 0; place < kEffectCount; ++place) {
+        const int n = kFirstEffectLabel + place;
+        QString text = form.languageString(n);
+        if (text == QStringLiteral("Label%1").arg(n))
+            text = effectBuiltInText(EffectKind(place));
+        list->addItem(text);
+    }
+    list->setCurrentRow(-1);
+    list->clearSelection();
+}
+
+EffectsPanelController::EffectsPanelController(TForm1 &form, DesignerController &designer, QObject *parent)
+    : QObject(parent),
+      form_(form),
+      designer_(designer),
+      list_(control<QListWidget>(form, "effectslist")),
+      slider_(control<QSlider>(form, "TrackBar")),
+      apply_(control<QAbstractButton>(form, "Button_APPLY")),
+      auto_(control<QCheckBox>(form, "AutoMatic")),
+      view_(control<QLabel>(form, "ProEffectImage"))
+{
+    using T = EffectsPanelController;
+    auto *confirm = control<QAbstractButton>(form, "sButton3");
+    auto *cancel = control<QAbstractButton>(form, "sButton5");
+    connect(&designer_, &DesignerController::effectsPictureChanged, this, &T::showPicture);
+    connect(list_, &QListWidget::itemClicked, this, &T::EffectsListClick);
+    // Arrow keys move the choice too; a mouse press also lands here before the click, and
+    // choosing the same effect twice changes nothing.
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            EffectsListClick();
+    });
+    connect(apply_, &QAbstractButton::clicked, this, &T::Button_APPLYClick);
+    connect(confirm, &QAbstractButton::clicked, this, &T::sButton3Click);
+    connect(cancel, &QAbstractButton::clicked, this, &T::sButton5Click);
+    // Only a mouse release counts: keyboard moves of the slider neither enable nor preview.
+    slider_->installEventFilter(this);
+}
+
+int EffectsPanelController::chosenEffect() const
+{
+    const int row = list_->currentRow();
+    return row >= 0 && row < kEffectCount ? row : -1;
+}
+
+bool EffectsPanelController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == slider_ && event->type() == QEvent::MouseButtonRelease) {
+        // The slider has already taken its value from the press and the moves.
+        TrackBarMouseUp();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+TKImage *EffectsPanelController::rasterElement() const
+{
+    Element *e = designer_.currentElement();
+    if (!e || (e->kind() != ElementKind::Image && e->kind() != ElementKind::Background))
+        return nullptr;
+    auto *image = static_cast<TKImage *>(e);
+    const Picture &p = image->picture;
+    if (p.isNull() || p.isMetafile() || p.image().isNull())
+        return nullptr;
+    return image;
+}
+
+void EffectsPanelController::showPicture(const Picture &picture)
+{
+    if (picture.isNull() || picture.isMetafile() || picture.image().isNull())
+        return;
+    guarded(&form_, [&] {
+        Bitmap24 copy = Bitmap24::fromImage(picture.image());
+        preview_ = copy;
+        saved_ = std::move(copy);
+    });
+    showPreview();
+}
+
+void EffectsPanelController::reloadFromElement()
+{
+    if (TKImage *image = rasterElement())
+        showPicture(image->picture);
+}
+
+void EffectsPanelController::showPreview()
+{
+    if (preview_.isEmpty()) {
+        view_->clear();
+        return;
+    }
+    // Reduced once here: the view stretches it over its whole size, proportions not kept.
+    view_->setPixmap(QPixmap::fromImage(
+        preview_.toImage().scaled(view_->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+void EffectsPanelController::EffectsListClick()
+{
+    reloadFromElement();
+    apply_->setEnabled(true);
+    slider_->setEnabled(true);
+    slider_->setValue(1);
+}
+
+void EffectsPanelController::Button_APPLYClick()
+{
+    // Every preview starts again from the element's picture.
+    reloadFromElement();
+    apply_->setEnabled(false);
+    const int place = chosenEffect();
+    if (place < 0 || preview_.isEmpty())
+        return;
+    guarded(&form_, [&] {
+        const WaitCursor wait;
+        // A working copy: an effect that fails half way leaves the preview as it was.
+        Bitmap24 work = preview_;
+        applyEffect(work, EffectKind(place), slider_->value(), noiseSeed_);
+        preview_ = std::move(work);
+        noiseSeed_ = noiseSeed_ * 6364136223846793005ull + 1442695040888963407ull;
+    });
+    showPreview();
+}
+
+void EffectsPanelController::TrackBarMouseUp()
+{
+    if (!apply_->isEnabled())
+        apply_->setEnabled(true);
+    if (auto_->isChecked())
+        Button_APPLYClick();
+}
+
+void EffectsPanelController::sButton3Click()
+{
+    TKImage *image = rasterElement();
+    if (!image || preview_.isEmpty())
+        return;
+    guarded(&form_, [&] {
+        // The element keeps its place and size; its picture is a bitmap from now on.
+        image->picture = Picture::fromImage(preview_.toImage());
+    });
+    designer_.changed();
+}
+
+void EffectsPanelController::sButton5Click()
+{
+    if (!rasterElement() || !saved_)
+        return;
+    preview_ = *saved_;
+    showPreview();
+}
+}  // namespace tessaly

@@ -1,0 +1,228 @@
+#include "designer/editing/DesignerHarness.h"
+#include "designer/effects/EffectKind.h"
+#include "designer/effects_ui/EffectsPanelController.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QSlider>
+
+using namespace tessaly;
+using namespace tessaly::test;
+
+namespace {
+// A picture whose every pixel differs, so effects show and sizes cannot be confused.
+QByteArray gradientBmp(QSize size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            img.setPixel(x, y, qRgb(x * 5 % 256, y * 7 % 256, (x + y) * 3 % 256));
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "BMP");
+    return bytes;
+}
+
+Bitmap24 processed(const Bitmap24 &from, EffectKind kind, int p)
+{
+    Bitmap24 b = from;
+    applyEffect(b, kind, p);
+    return b;
+}
+
+struct Fx : Designer {
+    std::unique_ptr<EffectsPanelController> fx;
+    QListWidget *list = find<QListWidget>("effectslist");
+    QSlider *slider = find<QSlider>("TrackBar");
+    QAbstractButton *apply = find<QAbstractButton>("Button_APPLY");
+    QCheckBox *autoBox = find<QCheckBox>("AutoMatic");
+    QLabel *view = find<QLabel>("ProEffectImage");
+
+    Fx()
+    {
+        fx = std::make_unique<EffectsPanelController>(*form, *ctl);
+        fillEffectsList(*form);
+        dir.write("clipart/grad.bmp", gradientBmp(QSize(60, 40)));
+    }
+    ~Fx() { fx.reset(); }
+
+    void choose(EffectKind kind) const
+    {
+        QListWidgetItem *item = list->item(int(kind));
+        list->setCurrentItem(item);
+        emit list->itemClicked(item);
+    }
+    void releaseSlider() const { QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(5, 5)); }
+    static Bitmap24 of(const TKImage &e) { return Bitmap24::fromImage(e.picture.image()); }
+};
+}  // namespace
+
+TEST(EffectsPanel, ListShowsLanguageTextsOrBuiltInOnesAndRefillDropsTheChoice)
+{
+    Fx f;
+    ASSERT_EQ(f.list->count(), kEffectCount);
+    EXPECT_EQ(f.list->item(0)->text(), "Rozmycie (Gaussian)");
+    EXPECT_EQ(f.list->item(20)->text(), "Negatyw");
+    EXPECT_EQ(f.fx->chosenEffect(), -1);
+
+    f.form->sPanel7->languageLabels[14 - 1]->setText(QStringLiteral("Blur (Gaussian)"));
+    f.form->sPanel7->languageLabels[34 - 1]->setText(QStringLiteral("Negative"));
+    f.choose(EffectKind::Mosaic);
+    EXPECT_EQ(f.fx->chosenEffect(), int(EffectKind::Mosaic));
+    fillEffectsList(*f.form);
+    ASSERT_EQ(f.list->count(), kEffectCount);
+    EXPECT_EQ(f.list->item(0)->text(), "Blur (Gaussian)");
+    EXPECT_EQ(f.list->item(1)->text(), "Rozmycie (Split)");
+    EXPECT_EQ(f.list->item(20)->text(), "Negative");
+    EXPECT_EQ(f.fx->chosenEffect(), -1);
+    // Filling is no click: the slider was not reset by it.
+    EXPECT_EQ(f.slider->value(), 1);
+}
+
+TEST(EffectsPanel, InsertedPictureFillsThePreviewAtFullSizeAndChoosingAppliesNothing)
+{
+    Fx f;
+    TKImage *pic = f.insertPicture(QPoint(10, 10), QStringLiteral("clipart/grad.bmp"));
+    const Bitmap24 original = Fx::of(*pic);
+    EXPECT_EQ(f.fx->previewBitmap(), original);
+    ASSERT_TRUE(f.fx->savedCopy());
+    EXPECT_EQ(*f.fx->savedCopy(), original);
+    ASSERT_FALSE(f.view->pixmap().isNull());
+    EXPECT_EQ(f.view->pixmap().size(), QSize(169, 121));
+
+    f.slider->setValue(50);
+    f.apply->setEnabled(false);
+    f.choose(EffectKind::Invert);
+    EXPECT_EQ(f.slider->value(), 1);
+    EXPECT_TRUE(f.apply->isEnabled());
+    EXPECT_TRUE(f.slider->isEnabled());
+    EXPECT_EQ(f.fx->previewBitmap(), original);
+}
+
+TEST(EffectsPanel, EachPreviewStartsAgainFromTheElementsPicture)
+{
+    Fx f;
+    TKImage *pic = f.insertPicture(QPoint(10, 10), QStringLiteral("clipart/grad.bmp"));
+    const Bitmap24 original = Fx::of(*pic);
+    f.choose(EffectKind::Invert);
+    const Bitmap24 negative = processed(original, EffectKind::Invert, 1);
+    for (int run = 0; run < 2; ++run) {
+        f.apply->setEnabled(true);
+        f.apply->click();
+        EXPECT_EQ(f.fx->previewBitmap(), negative) << run;
+        EXPECT_FALSE(f.apply->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    // The slider's strength at the time of the click is the one used.
+    f.choose(EffectKind::Mosaic);
+    f.slider->setValue(8);
+    f.apply->click();
+    EXPECT_EQ(f.fx->previewBitmap(), processed(original, EffectKind::Mosaic, 8));
+    EXPECT_NE(f.fx->previewBitmap(), original);
+    EXPECT_EQ(*f.fx->savedCopy(), original);
+    EXPECT_EQ(Fx::of(*pic), original);  // the element changes only on confirmation
+}
+
+TEST(EffectsPanel, NoEffectChosenPreviewOnlyRefreshes)
+{
+    Fx f;
+    TKImage *pic = f.insertPicture(QPoint(10, 10), QStringLiteral("clipart/grad.bmp"));
+    f.slider->setValue(40);
+    f.apply->click();
+    EXPECT_EQ(f.fx->previewBitmap(), Fx::of(*pic));
+    EXPECT_FALSE(f.apply->isEnabled());
+}
+
+TEST(EffectsPanel, ConfirmMakesAFullSizeBitmapAndCancelAfterwardsRestoresOnlyThePreview)
+{
+    struct Case {
+        const char *what;
+        bool background;
+    } cases[] = {{"jpeg picture", false}, {"background", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fx f;
+        TKImage *e = c.background ? f.insertBackground() : f.insertPicture(QPoint(10, 10), QStringLiteral("clipart/small.jpg"));
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(f.ctl->currentElement(), e);
+        ASSERT_NE(e->picture.className(), "TBitmap");
+        const QRect rect = e->rect();
+        const QSize size = e->picture.size();
+        const Bitmap24 original = Fx::of(*e);
+
+        f.choose(EffectKind::Invert);
+        f.apply->click();
+        f.find<QAbstractButton>("sButton3")->click();
+        EXPECT_EQ(e->picture.className(), "TBitmap");
+        EXPECT_EQ(e->picture.size(), size);
+        EXPECT_EQ(e->rect(), rect);
+        const Bitmap24 negative = processed(original, EffectKind::Invert, 1);
+        EXPECT_EQ(Fx::of(*e), negative);
+        EXPECT_EQ(f.fx->previewBitmap(), negative);
+
+        f.find<QAbstractButton>("sButton5")->click();
+        EXPECT_EQ(f.fx->previewBitmap(), original);
+        EXPECT_EQ(Fx::of(*e), negative);
+
+        // The next preview works on the confirmed picture: negative of the negative.
+        f.releaseSlider();
+        f.apply->click();
+        EXPECT_EQ(f.fx->previewBitmap(), original);
+        EXPECT_EQ(*f.fx->savedCopy(), negative);
+    }
+}
+
+TEST(EffectsPanel, SliderReleaseEnablesPreviewAndRunsItOnlyWithAuto)
+{
+    Fx f;
+    TKImage *pic = f.insertPicture(QPoint(10, 10), QStringLiteral("clipart/grad.bmp"));
+    const Bitmap24 original = Fx::of(*pic);
+    f.choose(EffectKind::Mosaic);
+    f.apply->click();
+    ASSERT_FALSE(f.apply->isEnabled());
+
+    // Keyboard moves neither enable the button nor preview.
+    f.slider->setFocus();
+    QTest::keyClick(f.slider, Qt::Key_Right);
+    EXPECT_EQ(f.slider->value(), 2);
+    EXPECT_FALSE(f.apply->isEnabled());
+
+    f.slider->setValue(6);
+    f.releaseSlider();
+    EXPECT_TRUE(f.apply->isEnabled());
+    EXPECT_EQ(f.fx->previewBitmap(), processed(original, EffectKind::Mosaic, 1));
+
+    f.autoBox->setChecked(true);
+    f.releaseSlider();
+    EXPECT_EQ(f.fx->previewBitmap(), processed(original, EffectKind::Mosaic, 6));
+    EXPECT_FALSE(f.apply->isEnabled());
+    EXPECT_EQ(Fx::of(*pic), original);
+}
+
+TEST(EffectsPanel, MetafileAndOtherElementsAreNeverChanged)
+{
+    Fx f;
+    TKImage *raster = f.insertPicture(QPoint(10, 10), QStringLiteral("clipart/grad.bmp"));
+    const Bitmap24 rasterPixels = Fx::of(*raster);
+    TKImage *meta =
+        f.insertPicture(QPoint(200, 10), QStringLiteral(TESSALY_SOURCE_DIR "/assets/clipart/telefon.emf"));
+    ASSERT_TRUE(meta->picture.isMetafile());
+    ASSERT_EQ(f.ctl->currentElement(), meta);
+    const QByteArray metaBytes = meta->picture.bytes();
+
+    f.choose(EffectKind::Invert);
+    f.apply->click();
+    f.find<QAbstractButton>("sButton3")->click();
+    f.find<QAbstractButton>("sButton5")->click();
+    EXPECT_TRUE(meta->picture.isMetafile());
+    EXPECT_EQ(meta->picture.bytes(), metaBytes);
+    EXPECT_EQ(Fx::of(*raster), rasterPixels);
+    // The saved copy still belongs to the last raster picture.
+    EXPECT_EQ(*f.fx->savedCopy(), rasterPixels);
+
+    TKLabel *text = f.insertText(QPoint(100, 100));
+    ASSERT_EQ(f.ctl->currentElement(), text);
+    f.find<QAbstractButton>("sButton3")->click();
+    EXPECT_EQ(Fx::of(*raster), rasterPixels);
+}
