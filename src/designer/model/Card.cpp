@@ -181,7 +181,10 @@ TKImage2 *Card::insertBackground(const Picture &picture)
     return raw;
 }
 
-QRect fitInCanvas(QRect box, QSize canvas)
+namespace {
+// The ordered clamps; pictures have their height cut to the canvas before the vertical steps,
+// texts and shapes keep theirs and end at the top.
+QRect clampIntoCanvas(QRect box, QSize canvas, bool cutHeight)
 {
     int l = box.left(), t = box.top(), w = box.width(), h = box.height();
     const int cw = canvas.width(), ch = canvas.height();
@@ -191,24 +194,7 @@ QRect fitInCanvas(QRect box, QSize canvas)
         w = cw;
     if (l < 0)
         l = 0;
-    if (t + h > ch)
-        t = ch - h;
-    if (t < 0)
-        t = 0;
-    return QRect(l, t, w, h);
-}
-
-QRect fitPictureInCanvas(QRect box, QSize canvas)
-{
-    int l = box.left(), t = box.top(), w = box.width(), h = box.height();
-    const int cw = canvas.width(), ch = canvas.height();
-    if (l + w > cw)
-        l = cw - w;
-    if (w > cw)
-        w = cw;
-    if (l < 0)
-        l = 0;
-    if (h > ch)
+    if (cutHeight && h > ch)
         h = ch;
     if (t + h > ch)
         t = ch - h;
@@ -216,6 +202,11 @@ QRect fitPictureInCanvas(QRect box, QSize canvas)
         t = 0;
     return QRect(l, t, w, h);
 }
+}  // namespace
+
+QRect fitInCanvas(QRect box, QSize canvas) { return clampIntoCanvas(box, canvas, false); }
+
+QRect fitPictureInCanvas(QRect box, QSize canvas) { return clampIntoCanvas(box, canvas, true); }
 
 void Card::fitInCanvas(Element &e) const
 {
