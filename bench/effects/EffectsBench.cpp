@@ -48,7 +48,8 @@ void memcpyPass(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * src.byteCount());
 }
 
-void effect(benchmark::State &state)
+// One effect at p = 100 on the photo; threads 0 lets the library use every core.
+void runEffect(benchmark::State &state, int threads)
 {
     const auto kind = EffectKind(state.range(0));
     const Bitmap24 &src = photo();
@@ -57,30 +58,18 @@ void effect(benchmark::State &state)
         state.PauseTiming();
         std::memcpy(work.bits(), src.bits(), size_t(src.byteCount()));
         state.ResumeTiming();
-        applyEffect(work, kind, 100);
+        applyEffect(work, kind, 100, kDefaultNoiseSeed, threads);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * src.byteCount());
-    state.SetLabel(effectScriptName(kind).toStdString());
+    state.SetLabel(effectScriptName(kind).toStdString() + (threads == 1 ? "/1" : ""));
 }
+
+void effect(benchmark::State &state) { runEffect(state, 0); }
 
 // The same on one thread, for the effects whose passes depend on the rows above: shows what the
 // second core brings.
-void effectOneThread(benchmark::State &state)
-{
-    const auto kind = EffectKind(state.range(0));
-    const Bitmap24 &src = photo();
-    Bitmap24 work(kWidth, kHeight);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(work.bits(), src.bits(), size_t(src.byteCount()));
-        state.ResumeTiming();
-        applyEffect(work, kind, 100, kDefaultNoiseSeed, 1);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * src.byteCount());
-    state.SetLabel(effectScriptName(kind).toStdString() + "/1");
-}
+void effectOneThread(benchmark::State &state) { runEffect(state, 1); }
 
 BENCHMARK(memcpyPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(effectOneThread)->Arg(4)->Arg(6)->Arg(7)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
