@@ -4,6 +4,7 @@
 #include "app/Tspls.h"
 #include "designer/canvas/CardCanvas.h"
 #include "designer/editing/DesignerController.h"
+#include "designer/model/CardDocument.h"
 #include "designer/effects_ui/EffectsPanelController.h"
 #include "designer/ui/TForm1.h"
 #include "designer/ui/Toolbar.h"
@@ -39,8 +40,9 @@ void Startup::createWindows()
     splash_->ramp(0);
     form1_ = std::make_unique<TForm1>(programDir_);
     form1_->installEventFilter(this);
+    document_ = std::make_unique<CardDocument>(form1_->ScrollBox1->size());
     // Insertion, selection and the element panels; owned by the window it works on.
-    auto *designer = new DesignerController(*form1_, form1_.get());
+    auto *designer = new DesignerController(*form1_, *document_, form1_.get());
     new EffectsPanelController(*form1_, *designer, designer);
     splash_->ramp(20);
     mainForm_ = std::make_unique<TMainForm>(programDir_);

@@ -9,6 +9,7 @@ class TForm1;
 class TMainForm;
 class TForm11;
 class TForm2;
+class CardDocument;
 
 // The start-up of the program: the splash, then the designer, the print preview, the template
 // browser and the sheet setup in this order while the splash bar fills. The windows live as
@@ -30,6 +31,8 @@ public:
     TMainForm *mainForm() const { return mainForm_.get(); }
     TForm11 *form11() const { return form11_.get(); }
     TForm2 *form2() const { return form2_.get(); }
+    // The card on the designer's canvas.
+    CardDocument *document() const { return document_.get(); }
 
 protected:
     // The buttons of one window that open another.
@@ -38,6 +41,8 @@ protected:
 
 private:
     QString programDir_;
+    // Outlives every window: they all may hold on to it.
+    std::unique_ptr<CardDocument> document_;
     std::unique_ptr<Tspls> splash_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TMainForm> mainForm_;

@@ -15,14 +15,22 @@
 
 namespace tessaly {
 
-DesignerController::DesignerController(TForm1 &form, QObject *parent)
-    : QObject(parent), form_(form), canvas_(form.ScrollBox1), card_(std::make_unique<Card>(form.ScrollBox1->size()))
+DesignerController::DesignerController(TForm1 &form, CardDocument &document, QObject *parent)
+    : QObject(parent), form_(form), canvas_(form.ScrollBox1), document_(document)
 {
     setObjectName(QStringLiteral("DesignerController"));
-    form_.ScrollBox1->setCard(card_.get());
+    form_.ScrollBox1->setCard(&document_.card());
     form_.ScrollBox1->installEventFilter(this);
+    // The canvas follows the document, whoever changed it.
+    connect(&document_, &CardDocument::changed, form_.ScrollBox1, &CardCanvas::cardChanged);
+    connect(&document_, &CardDocument::replaced, this, [this] {
+        sort1_->setCard(&document_.card());
+        if (canvas_)
+            form_.ScrollBox1->setCard(&document_.card());
+        cardReset();
+    });
 
-    sort1_ = new SelectionTool(&form_, form_.ScrollBox1, card_.get(), this);
+    sort1_ = new SelectionTool(&form_, form_.ScrollBox1, &document_.card(), this);
     sort1_->onBeforeSelect = [this](Element &e) { sort1BeforeSelect(e); };
     sort1_->onCanMove = [this](Element &e) { sort1CanMove(e); };
     sort1_->onCanResize = [this](Element &e) { sort1CanResize(e); };
@@ -54,18 +62,17 @@ DesignerController::~DesignerController()
 
 Element *DesignerController::currentElement() const
 {
-    return card_->elementAt(current_);
+    return card().elementAt(current_);
 }
 
 void DesignerController::changed()
 {
-    if (canvas_)
-        form_.ScrollBox1->cardChanged();
+    document_.notifyChanged();
 }
 
 Element *DesignerController::elementAt(QPoint p) const
 {
-    const QList<Element *> &stack = card_->stacking();
+    const QList<Element *> &stack = card().stacking();
     for (auto it = stack.crbegin(); it != stack.crend(); ++it)
         if ((*it)->visible && (*it)->rect().contains(p))
             return *it;
@@ -175,7 +182,7 @@ void DesignerController::select(Element *element)
         auto &label = static_cast<TKLabel &>(*element);
         sort1_->setActive(true);
         sort1_->setSelectControl(&label);
-        current_ = card_->indexOf(&label);
+        current_ = card().indexOf(&label);
         showPanel(form_.sPanel1);
         text_->load(label);
         form_.sPanel6->rama->hide();
@@ -187,7 +194,7 @@ void DesignerController::select(Element *element)
         form_.sPanel6->rama->hide();
         sort1_->setActive(true);
         sort1_->setSelectControl(element);
-        current_ = card_->indexOf(element);
+        current_ = card().indexOf(element);
         shape_->load(static_cast<TKShape &>(*element));
         break;
     }
@@ -195,14 +202,14 @@ void DesignerController::select(Element *element)
         form_.sPanel6->rama->hide();
         sort1_->setActive(true);
         sort1_->setSelectControl(element);
-        current_ = card_->indexOf(element);
+        current_ = card().indexOf(element);
         picture_->loadPicture(static_cast<TKImage &>(*element));
         break;
     }
     case ElementKind::Background: {
         form_.sPanel6->rama->hide();
         sort1_->setActive(false);
-        current_ = card_->indexOf(element);
+        current_ = card().indexOf(element);
         picture_->loadBackground(static_cast<TKImage2 &>(*element));
         break;
     }
@@ -237,7 +244,7 @@ void DesignerController::sBitBtn14Click()
 
 void DesignerController::insertText(QPoint at)
 {
-    TKLabel *label = card_->insertText(at);
+    TKLabel *label = card().insertText(at);
     mode_ = DesignerMode::None;
     sort1_->setActive(true);
     form_.sPanel2->setFocus();
@@ -247,7 +254,7 @@ void DesignerController::insertText(QPoint at)
 
 void DesignerController::insertShape(QPoint at)
 {
-    TKShape *shape = card_->insertShape(at);
+    TKShape *shape = card().insertShape(at);
     shape_->resetLists();
     mode_ = DesignerMode::None;
     sort1_->setActive(true);
@@ -273,10 +280,10 @@ void DesignerController::insertPicture(QPoint at)
     // The element exists before its picture is read: an unreadable file leaves it on the card
     // as a 50 x 50 box to give a picture to or delete.
     auto created = std::make_unique<TKImage>();
-    created->name = card_->nextFreeName(QStringLiteral("KImage"));
+    created->name = card().nextFreeName(QStringLiteral("KImage"));
     applyInsertionValues(*created);
     created->setRect(QRect(at, QSize(50, 50)));
-    TKImage *image = card_->add(std::move(created));
+    TKImage *image = card().add(std::move(created));
     mode_ = DesignerMode::None;
     sort1_->setActive(true);
     changed();
@@ -284,7 +291,7 @@ void DesignerController::insertPicture(QPoint at)
     image->picture = readPictureFile(file);
     image->height = qMax(1, image->picture.height());
     image->width = qMax(1, image->picture.width());
-    card_->fitPictureInCanvas(*image);
+    card().fitPictureInCanvas(*image);
     showInEffectsPreview(image->picture);
     form_.sPanel2->update();
     select(image);
@@ -293,20 +300,20 @@ void DesignerController::insertPicture(QPoint at)
 
 void DesignerController::insertBackground()
 {
-    if (card_->findByName(QStringLiteral("KItlo1")))
+    if (card().findByName(QStringLiteral("KItlo1")))
         return;
     const QString file = askPictureFile(QStringLiteral("backgrounds"));
     if (file.isEmpty())
         return;
-    TKImage2 *bg = card_->insertBackground(Picture());
+    TKImage2 *bg = card().insertBackground(Picture());
     mode_ = DesignerMode::None;
     sort1_->setActive(true);
-    card_->sendToBack(bg);
+    card().sendToBack(bg);
     changed();
 
     bg->picture = readPictureFile(file);
     showInEffectsPreview(bg->picture);
-    card_->fitInCanvas(*bg);
+    card().fitInCanvas(*bg);
     form_.sPanel2->update();
     select(bg);
 }
@@ -336,7 +343,7 @@ void DesignerController::bringCurrentToFront()
     Element *e = currentElement();
     if (!e || e->kind() == ElementKind::Background)
         return;
-    card_->bringToFront(e);
+    card().bringToFront(e);
     changed();
 }
 
@@ -345,8 +352,8 @@ void DesignerController::sendCurrentToBack()
     Element *e = currentElement();
     if (!e)
         return;
-    card_->sendToBack(e);
-    card_->keepBackgroundAtBottom();
+    card().sendToBack(e);
+    card().keepBackgroundAtBottom();
     changed();
 }
 
@@ -356,7 +363,7 @@ void DesignerController::deleteCurrent()
     sort1_->setActive(false);
     sort1_->setSelectControl(nullptr);
     if (e)
-        card_->remove(e);
+        card().remove(e);
     // The index would now name another element, which hidden panels must not edit.
     current_ = -1;
     showSettingsPanel();
@@ -412,7 +419,7 @@ void DesignerController::sort1CanResize(Element &e)
     if (auto *image = current<TKImage>(ElementKind::Image)) {
         if (image == &e && image->proportional)
             applyProportionalRule(*image);
-        card_->fitPictureInCanvas(*image);
+        card().fitPictureInCanvas(*image);
     }
 }
 
@@ -451,7 +458,7 @@ void DesignerController::positionChange(bool x)
         field->setText(QString::number(x ? e->left : e->top));
         return;
     }
-    const int room = x ? card_->width() - e->width : card_->height() - e->height;
+    const int room = x ? card().width() - e->width : card().height() - e->height;
     if (n >= 0 && n <= room) {
         (x ? e->left : e->top) = n;
         changed();

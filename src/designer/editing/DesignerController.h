@@ -1,6 +1,7 @@
 #pragma once
 #include "designer/editing/DesignerMode.h"
 #include "designer/model/Card.h"
+#include "designer/model/CardDocument.h"
 
 #include <QHash>
 #include <QObject>
@@ -35,12 +36,14 @@ struct PressSender {
 class DesignerController : public QObject {
     Q_OBJECT
 public:
-    explicit DesignerController(TForm1 &form, QObject *parent = nullptr);
+    // The controller edits the document's card; the document outlives it.
+    DesignerController(TForm1 &form, CardDocument &document, QObject *parent = nullptr);
     ~DesignerController() override;
 
     TForm1 &form() const { return form_; }
-    Card &card() { return *card_; }
-    const Card &card() const { return *card_; }
+    CardDocument &document() const { return document_; }
+    Card &card() { return document_.card(); }
+    const Card &card() const { return document_.card(); }
     SelectionTool &sort1() const { return *sort1_; }
     TextPanelController &textPanel() const { return *text_; }
     ShapePanelController &shapePanel() const { return *shape_; }
@@ -72,7 +75,7 @@ public:
     // Selection of an element of each kind: it becomes current and its panel is loaded.
     void select(Element *element);
 
-    // Repaints the canvas after a change of the card.
+    // Announces a change of the card made by the editors (the canvas repaints on it).
     void changed();
     // After the card was replaced or cleared from outside (a template read or a new card):
     // the tool lets go, the position fields hide, and no element is current.
@@ -127,7 +130,7 @@ private:
     TForm1 &form_;
     // Watched for presses; a plain QObject pointer, so no cast runs while it is torn down.
     QPointer<QObject> canvas_;
-    std::unique_ptr<Card> card_;
+    CardDocument &document_;
     SelectionTool *sort1_;
     DesignerMode mode_ = DesignerMode::None;
     int current_ = -1;

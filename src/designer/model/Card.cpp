@@ -7,6 +7,20 @@ namespace tessaly {
 Card::Card(QSize size) : size_(size) {}
 Card::~Card() = default;
 
+std::unique_ptr<Card> Card::clone() const
+{
+    auto copy = std::make_unique<Card>(size_);
+    copy->canvasLeft = canvasLeft;
+    copy->canvasTop = canvasTop;
+    copy->extra = extra;
+    copy->owned_.reserve(owned_.size());
+    for (const auto &e : owned_)
+        copy->owned_.push_back(e->clone());
+    for (Element *e : stacking_)
+        copy->stacking_.append(copy->owned_[size_t(indexOf(e))].get());
+    return copy;
+}
+
 Element *Card::elementAt(int index) const
 {
     return index >= 0 && index < count() ? owned_[size_t(index)].get() : nullptr;

@@ -25,6 +25,9 @@ public:
     ~Card();
     Card(const Card &) = delete;
     Card &operator=(const Card &) = delete;
+    // A deep copy: same size, canvas lines, elements (in both orders) and names. Pictures are
+    // shared with the original until one of them changes.
+    std::unique_ptr<Card> clone() const;
 
     int width() const { return size_.width(); }
     int height() const { return size_.height(); }

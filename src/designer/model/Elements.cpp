@@ -100,6 +100,11 @@ TKImage2::TKImage2() : TKImage(ElementKind::Background)
     height = 105;
 }
 
+std::unique_ptr<Element> TKLabel::clone() const { return std::unique_ptr<Element>(new TKLabel(*this)); }
+std::unique_ptr<Element> TKShape::clone() const { return std::unique_ptr<Element>(new TKShape(*this)); }
+std::unique_ptr<Element> TKImage::clone() const { return std::unique_ptr<Element>(new TKImage(*this)); }
+std::unique_ptr<Element> TKImage2::clone() const { return std::unique_ptr<Element>(new TKImage2(*this)); }
+
 std::unique_ptr<Element> createElement(const QString &className)
 {
     if (className == QLatin1String("TKLabel"))

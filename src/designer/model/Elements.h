@@ -29,8 +29,9 @@ using PropertyBag = QList<QPair<QString, QVariant>>;
 class Element {
 public:
     virtual ~Element() = default;
-    Element(const Element &) = delete;
     Element &operator=(const Element &) = delete;
+    // A deep copy of the element (pictures are implicitly shared, so copies are cheap).
+    virtual std::unique_ptr<Element> clone() const = 0;
 
     ElementKind kind() const { return kind_; }
     // "TKLabel", "TKShape", "TKImage", "TKImage2".
@@ -52,6 +53,7 @@ public:
 
 protected:
     explicit Element(ElementKind kind) : kind_(kind) {}
+    Element(const Element &) = default;
 
 private:
     ElementKind kind_;
@@ -63,6 +65,7 @@ private:
 class TKLabel : public Element {
 public:
     TKLabel();
+    std::unique_ptr<Element> clone() const override;
 
     const QString &caption() const { return caption_; }
     void setCaption(const QString &text);
@@ -120,6 +123,7 @@ private:
 class TKShape : public Element {
 public:
     TKShape();
+    std::unique_ptr<Element> clone() const override;
 
     TjvShapeType shape = jstRectangle;
     TColor brushColor = clWhite;
@@ -150,6 +154,7 @@ public:
 class TKImage : public Element {
 public:
     TKImage();
+    std::unique_ptr<Element> clone() const override;
 
     Picture picture;
     bool stretch = false;
@@ -166,6 +171,7 @@ protected:
 class TKImage2 : public TKImage {
 public:
     TKImage2();
+    std::unique_ptr<Element> clone() const override;
 };
 
 // A new element of the class with this name ("TKLabel", "TKShape", "TKImage", "TKImage2",

@@ -43,6 +43,7 @@ struct Designer {
     TempDir dir;
     ScopedScriptedDialogs dialogs;
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<CardDocument> document;
     std::unique_ptr<DesignerController> ctl;
 
     Designer()
@@ -53,7 +54,8 @@ struct Designer {
         dir.write("clipart/broken.jpg", "not a picture at all");
         dir.write("backgrounds/sky.jpg", pictureBytes(QSize(680, 384), "JPG", Qt::cyan));
         form = std::make_unique<TForm1>(dir.path());
-        ctl = std::make_unique<DesignerController>(*form);
+        document = std::make_unique<CardDocument>(form->ScrollBox1->size());
+        ctl = std::make_unique<DesignerController>(*form, *document);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         EXPECT_TRUE(dialogs->shown.isEmpty()) << dialogs->shown.first().text.toStdString();

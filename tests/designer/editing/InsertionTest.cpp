@@ -172,7 +172,8 @@ TEST(Insertion, ControllerOwnedByTheWindowGoesWithIt)
     dir.write("ustawienia.opt", "ustawienia= ustawienia\r\njezyk=Polski\r\nwyglad=\r\n");
     ScopedScriptedDialogs dialogs;
     auto *form = new TForm1(dir.path());
-    auto *ctl = new DesignerController(*form, form);
+    CardDocument document(form->ScrollBox1->size());
+    auto *ctl = new DesignerController(*form, document, form);
     form->show();
     ctl->sBitBtn4Click();
     mouseAt(form->ScrollBox1, QEvent::MouseButtonPress, form->ScrollBox1->mapToGlobal(QPoint(20, 20)));

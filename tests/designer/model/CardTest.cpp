@@ -1,4 +1,5 @@
 #include "designer/model/Card.h"
+#include "designer/model/CardDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -153,3 +154,46 @@ TEST(Names, EnumAndColourTablesRoundTrip)
 }
 
 }  // namespace
+
+TEST(CardClone, CopiesBothOrdersAndStaysIndependent)
+{
+    Card card(kCard90x50);
+    card.extra.append({QStringLiteral("Color"), QStringLiteral("clWhite")});
+    TKLabel *text = card.insertText(QPoint(10, 10));
+    text->setCaption(QStringLiteral("Anna"));
+    TKShape *shape = card.insertShape(QPoint(40, 40));
+    shape->brushColor = 255;
+    card.sendToBack(shape);
+
+    std::unique_ptr<Card> copy = card.clone();
+    ASSERT_EQ(copy->count(), 2);
+    EXPECT_EQ(copy->size(), card.size());
+    EXPECT_EQ(copy->extra, card.extra);
+    EXPECT_EQ(copy->elementAt(0)->name, text->name);
+    EXPECT_EQ(copy->stacking().first()->name, shape->name);  // stacking order kept apart from ownership
+    EXPECT_NE(copy->elementAt(0), card.elementAt(0));
+
+    static_cast<TKLabel *>(copy->elementAt(0))->setCaption(QStringLiteral("Ewa"));
+    static_cast<TKShape *>(copy->elementAt(1))->brushColor = 0;
+    EXPECT_EQ(text->caption(), QStringLiteral("Anna"));
+    EXPECT_EQ(shape->brushColor, 255);
+}
+
+TEST(CardDocument, ReplaceAnnouncesAndKeepsTheOldCardUntilListenersRan)
+{
+    CardDocument doc(kCard90x50);
+    Card *before = &doc.card();
+    before->insertText(QPoint(5, 5));
+    int replaced = 0, changed = 0;
+    QObject::connect(&doc, &CardDocument::replaced, [&] {
+        ++replaced;
+        EXPECT_NE(&doc.card(), before);
+    });
+    QObject::connect(&doc, &CardDocument::changed, [&] { ++changed; });
+    doc.replace(std::make_unique<Card>(kCard85x54));
+    doc.notifyChanged();
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(doc.card().size(), kCard85x54);
+    EXPECT_EQ(doc.card().count(), 0);
+}
