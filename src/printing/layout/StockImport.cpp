@@ -63,7 +63,8 @@ QString mmText(int value)
 
 QString gapText(int columnGap, int rowGap)
 {
-    const bool cols = columnGap > 0, rows = rowGap > 0;
+    // Pitches in whole points leave gaps of a few hundredths that nobody would call a gap.
+    const bool cols = columnGap >= kOverlapTolerance, rows = rowGap >= kOverlapTolerance;
     if (cols && rows && columnGap == rowGap)
         return QStringLiteral("odstępy %1 mm").arg(mmText(columnGap));
     if (cols && rows)
