@@ -59,6 +59,15 @@ int run(const QStringList &argsIn)
         }
         // The layout file is the user's: its blocks stay as they are, and it is replaced whole.
         const LayoutFile existing = QFile::exists(into) ? LayoutFile::load(into) : LayoutFile();
+        // Cards of the other format would print at the wrong size.
+        for (int i = 0; i < existing.layoutCount(); ++i) {
+            const SheetLayout l = existing.layout(i);
+            const QString other = stockFormatOf(l.cardWidth, l.cardHeight);
+            if (!other.isEmpty() && other != format) {
+                batchError(QStringLiteral("%1 holds %2 cards (\"%3\"), not %4").arg(into, other, l.name, format));
+                return 1;
+            }
+        }
         QList<ImportedStock> added;
         const QByteArray bytes = appendStocks(existing, imported.stocks, &added);
         writeFileAtomic(into, bytes);
