@@ -1,9 +1,11 @@
 #include "platform/core/Cp1250.h"
 #include "platform/core/IoError.h"
 #include "printing/layout/LayoutFile.h"
+#include "printing/layout/StockImport.h"
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace tessaly;
@@ -151,36 +153,90 @@ TEST(LayoutFile, ShippedFilesRoundTripAndHoldSheetsThatFitTheirPaper)
         const LayoutFile f = LayoutFile::fromBytes(bytes);
         EXPECT_EQ(f.toBytes(), bytes) << name;
         EXPECT_EQ(f.lineCount() % 14, 1) << name;
+        EXPECT_EQ(f.lines().last(), QByteArray("[koniec]=")) << name;
         const bool wide = QByteArray(name) == "ust90x50.opt";
-        int lastDesignedIndex = -1;
+        int lastDesignedIndex = -1, imported = 0;
+        QStringList names;
         for (int i = 0; i < f.layoutCount(); ++i) {
             const SheetLayout s = f.layout(i);
             SCOPED_TRACE(s.name.toStdString());
+            names << s.name;
             const int designedIndex = int(designed.indexOf(s.name));
-            EXPECT_GT(designedIndex, lastDesignedIndex) << "listed out of the designed order";
-            lastDesignedIndex = designedIndex;
-            seen << s.name;
+            if (designedIndex >= 0) {
+                // The designed stocks come first, in their order: saved margin corrections
+                // are kept by position.
+                EXPECT_EQ(imported, 0) << "a designed stock after the imported ones";
+                EXPECT_GT(designedIndex, lastDesignedIndex) << "listed out of the designed order";
+                lastDesignedIndex = designedIndex;
+                seen << s.name;
+            } else {
+                ++imported;
+                EXPECT_TRUE(s.note1.contains(QLatin1String("gLabels")));
+                EXPECT_EQ(stockFormatOf(s.cardWidth, s.cardHeight), QLatin1String(wide ? "90 x 50" : "85 x 54"));
+            }
+            EXPECT_EQ(f.lines()[i * 14].left(i < 9 ? 4 : 5), "[" + QByteArray::number(i + 1) + "]=");
             EXPECT_TRUE(wide ? (s.cardWidth == 9000 || s.cardWidth == 8890) : s.cardWidth == 8500);
             const bool a4 = s.paper == QLatin1String("A4");
             ASSERT_TRUE(a4 || s.paper == QLatin1String("Letter"));
             ASSERT_TRUE(s.orientation == QLatin1String("0") || s.orientation == QLatin1String("1"));
-            int pw = a4 ? 21000 : 21590, ph = a4 ? 29700 : 27940;
-            if (s.orientation == QLatin1String("1"))
-                std::swap(pw, ph);
-            const int right = s.leftMargin + s.columns * s.cardWidth + (s.columns - 1) * s.columnGap;
-            const int bottom = s.topMargin + s.rows * s.cardHeight + (s.rows - 1) * s.rowGap;
+            EXPECT_TRUE(cardsFitPaper(s));
             // Every card lies on the paper, at least 4 mm in from its edges.
+            const QSize paper = paperSize(s);
+            const int right = s.leftMargin + (s.columns - 1) * (s.cardWidth + s.columnGap) + s.cardWidth;
+            const int bottom = s.topMargin + (s.rows - 1) * (s.cardHeight + s.rowGap) + s.cardHeight;
             EXPECT_GE(std::min(s.leftMargin, s.topMargin), 400);
-            EXPECT_LE(right, pw - 400);
-            EXPECT_LE(bottom, ph - 400);
+            EXPECT_LE(right, paper.width() - 400);
+            EXPECT_LE(bottom, paper.height() - 400);
             EXPECT_FALSE(s.note1.isEmpty());
             EXPECT_FALSE(s.note2.isEmpty());
-            // Only the 85 x 54 cards on Letter have no drawing of their sheet.
+            // Only the 85 x 54 cards on Letter match none of the typical sheets.
             EXPECT_EQ(sheetPictureFor(toPixels(s)) == 0, !wide && !a4);
         }
+        EXPECT_GE(imported, wide ? 40 : 20) << name;
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << "a stock listed twice";
     }
     seen.removeDuplicates();
     EXPECT_EQ(seen.size(), designed.size());
+}
+
+TEST(SheetLayout, TellsWhetherTheCardsLieOnThePaper)
+{
+    const struct { int top, left, columnGap, rowGap; const char *paper, *orientation; bool fits; } cases[] = {
+        {1270, 1905, 0, 0, "Letter", "0", true},     // 2 x 5 of 88.9 x 50.8 mm, exactly symmetric
+        {1270, 1906 + 1905, 0, 0, "Letter", "0", false},
+        {2540, 1905, 0, 0, "Letter", "0", true},     // bottom edge on the paper's edge
+        {2541, 1905, 0, 0, "Letter", "0", false},
+        {1270, 1905, 0, 0, "A4", "0", true},
+        {1270, 1905, 0, 0, "A4", "1", false},        // five rows do not fit across a landscape sheet
+        {1270, -1, 0, 0, "A4", "0", false},
+        {1270, 1905, -8890, 0, "A4", "0", false},    // every column on the first
+        {1270, 1905, -5, -3, "A4", "0", true},       // overlap by a rounding error
+        {1270, 1905, 0, 0, "Legal", "0", false},
+    };
+    for (const auto &c : cases) {
+        SheetLayout s;
+        s.cardWidth = 8890;
+        s.cardHeight = 5080;
+        s.rows = 5;
+        s.columns = 2;
+        s.topMargin = c.top;
+        s.leftMargin = c.left;
+        s.columnGap = c.columnGap;
+        s.rowGap = c.rowGap;
+        s.paper = QLatin1String(c.paper);
+        s.orientation = QLatin1String(c.orientation);
+        EXPECT_EQ(cardsFitPaper(s), c.fits) << c.top << " " << c.left << " " << c.paper << c.orientation;
+    }
+}
+
+TEST(SheetLayout, SearchFindsEveryWordAnywhereInTheName)
+{
+    const QString name = QStringLiteral("Avery 5371 (10 kart, Letter)");
+    for (const char *found : {"", "  ", "avery", "537", "LETTER avery", "kart, let"})
+        EXPECT_TRUE(layoutNameMatches(name, QLatin1String(found))) << found;
+    for (const char *missed : {"a4", "avery a4", "8371", "avery5371"})
+        EXPECT_FALSE(layoutNameMatches(name, QLatin1String(missed))) << missed;
+    EXPECT_TRUE(layoutNameMatches(QStringLiteral("Zwykły papier"), QStringLiteral("ZWYKŁY")));
 }
 
 TEST(SheetLayout, PicksThePictureByPaperGridAndCardWidth)

@@ -82,7 +82,7 @@ TEST_F(Form2Test, ShowingReadsTheFileOfTheCardFormatAndSelectsNothing)
     form.showForCanvasWidth(321);
     ASSERT_TRUE(form.isVisible());
     EXPECT_TRUE(form.isModal());
-    EXPECT_EQ(list()->count(), 4);
+    EXPECT_EQ(list()->count(), LayoutFile::fromBytes(asset("ust85x54.opt")).layoutCount());
     EXPECT_EQ(list()->item(0)->text(), QStringLiteral("Avery C9362 or Similar"));
     EXPECT_EQ(list()->currentRow(), -1);
     EXPECT_FALSE(saveButton()->isEnabled());
@@ -94,7 +94,7 @@ TEST_F(Form2Test, ShowingReadsTheFileOfTheCardFormatAndSelectsNothing)
 
     form.close();
     form.showForCanvasWidth(300);  // no card format of its own: the 90 x 50 file
-    EXPECT_EQ(list()->count(), 8);
+    EXPECT_EQ(list()->count(), LayoutFile::fromBytes(asset("ust90x50.opt")).layoutCount());
     EXPECT_EQ(list()->item(0)->text(), QStringLiteral("Avery L7413"));
     QTest::keyClick(list(), Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
@@ -128,7 +128,8 @@ TEST_F(Form2Test, SelectingShowsTheLayoutWithoutOfferingToSave)
     EXPECT_TRUE(printButton()->isEnabled());
 
     // The keyboard selects as well; US stock shows its Letter sheet.
-    QTest::keyClick(list(), Qt::Key_End);
+    QTest::keyClick(list(), Qt::Key_Down);
+    QTest::keyClick(list(), Qt::Key_Down);
     EXPECT_EQ(form.currentLayout().name, QStringLiteral("Avery 012 - 8371 or Similar"));
     EXPECT_EQ(visibleImages(), QStringList{"Image5"});
 }
@@ -296,4 +297,106 @@ TEST_F(Form2Test, DrawsTheChosenSheet)
     // 15 mm from the left edge and 21.5 mm from the top at 123/210 and 174/297 pixels per mm.
     EXPECT_EQ(shot.pixelColor(sheet + QPoint(9, 20)), QColor(92, 112, 140));
     EXPECT_NE(shot.pixelColor(sheet + QPoint(9, 10)), QColor(92, 112, 140));
+}
+
+TEST_F(Form2Test, EverySheetIsDrawnFromItsOwnLayout)
+{
+    auto shown = [&]() -> SheetPicture * {
+        SheetPicture *out = nullptr;
+        for (int i = 1; i <= 8; ++i)
+            if (auto *p = child<SheetPicture>(qPrintable(QStringLiteral("Image%1").arg(i))); p->isVisible()) {
+                EXPECT_EQ(out, nullptr) << "two pictures at once";
+                out = p;
+            }
+        return out;
+    };
+    form.showForCanvasWidth(340);
+    const QList<QListWidgetItem *> found = list()->findItems(QStringLiteral("DataBecker 0491"), Qt::MatchStartsWith);
+    ASSERT_EQ(found.size(), 1);
+    select(list()->row(found[0]));
+    // A typical A4 sheet of 2 x 5 cards, drawn with this stock's own margins and gaps.
+    SheetPicture *pic = shown();
+    if (qEnvironmentVariableIsSet("TESSALY_SCREENSHOT"))
+        form.grab().save(qEnvironmentVariable("TESSALY_SCREENSHOT") + QStringLiteral(".a4.png"));
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->objectName(), QStringLiteral("Image4"));
+    const SheetPicture::Sheet &s = pic->sheet();
+    EXPECT_EQ(QList<int>({s.paperWidth, s.paperHeight, s.columns, s.rows, s.cardWidth, s.cardHeight, s.left, s.top,
+                          s.columnGap, s.rowGap}),
+              QList<int>({21000, 29700, 2, 5, 9000, 5000, 1250, 1500, 455, 400}));
+
+    // 85 x 54 cards on Letter match none of the typical sheets and still show theirs.
+    form.close();
+    form.showForCanvasWidth(321);
+    ASSERT_EQ(list()->item(2)->text(), QStringLiteral("Plain Paper - Letter"));
+    select(2);
+    pic = shown();
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->objectName(), QStringLiteral("Image8"));
+    EXPECT_EQ(pic->size(), QSize(127, 165));
+    EXPECT_EQ(pic->sheet().top, 3170);
+    const QImage img = pic->grab().toImage();
+    // 22.95 mm in and 31.7 mm down at 126/215.9 and 164/279.4 pixels to the millimetre.
+    EXPECT_EQ(img.pixelColor(13, 30), QColor(92, 112, 140));
+    EXPECT_EQ(img.pixelColor(5, 30), QColor(Qt::white));
+}
+
+TEST_F(Form2Test, SearchHidesOtherStocksAndKeepsTheListsSelectionRules)
+{
+    form.showForCanvasWidth(340);
+    QLineEdit *search = child<QLineEdit>("sEdit1");
+    auto visibleNames = [&] {
+        QStringList out;
+        for (int i = 0; i < list()->count(); ++i)
+            if (!list()->item(i)->isHidden())
+                out << list()->item(i)->text();
+        return out;
+    };
+    const int all = list()->count();
+    select(0);  // Avery L7413
+    QTest::keyClicks(search, "avery 837");
+    // Words in any order and case, anywhere in the name; the designed stocks are searched too.
+    EXPECT_EQ(visibleNames(), QStringList({"Avery 098 - 8373 or Similar", "Avery 012 - 8371 or Similar",
+                                           "Avery 8372 (10 kart, Letter)", "Avery 8374 (10 kart, Letter)",
+                                           "Avery 8376 (10 kart, Letter)", "Avery 8377 (10 kart, Letter)",
+                                           "Avery 8379 (10 kart, Letter)", "Avery 28371 (10 kart, Letter)",
+                                           "Avery 28373 (8 kart, Letter)"}));
+    // The chosen stock was hidden: nothing shows as chosen, yet it is still what "Drukuj" prints.
+    EXPECT_EQ(list()->currentRow(), -1);
+    EXPECT_EQ(form.currentLayout().name, QStringLiteral("Avery L7413"));
+    EXPECT_TRUE(printButton()->isEnabled());
+    EXPECT_FALSE(saveButton()->isEnabled());
+
+    // Choosing a found stock reads its own block; the keyboard steps over the hidden ones.
+    const int row = list()->row(list()->findItems(QStringLiteral("Avery 8379 (10 kart, Letter)"), Qt::MatchExactly)[0]);
+    select(row);
+    EXPECT_EQ(form.blockStart(), row * 14);
+    EXPECT_EQ(form.currentLayout().name, QStringLiteral("Avery 8379 (10 kart, Letter)"));
+    EXPECT_EQ(visibleImages(), QStringList{"Image5"});
+    QTest::keyClick(list(), Qt::Key_Down);
+    if (qEnvironmentVariableIsSet("TESSALY_SCREENSHOT"))
+        form.grab().save(qEnvironmentVariable("TESSALY_SCREENSHOT") + QStringLiteral(".letter.png"));
+    EXPECT_GT(list()->currentRow(), row + 1);
+    EXPECT_EQ(form.currentLayout().name, QStringLiteral("Avery 28371 (10 kart, Letter)"));
+    EXPECT_EQ(form.blockStart(), list()->currentRow() * 14);
+
+    // Margins still go into the chosen block.
+    typeInto(top(), "10");
+    saveButton()->click();
+    const LayoutFile saved = LayoutFile::load(dir.file("ust90x50.opt"));
+    EXPECT_EQ(saved.layout(list()->currentRow()).topMargin, 265);
+    EXPECT_EQ(saved.layout(list()->currentRow()).name, QStringLiteral("Avery 28371 (10 kart, Letter)"));
+
+    // A search that finds nothing, then none: every stock is back.
+    search->setText(QStringLiteral("no such stock"));
+    EXPECT_TRUE(visibleNames().isEmpty());
+    search->clear();
+    EXPECT_EQ(visibleNames().size(), all);
+
+    // The search stays across showings and applies to the list read anew.
+    search->setText(QStringLiteral("southworth"));
+    form.close();
+    form.showForCanvasWidth(340);
+    EXPECT_EQ(visibleNames().size(), 4);
+    EXPECT_EQ(list()->currentRow(), -1);
 }

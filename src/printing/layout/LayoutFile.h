@@ -26,6 +26,7 @@ public:
 
     int lineCount() const { return int(lines_.size()); }
     const QList<QByteArray> &lines() const { return lines_; }
+    bool endsWithBreak() const { return finalBreak_; }
     // Block k is listed only while 14k < lines - 14: at least one line must follow a block.
     int layoutCount() const;
     QStringList names() const;

@@ -88,6 +88,42 @@ QStringList layoutDetails(const SheetLayout &raw)
             raw.note1};
 }
 
+QSize paperSize(const SheetLayout &raw)
+{
+    QSize portrait;
+    if (raw.paper == QLatin1String("A4"))
+        portrait = QSize(21000, 29700);
+    else if (raw.paper == QLatin1String("Letter"))
+        portrait = QSize(21590, 27940);
+    else
+        return {};
+    return raw.orientation == QLatin1String("1") ? portrait.transposed() : portrait;
+}
+
+bool cardsFitPaper(const SheetLayout &raw)
+{
+    const QSize paper = paperSize(raw);
+    if (paper.isEmpty() || raw.columns < 1 || raw.rows < 1 || raw.cardWidth <= 0 || raw.cardHeight <= 0
+        || raw.leftMargin < 0 || raw.topMargin < 0)
+        return false;
+    // A pitch that does not move forward would stack the cards on one another.
+    const qint64 pitchX = qint64(raw.cardWidth) + raw.columnGap, pitchY = qint64(raw.cardHeight) + raw.rowGap;
+    if (pitchX <= 0 || pitchY <= 0)
+        return false;
+    const qint64 right = raw.leftMargin + (raw.columns - 1) * pitchX + raw.cardWidth;
+    const qint64 bottom = raw.topMargin + (raw.rows - 1) * pitchY + raw.cardHeight;
+    return right <= paper.width() && bottom <= paper.height();
+}
+
+bool layoutNameMatches(const QString &name, const QString &search)
+{
+    const QStringList words = search.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &w : words)
+        if (!name.contains(w, Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
 QString layoutFileNameForCanvas(int canvasWidth)
 {
     return canvasWidth == 321 ? QStringLiteral("ust85x54.opt") : QStringLiteral("ust90x50.opt");

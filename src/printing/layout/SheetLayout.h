@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -54,6 +55,16 @@ int sheetPictureFor(const SheetLayout &pixels);
 
 // The lines of the details box for a selected layout (raw card size in 1/100 mm).
 QStringList layoutDetails(const SheetLayout &raw);
+
+// The paper of a layout as it lies, in 1/100 mm (landscape: wider than tall); an empty size
+// when the paper is neither "A4" nor "Letter".
+QSize paperSize(const SheetLayout &raw);
+// Whether every card of a layout (1/100 mm) lies on its paper.
+bool cardsFitPaper(const SheetLayout &raw);
+
+// Whether a layout name holds every word of a search, ignoring case: "avery letter" finds
+// "Avery 5371 (10 kart, Letter)". An empty search finds every name.
+bool layoutNameMatches(const QString &name, const QString &search);
 
 // The layout file of a card format, told by the canvas width.
 QString layoutFileNameForCanvas(int canvasWidth);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
@@ -18,18 +19,10 @@
 
 namespace tessaly {
 namespace {
-// The sheets the seven pictures draw, each after a typical stock of its kind (1/100 mm).
-const SheetPicture::Sheet kPictures[7] = {
-    {21000, 29700, 2, 4, 8500, 5400, 1700, 3150, 600, 600},  // A4, 85 x 54, 2 x 4
-    {21000, 29700, 2, 5, 8500, 5400, 1500, 1350, 1000, 0},   // A4, 85 x 54, 2 x 5
-    {21590, 27940, 2, 4, 8890, 5080, 1270, 1905, 1270, 1270},  // Letter, 2 x 4
-    {21000, 29700, 2, 5, 9000, 5080, 1500, 2150, 0, 0},      // A4, 90 x 50, 2 x 5
-    {21590, 27940, 2, 5, 8890, 5080, 1905, 1270, 0, 0},      // Letter, 2 x 5
-    {29700, 21000, 3, 4, 9000, 5000, 1350, 500, 0, 0},       // A4 landscape, 3 x 4
-    {27940, 21590, 3, 4, 9000, 5000, 470, 795, 0, 0},        // Letter landscape, 3 x 4
-};
-const QSize kPictureSizes[7] = {{124, 175}, {124, 175}, {127, 165}, {124, 175},
-                                {127, 165}, {175, 124}, {165, 127}};
+// The pictures sit centred on a grey panel of this size.
+constexpr int kPanelWidth = 188, kPanelHeight = 184;
+// Image1..Image7 stand for the typical sheets; the last one shows any other sheet.
+constexpr int kPictures = 8;
 
 const char *const kDesignedStocks[] = {
     "Avery L7413", "Avery L7414, L7415", "Avery C9362 or Similar", "Avery C9312,C32015,C32028",
@@ -57,18 +50,26 @@ TForm2::TForm2(const QString &programDir, QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setFont(interfaceFont());
     setFixedSize(630, 412);
-    buildControls();
     // FormCreate: no sheet is shown until a layout is chosen.
-    showPicture(0);
+    buildControls();
 }
 
 void TForm2::buildControls()
 {
     sLabel4_ = label(this, "sLabel4", QStringLiteral("Rodzaj papieru :"), 12, 10);
 
+    // Finds a stock among many by any part of its name; the list keeps one row per block, the
+    // rows the search leaves out are only hidden.
+    sEdit1_ = new QLineEdit(this);
+    sEdit1_->setObjectName(QStringLiteral("sEdit1"));
+    sEdit1_->setGeometry(12, 28, 230, 22);
+    sEdit1_->setPlaceholderText(QStringLiteral("Szukaj: marka, numer, arkusz"));
+    sEdit1_->setClearButtonEnabled(true);
+    connect(sEdit1_, &QLineEdit::textChanged, this, &TForm2::sEdit1Change);
+
     sListBox1_ = new QListWidget(this);
     sListBox1_->setObjectName(QStringLiteral("sListBox1"));
-    sListBox1_->setGeometry(12, 28, 230, 186);
+    sListBox1_->setGeometry(12, 54, 230, 160);
     // Until a layout file is read the list shows the stocks the window was designed for.
     for (const char *name : kDesignedStocks)
         sListBox1_->addItem(QLatin1String(name));
@@ -86,13 +87,12 @@ void TForm2::buildControls()
 
     picturePanel_ = new QFrame(this);
     picturePanel_->setObjectName(QStringLiteral("picturePanel"));
-    picturePanel_->setGeometry(254, 28, 188, 184);
+    picturePanel_->setGeometry(254, 28, kPanelWidth, kPanelHeight);
     picturePanel_->setStyleSheet(QStringLiteral("QFrame#picturePanel { background: #808080; border: 1px solid black; }"));
-    for (int i = 0; i < 7; ++i) {
-        auto *img = new SheetPicture(kPictures[i], picturePanel_);
+    for (int i = 0; i < kPictures; ++i) {
+        auto *img = new SheetPicture(picturePanel_);
         img->setObjectName(QStringLiteral("Image%1").arg(i + 1));
-        const QSize sz = kPictureSizes[i];
-        img->setGeometry((188 - sz.width()) / 2, (184 - sz.height()) / 2, sz.width(), sz.height());
+        img->hide();
         images_ << img;
     }
 
@@ -185,6 +185,7 @@ void TForm2::FormShow()
         const QSignalBlocker block(sListBox1_);
         sListBox1_->clear();
         sListBox1_->addItems(file_.names());
+        sEdit1Change();
         sListBox1_->setCurrentRow(-1);
         sBitBtn1_->setEnabled(false);
     });
@@ -209,7 +210,7 @@ void TForm2::sListBox1Click()
     currentLayout_ = px;
     spgornym_->setValue(px.topMargin);
     splewym_->setValue(px.leftMargin);
-    showPicture(sheetPictureFor(px));
+    showPicture(sheetPictureFor(px), raw);
     sMemo1_->setPlainText(layoutDetails(raw).join(QLatin1Char('\n')));
     sBitBtn1_->setEnabled(false);
     sBitBtn3_->setEnabled(true);
@@ -247,9 +248,33 @@ void TForm2::sBitBtn3Click()
     close();
 }
 
-void TForm2::showPicture(int number)
+void TForm2::sEdit1Change()
 {
-    for (int i = 0; i < images_.size(); ++i)
-        images_[i]->setVisible(i + 1 == number);
+    const QString search = sEdit1_->text();
+    for (int i = 0; i < sListBox1_->count(); ++i) {
+        QListWidgetItem *item = sListBox1_->item(i);
+        item->setHidden(!layoutNameMatches(item->text(), search));
+    }
+    // A stock the search hides is no longer shown as chosen; CurrentLayout keeps it, as it
+    // does when the list is refilled.
+    if (const QListWidgetItem *item = sListBox1_->currentItem(); item && item->isHidden()) {
+        const QSignalBlocker block(sListBox1_);
+        sListBox1_->setCurrentRow(-1);
+    }
+}
+
+void TForm2::showPicture(int number, const SheetLayout &raw)
+{
+    for (SheetPicture *img : images_)
+        img->hide();
+    SheetPicture::Sheet sheet;
+    if (!SheetPicture::sheetOf(raw, &sheet))
+        return;
+    // The typical sheets have pictures of their own; every other sheet is drawn all the same.
+    SheetPicture *img = images_[number >= 1 && number < kPictures ? number - 1 : kPictures - 1];
+    img->setSheet(sheet);
+    const QSize size = SheetPicture::pictureSize(sheet).boundedTo(QSize(kPanelWidth - 2, kPanelHeight - 2));
+    img->setGeometry((kPanelWidth - size.width()) / 2, (kPanelHeight - size.height()) / 2, size.width(), size.height());
+    img->show();
 }
 }  // namespace tessaly

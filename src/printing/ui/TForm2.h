@@ -7,6 +7,7 @@
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -50,8 +51,10 @@ private:
     void splewymChange();
     void sBitBtn1Click();
     void sBitBtn3Click();
+    void sEdit1Change();
     void buildControls();
-    void showPicture(int number);
+    // Shows the picture of a sheet: number is its typical sheet (1..7), 0 for any other.
+    void showPicture(int number, const SheetLayout &raw);
 
     QString programDir_;
     int canvasWidth_ = 340;
@@ -65,6 +68,7 @@ private:
     bool clickHandledByChange_ = false;
 
     QLabel *sLabel4_, *sLabel3_, *sLabel1_, *sLabel2_;
+    QLineEdit *sEdit1_;  // search in the list of stocks
     QListWidget *sListBox1_;
     QPlainTextEdit *sMemo1_;
     QFrame *picturePanel_;
