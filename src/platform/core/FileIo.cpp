@@ -102,8 +102,9 @@ void writeFileAtomic(const QString &path, const QByteArray &bytes)
     if (::stat(native.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             throw IoError::fromErrno(EISDIR);
-        // A read-only file stays protected, as it would be when written in place.
-        if (::access(native.constData(), W_OK) != 0)
+        // A read-only file stays protected, as it would be when written in place. Checked with
+        // the effective identity and capabilities, as an open for writing would be.
+        if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
             throw IoError::fromErrno(errno);
         mode = st.st_mode & 07777;
     }

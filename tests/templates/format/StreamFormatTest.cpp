@@ -284,6 +284,30 @@ TEST(StreamBinary, ReadsEveryValueType)
     EXPECT_THROW(readObjectBinary(QByteArray("TPF0\x06TX\x00\x01\x41\x0a\xff\xff\xff\x7f", 15)), StreamError);
 }
 
+TEST(StreamBinary, ObjectsThatLookLikeListEndsOrPrefixesReadBack)
+{
+    // Found by fuzzing: a flagged root with a child of empty class name; written without a
+    // prefix, the child's 0x00 length byte ended the root's child list.
+    const QByteArray found = "TPF0" + QByteArray::fromBase64("9AAAAPAAAAABAAAAAAAABgA=");
+    const StreamObject tree = readObjectBinary(found);
+    ASSERT_EQ(tree.children.size(), 1u);
+    ASSERT_EQ(tree.children[0].children.size(), 1u);
+    EXPECT_EQ(readObjectBinary(writeObjectBinary(tree)), tree);
+
+    StreamObject root;
+    root.className = "TScrollBox";
+    for (const QByteArray &cls : {QByteArray(), QByteArray(1, '\0'), QByteArray(240, 'C'), QByteArray("TKLabel")}) {
+        StreamObject child;
+        child.className = cls;
+        child.name = "x";
+        root.children.push_back(child);
+    }
+    root.children.front().children.push_back(root.children.back());
+    EXPECT_EQ(readObjectBinary(writeObjectBinary(root)), root);
+    // A plain child keeps the prefix-free form the program's files have.
+    EXPECT_TRUE(writeObjectBinary(root).endsWith(QByteArray("\x07TKLabel\x01x\x00\x00\x00", 13)));
+}
+
 TEST(StreamBinary, WriterPicksShortestTypes)
 {
     struct Case {
