@@ -79,10 +79,11 @@ QByteArray MetafileRenderer::withPlaceableHeader(const QByteArray &bytes)
     if (readEmfHeader(v, e) || !readWmfHeader(v, w) || w.placeable)
         return bytes;
     // The window the records set (or the extent of what they draw), in its own units, which
-    // the plain form leaves at one unit per pixel.
+    // the plain form leaves at one unit per pixel. Readers expect left < right and top <
+    // bottom; a flipped window is set again by its own records when played.
     auto coord = [](double c) { return qint16(qBound(-32768.0, std::round(c), 32767.0)); };
-    const qint16 box[4] = {coord(w.window.left()), coord(w.window.top()), coord(w.window.left() + w.window.width()),
-                           coord(w.window.top() + w.window.height())};
+    const QRectF window = w.window.normalized();
+    const qint16 box[4] = {coord(window.left()), coord(window.top()), coord(window.right()), coord(window.bottom())};
     quint16 words[11] = {quint16(gdi::kPlaceableKey & 0xFFFF), quint16(gdi::kPlaceableKey >> 16), 0,
                          quint16(box[0]), quint16(box[1]), quint16(box[2]), quint16(box[3]),
                          96, 0, 0, 0};

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace tessaly;
 
 namespace {
@@ -312,18 +314,31 @@ TEST(CompFileIo, MetafilesAreStoredPlaceableOrEnhanced)
         EXPECT_EQ(d, "\x09TMetafile" + le32(quint32(kept.size() + 4)) + kept);
     }
 
+    // Key, handle 0, the window as box in units of 1/96 inch (ordered when the window is
+    // flipped), reserved, checksum.
+    struct Case {
+        int orgX, orgY, extX, extY;
+        std::array<int, 4> box;
+    } cases[] = {
+        {-10, 20, 200, 100, {-10, 20, 190, 120}},
+        {0, 100, 200, -100, {0, 0, 200, 100}},
+    };
+    for (const Case &c : cases) {
+        const QByteArray recs = words({5, 0, 0x020B, c.orgY, c.orgX}) + words({5, 0, 0x020C, c.extY, c.extX}) + words({3, 0, 0});
+        const QByteArray wmf = words({1, 9, 0x300, 9 + int(recs.size()) / 2, 0, 0, 5, 0, 0}) + recs;
+        const QByteArray d = storedData(wmf);
+        ASSERT_EQ(d.size(), 10 + 4 + 22 + wmf.size());
+        EXPECT_EQ(d.mid(10, 4), le32(quint32(4 + 22 + wmf.size())));
+        const QByteArray header = d.mid(14, 22);
+        const QByteArray expected = words({0xCDD7, 0x9AC6, 0, c.box[0], c.box[1], c.box[2], c.box[3], 96, 0, 0});
+        EXPECT_EQ(header.left(20).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+        quint16 sum = 0;
+        for (int i = 0; i < 20; i += 2)
+            sum ^= quint16(uchar(header[i]) | (uchar(header[i + 1]) << 8));
+        EXPECT_EQ(header.right(2), words({sum}));
+        EXPECT_EQ(d.mid(36), wmf);
+    }
     const QByteArray d = storedData(plain);
-    ASSERT_EQ(d.size(), 10 + 4 + 22 + plain.size());
-    EXPECT_EQ(d.mid(10, 4), le32(quint32(4 + 22 + plain.size())));
-    const QByteArray header = d.mid(14, 22);
-    // Key, handle 0, box (-10, 20)-(190, 120) in units of 1/96 inch, reserved, checksum.
-    const QByteArray expected = words({0xCDD7, 0x9AC6, 0, -10, 20, 190, 120, 96, 0, 0});
-    EXPECT_EQ(header.left(20).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
-    quint16 sum = 0;
-    for (int i = 0; i < 20; i += 2)
-        sum ^= quint16(uchar(header[i]) | (uchar(header[i + 1]) << 8));
-    EXPECT_EQ(header.right(2), words({sum}));
-    EXPECT_EQ(d.mid(36), plain);
     // It draws the same size as before.
     EXPECT_EQ(Picture::fromClassData("TMetafile", d.mid(14)).size(), Picture::fromClassData("TMetafile", plain).size());
 }
