@@ -9,10 +9,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 // Writing and reading a template whose background is a 5 MB JPEG, in bytes of template text
-// per second, next to memcpy of the same number of bytes in the same run.
+// per second, next to memcpy of the same number of bytes in the same run. The aim for reading
+// the text form is at least 0.10 of memcpy's rate.
 
 namespace {
 
@@ -128,13 +134,47 @@ void BM_LoadCard(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteBinary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadBinary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveCard)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteBinary)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadBinary)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveCard)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadCard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+// After the runs: each benchmark's rate as a share of memcpy's (medians when repeated), the
+// figure the aims are set in.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (median || (r.run_type == Run::RT_Iteration && r.repetitions <= 1)) {
+                if (std::find(order_.begin(), order_.end(), r.run_name.function_name) == order_.end())
+                    order_.push_back(r.run_name.function_name);
+                seconds_[r.run_name.function_name] = r.GetAdjustedRealTime();
+            }
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto base = seconds_.find("BM_Memcpy");
+        if (base == seconds_.end())
+            return;
+        std::printf("\n%-16s %10s\n", "template bytes", "x memcpy");
+        for (const std::string &name : order_)
+            std::printf("%-16s %10.3f\n", name.c_str() + 3, base->second / seconds_[name]);
+    }
+
+private:
+    std::vector<std::string> order_;
+    std::map<std::string, double> seconds_;
+};
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -142,7 +182,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -21,9 +21,14 @@ const ContactRecord *ContactList::find(QByteArrayView key) const
 
 ContactRecord &ContactList::insertSorted(const ContactRecord &record)
 {
+    // The walk skips the keys that sort before, then the equal ones. On a list out of key
+    // order (a file from elsewhere) this is not the same as "before the first larger key".
     const QByteArrayView key = record.key();
-    auto it = std::find_if(records_.begin(), records_.end(),
-                           [&](const ContactRecord &r) { return compareContactKeys(r.key(), key) > 0; });
+    auto it = records_.begin();
+    while (it != records_.end() && compareContactKeys(it->key(), key) < 0)
+        ++it;
+    while (it != records_.end() && compareContactKeys(it->key(), key) == 0)
+        ++it;
     return *records_.insert(it, record);
 }
 

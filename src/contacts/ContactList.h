@@ -19,7 +19,8 @@ public:
     // The first entry whose key has exactly these bytes, or nullptr.
     ContactRecord *find(QByteArrayView key);
     const ContactRecord *find(QByteArrayView key) const;
-    // After every entry whose key sorts before or equals the new key.
+    // Walks past the entries whose keys sort before the new key, then past those equal to it,
+    // and inserts there.
     ContactRecord &insertSorted(const ContactRecord &record);
     // Removes the first entry with the key; false when there is none.
     bool removeFirst(QByteArrayView key);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,43 @@ void writeProgramDir(const TempDir &dir, const QByteArray &settings)
     dir.write("bazaf.adb", "");
 }
 
+// Records the top-level windows in the order they come into being, with the splash bar's
+// value at that moment. A window's constructor adds its controls, so its first child event
+// arrives while it is being built.
+class CreationOrder : public QObject {
+public:
+    CreationOrder() { qApp->installEventFilter(this); }
+    ~CreationOrder() override { qApp->removeEventFilter(this); }
+    struct Seen {
+        QString className;
+        int splashValue;
+    };
+    QList<Seen> seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ChildAdded || !watched->isWidgetType()
+            || static_cast<QWidget *>(watched)->parentWidget() || known_.contains(watched))
+            return false;
+        // Children added by a Qt base class arrive before the window is of its own class.
+        const QString cls = QString::fromLatin1(watched->metaObject()->className());
+        if (!cls.startsWith("tessaly::"))
+            return false;
+        known_.insert(watched);
+        int value = -1;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != watched && QLatin1String(w->metaObject()->className()) == QLatin1String("tessaly::Tspls"))
+                if (auto *bar = w->findChild<ProgressBar *>("pgb1"))
+                    value = bar->value();
+        seen.append({cls, value});
+        return false;
+    }
+
+private:
+    QSet<QObject *> known_;
+};
+
 QStringList items(QComboBox *box)
 {
     QStringList out;
@@ -51,8 +89,24 @@ TEST(Startup, CreatesTheWindowsInOrderWhileTheSplashFills)
     ScopedScriptedDialogs dialogs;
     PlainLookAfter restore;
     Startup startup(dir.path());
+    CreationOrder order;
     startup.createWindows();
     ASSERT_TRUE(startup.form1() && startup.mainForm() && startup.form11() && startup.form2());
+    // The splash first, then the designer, the preview, the browser and the sheet setup, each
+    // once the bar has moved on from the one before.
+    QStringList classes;
+    for (const CreationOrder::Seen &s : order.seen)
+        if (s.className.startsWith("tessaly::T"))
+            classes << s.className;
+    EXPECT_EQ(classes, (QStringList{"tessaly::Tspls", "tessaly::TForm1", "tessaly::TMainForm", "tessaly::TForm11",
+                                    "tessaly::TForm2"}));
+    QList<int> values;
+    for (const CreationOrder::Seen &s : order.seen)
+        if (s.className.startsWith("tessaly::TForm") || s.className == "tessaly::TMainForm")
+            values << s.splashValue;
+    ASSERT_EQ(values.size(), 4);
+    for (int i = 1; i < values.size(); ++i)
+        EXPECT_GT(values[i], values[i - 1]) << i;
     EXPECT_EQ(startup.splash()->pgb1->text(), "67%");
     EXPECT_TRUE(startup.splash()->isVisible());
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tessaly 2.1");

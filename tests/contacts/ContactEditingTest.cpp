@@ -4,6 +4,7 @@
 #include "designer/ui/TForm1.h"
 #include "platform/grid/StringGrid.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "support/FileAccess.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/resource.h>
@@ -51,6 +53,11 @@ protected:
     void start(const QByteArray &fileBytes)
     {
         dir.write(n().fileName, fileBytes);
+        startAsIs();
+    }
+    // Starts with the side's file as the test laid it (or left it missing).
+    void startAsIs()
+    {
         dir.write(person() ? kCompanySide.fileName : kPersonSide.fileName, {});
         form.reset();
         form = openDesigner(dir);
@@ -369,6 +376,116 @@ TEST_P(ContactEditing, AFullDiskLeavesTheOldFileAndTheProgramGoesOn)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(file(), kKowalski + kNowak);
+}
+
+TEST_P(ContactEditing, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const TempDir &, const char *)> spoil, mend;
+    } cases[] = {
+        {"a directory in its place",
+         [](const TempDir &d, const char *f) { d.mkdir(QString(f) + "/inside"); },
+         [](const TempDir &d, const char *f) { QDir(d.file(f)).removeRecursively(); d.write(f, kKowalski + kNowak); }},
+        {"no read permission",
+         [](const TempDir &d, const char *f) {
+             d.write(f, kKowalski + kNowak);
+             QFile::setPermissions(d.file(f), QFileDevice::WriteOwner);
+         },
+         [](const TempDir &d, const char *f) { QFile::setPermissions(d.file(f), QFileDevice::ReadOwner | QFileDevice::WriteOwner); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const WithoutPermissionOverride asAnyUser;
+        QFile::remove(dir.file(n().fileName));
+        c.spoil(dir, n().fileName);
+        ASSERT_FALSE(QFile(dir.file(n().fileName)).open(QIODevice::ReadOnly)) << "the fault must hold for this user";
+        dialogs->shown.clear();
+        startAsIs();
+        EXPECT_EQ(dialogs->texts("error"), QStringList{"File access denied."});
+        EXPECT_EQ(side().unreadableFileError(), "File access denied");
+        EXPECT_TRUE(contactGridIsEmpty(*grid()));
+
+        // Adding and deleting are refused with the reason; editing stays disabled.
+        const QString why = contactFileUnreadableText(n().fileName, "File access denied");
+        click(n().add);
+        EXPECT_EQ(messages(), QStringList{why});
+        EXPECT_EQ(side().mode(), Mode::Browse);
+        EXPECT_FALSE(editable());
+        EXPECT_FALSE(button(n().confirmNew)->isEnabled());
+        click(n().remove);
+        EXPECT_EQ(messages(), QStringList(2, why));
+        EXPECT_TRUE(dialogs->texts("question").isEmpty());
+        EXPECT_FALSE(button(n().edit)->isEnabled());
+
+        // Once it can be read, the next press reads it and goes on; the change keeps its entries.
+        c.mend(dir, n().fileName);
+        click(n().add);
+        EXPECT_EQ(messages().size(), 2);
+        EXPECT_EQ(gridKeys(), (QStringList{"Kowalski", "Nowak"}));
+        EXPECT_EQ(side().mode(), Mode::Add);
+        type(0, "Adamski");
+        click(n().confirmNew);
+        EXPECT_EQ(file(), recordBytes({"Adamski"}) + kKowalski + kNowak);
+        EXPECT_TRUE(side().unreadableFileError().isEmpty());
+    }
+
+    // A file that is merely missing starts an empty list, and the first change creates it.
+    QFile::remove(dir.file(n().fileName));
+    dialogs->shown.clear();
+    startAsIs();
+    EXPECT_EQ(dialogs->texts("error"), QStringList{"File not found."});
+    click(n().add);
+    type(0, "Nowak");
+    click(n().confirmNew);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(file(), recordBytes({"Nowak"}));
+}
+
+TEST_P(ContactEditing, EditsHoldWhatTheFileCanStore)
+{
+    start(kKowalski);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(edit(i)->maxLength(), 50) << i;
+    click(n().add);
+    type(1, QString(66, 't'));
+    EXPECT_EQ(edit(1)->text(), QString(50, 't'));  // what is stored is what the user sees
+
+    // A character Windows-1250 lacks is refused when confirming, not stored as "?".
+    struct Case {
+        int field;
+        QString text, refused;
+    } cases[] = {
+        {0, QString::fromUtf8("Peña"), QString::fromUtf8("ñ")},
+        {3, QString::fromUtf8("tel. ☎ 22"), QString::fromUtf8("☎")},
+        {6, QString::fromUtf8("ok 😀"), QString::fromUtf8("😀")},
+    };
+    for (const Case &c : cases) {
+        click(n().add);
+        type(0, "Adamski");
+        edit(c.field)->setText(c.text);
+        click(n().confirmNew);
+        EXPECT_EQ(messages().last(), contactCharacterRefusedText(c.refused)) << c.field;
+        EXPECT_EQ(edit(c.field)->text(), c.text);
+        EXPECT_EQ(edit(c.field)->selectedText(), c.refused);
+        EXPECT_EQ(side().mode(), Mode::Add);
+        EXPECT_EQ(file(), kKowalski);
+    }
+    const qsizetype shown = messages().size();
+
+    // Polish letters are stored; editing refuses the same way.
+    edit(6)->clear();
+    type(0, QString::fromUtf8("Łukasiewicz"));
+    click(n().confirmNew);
+    EXPECT_EQ(messages().size(), shown);
+    EXPECT_EQ(file(), kKowalski + recordBytes({"\xA3ukasiewicz"}));
+    clickRow(1);
+    click(n().edit);
+    type(1, QString::fromUtf8("Señor"));
+    click(n().confirmChanges);
+    EXPECT_EQ(messages().last(), contactCharacterRefusedText(QString::fromUtf8("ñ")));
+    EXPECT_EQ(side().mode(), Mode::Edit);
+    EXPECT_EQ(file(), kKowalski + recordBytes({"\xA3ukasiewicz"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, ContactEditing, ::testing::Values(&kPersonSide, &kCompanySide),

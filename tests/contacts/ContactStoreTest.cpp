@@ -65,21 +65,26 @@ TEST(ContactRecord, KeyOrderIsUnsignedBytesThenShorterFirst)
 
 TEST(ContactList, InsertSortedPlacesAfterSmallerAndEqualKeys)
 {
-    struct Case { QStringList before; QString key; QStringList after; };
+    struct Case { QStringList before; QString key; QStringList after; int at; };
     const Case cases[] = {
-        {{"Kowalski", kZielinski}, "Nowak", {"Kowalski", "Nowak", kZielinski}},
-        {{"Zenon"}, "adam", {"Zenon", "adam"}},
-        {{"Zenon"}, kLukasz, {"Zenon", kLukasz}},
-        {{"Kowalski"}, "Kowal", {"Kowal", "Kowalski"}},
-        {{}, "Nowak", {"Nowak"}},
-        // The loader does not sort: an unsorted list takes the key before the first larger one.
-        {{"b", "a"}, "a", {"a", "b", "a"}},
+        {{"Kowalski", kZielinski}, "Nowak", {"Kowalski", "Nowak", kZielinski}, 1},
+        {{"Zenon"}, "adam", {"Zenon", "adam"}, 1},
+        {{"Zenon"}, kLukasz, {"Zenon", kLukasz}, 1},
+        {{"Kowalski"}, "Kowal", {"Kowal", "Kowalski"}, 0},
+        {{}, "Nowak", {"Nowak"}, 0},
+        // The loader does not sort. On an unsorted list the walk stops at the first key that
+        // neither sorts before nor equals the new one, even when a smaller key follows.
+        {{"b", "a"}, "a", {"a", "b", "a"}, 0},
+        {{"B", "A"}, "B", {"B", "B", "A"}, 1},
+        {{"A", "C", "B"}, "B", {"A", "B", "C", "B"}, 1},
+        {{"B", "B", "A", "B"}, "B", {"B", "B", "B", "A", "B"}, 2},
     };
     for (const Case &c : cases) {
         ContactList l = listOf(c.before);
         const ContactRecord *r = InsertContactSorted(l, ContactRecord::fromTexts({c.key}));
         EXPECT_EQ(keys(l), c.after) << c.key.toStdString();
         EXPECT_EQ(r->keyText(), c.key);
+        EXPECT_EQ(&*std::next(l.records().begin(), c.at), r) << c.key.toStdString();
     }
 
     // Among equal keys the newest goes last.

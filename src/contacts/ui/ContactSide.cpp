@@ -1,6 +1,8 @@
 #include "contacts/ui/ContactSide.h"
 #include "contacts/ui/ContactGrid.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/core/Cp1250.h"
+#include "platform/core/IoError.h"
 #include "platform/grid/StringGrid.h"
 
 #include <QAbstractButton>
@@ -42,8 +44,11 @@ ContactSide::ContactSide(QWidget *form, const ContactSideNames &names, const QSt
       confirmChanges_(need<QAbstractButton>(form, names.confirmChanges)),
       remove_(need<QAbstractButton>(form, names.remove)), list_(CreateContactList())
 {
-    for (int i = 0; i < ContactRecord::kFieldCount; ++i)
+    for (int i = 0; i < ContactRecord::kFieldCount; ++i) {
         edits_[i] = need<QLineEdit>(form, names.edits[i]);
+        // What a field of the file holds, so nothing typed is cut off unseen.
+        edits_[i]->setMaxLength(ContactRecord::kMaxTextBytes);
+    }
 
     grid_->setColCount(1);
     grid_->setDefaultColWidth(131);
@@ -73,12 +78,83 @@ void ContactSide::load()
 {
     list_ = CreateContactList();
     editing_ = nullptr;
+    unreadable_.clear();
     clearContactGrid(*grid_);
-    guarded(form_, [&] { LoadContactList(list_, filePath()); });
+    guarded(form_, [&] {
+        try {
+            LoadContactList(list_, filePath());
+        } catch (const IoError &e) {
+            // A missing file is an empty list that the first change creates. A file that is
+            // there but cannot be read must not be replaced by the little that was read.
+            if (e.code() != kFileNotFound)
+                unreadable_ = e.text();
+            throw;
+        }
+    });
+    showList();
+}
+
+void ContactSide::showList()
+{
+    clearContactGrid(*grid_);
     if (!list_.isEmpty())
         fillContactGrid(*grid_, list_);
     if (!contactGridIsEmpty(*grid_))
         gridClick();
+}
+
+bool ContactSide::fileReadable()
+{
+    if (unreadable_.isEmpty())
+        return true;
+    // Try again: the file may have become readable since (rights mended, a drive back).
+    ContactList fresh = CreateContactList();
+    try {
+        LoadContactList(fresh, filePath());
+    } catch (const IoError &e) {
+        if (e.code() != kFileNotFound) {
+            unreadable_ = e.text();
+            Dialogs::instance().message(form_, contactFileUnreadableText(QString::fromLatin1(names_.fileName), unreadable_),
+                                        languageString(names_.messageTitle));
+            return false;
+        }
+    }
+    unreadable_.clear();
+    list_ = std::move(fresh);
+    editing_ = nullptr;
+    showList();
+    return true;
+}
+
+QString contactFileUnreadableText(const QString &fileName, const QString &error)
+{
+    return QStringLiteral("Nie udało się odczytać pliku %1 (%2). Dopóki nie da się go odczytać, wpisów tej listy "
+                          "nie można dodawać, zmieniać ani usuwać, aby nie zapisać niczego w jego miejsce.")
+        .arg(fileName, error);
+}
+
+QString contactCharacterRefusedText(const QString &character)
+{
+    return QStringLiteral("Znaku \u201E%1\u201D nie można zapisać w pliku kontaktów. Popraw wpis i zatwierdź go ponownie.")
+        .arg(character);
+}
+
+bool ContactSide::editsStorable()
+{
+    for (QLineEdit *e : edits_) {
+        const QString t = e->text();
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            unsigned char byte;
+            if (cp1250Byte(t[i], &byte))
+                continue;
+            const qsizetype n = t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate() ? 2 : 1;
+            e->setFocus();
+            e->setSelection(int(i), int(n));
+            Dialogs::instance().message(form_, contactCharacterRefusedText(t.mid(i, n)), languageString(names_.messageTitle));
+            return false;
+        }
+    }
+    return true;
 }
 
 void ContactSide::applyHeading() { grid_->setCell(0, 0, languageString(names_.heading)); }
@@ -111,6 +187,10 @@ void ContactSide::setEditable(bool editable)
 
 bool ContactSide::saveAndRefill(bool refill)
 {
+    // Never reached while the file is unreadable (the handlers refuse first); kept as the last
+    // guard against writing a partial list over it.
+    if (!unreadable_.isEmpty())
+        return false;
     if (refill)
         clearContactGrid(*grid_);
     const bool saved = guarded(form_, [&] { SaveContactList(list_, filePath()); });
@@ -133,6 +213,8 @@ void ContactSide::gridClick()
 
 void ContactSide::addClick()
 {
+    if (!fileReadable())
+        return;
     confirmNew_->show();
     confirmNew_->setEnabled(true);
     confirmChanges_->hide();
@@ -150,6 +232,8 @@ void ContactSide::confirmNewClick()
         clearEdits();
         return;
     }
+    if (!fileReadable() || !editsStorable())
+        return;
     if (ContactExists(list_, name)) {
         Dialogs::instance().message(form_, languageString(names_.namePresentText), languageString(names_.messageTitle));
         return;
@@ -166,6 +250,8 @@ void ContactSide::confirmNewClick()
 
 void ContactSide::editClick()
 {
+    if (!fileReadable())
+        return;
     if (contactGridIsEmpty(*grid_))
         return;
     ContactRecord *record = FindContact(list_, selectedContactKey(*grid_));
@@ -192,6 +278,8 @@ void ContactSide::confirmChangesClick()
         clearEdits();
         return;
     }
+    if (!editsStorable())
+        return;
     const bool keyChanged = name != editing_->keyText();
     if (keyChanged && ContactExists(list_, name)) {
         Dialogs::instance().message(form_, languageString(names_.namePresentText), languageString(names_.messageTitle));
@@ -219,6 +307,8 @@ void ContactSide::confirmChangesClick()
 
 void ContactSide::removeClick()
 {
+    if (!fileReadable())
+        return;
     if (contactGridIsEmpty(*grid_))
         return;
     if (!Dialogs::instance().question(form_, languageString(names_.deleteQuestionText), languageString(names_.deleteQuestionTitle)))

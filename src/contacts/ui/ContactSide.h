@@ -33,6 +33,11 @@ struct ContactSideNames {
 extern const ContactSideNames kPersonSide;
 extern const ContactSideNames kCompanySide;
 
+// The message shown when a change is refused because the side's file could not be read.
+QString contactFileUnreadableText(const QString &fileName, const QString &error);
+// The message shown when an edit holds a character the contact file cannot store.
+QString contactCharacterRefusedText(const QString &character);
+
 // One side of the contact panel: its list, its grid, its seven field edits and buttons, and the
 // add / edit / delete behaviour between them. Every confirmed change is saved at once, whole.
 class ContactSide {
@@ -48,8 +53,12 @@ public:
     const ContactRecord *entryBeingEdited() const { return editing_; }
 
     // Start-up: a fresh list, loaded from the side's file, shown in the grid with row 1 chosen.
-    // A failed load is shown in the error display; the rest still runs.
+    // A failed load is shown in the error display; the rest still runs. A missing file gives
+    // an empty list; a file that is there but cannot be read leaves the side unable to add,
+    // edit or delete (each says why) until a later try reads it, so it is never written over.
     void load();
+    // The error text of the file that could not be read, empty when it was read or missing.
+    QString unreadableFileError() const { return unreadable_; }
     void applyHeading();
 
     void gridClick();
@@ -61,6 +70,13 @@ public:
 
 private:
     QString filePath() const;
+    void showList();
+    // True when the side's file has been read (or was missing); otherwise tries to read it
+    // again, and shows why nothing can change when that fails too.
+    bool fileReadable();
+    // False, with a message and the character selected, when an edit holds a character
+    // Windows-1250 lacks: it would be stored as "?".
+    bool editsStorable();
     QString languageString(const char *name) const;
     ContactRecord recordFromEdits() const;
     void showRecord(const ContactRecord *record);
@@ -82,5 +98,6 @@ private:
     Mode mode_ = Mode::Browse;
     // Points into list_; cleared before that entry leaves the list.
     ContactRecord *editing_ = nullptr;
+    QString unreadable_;
 };
 }  // namespace tessaly

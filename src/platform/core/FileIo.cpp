@@ -102,9 +102,12 @@ void writeFileAtomic(const QString &path, const QByteArray &bytes)
     if (::stat(native.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             throw IoError::fromErrno(EISDIR);
-        // A read-only file stays protected, as it would be when written in place.
-        if (::access(native.constData(), W_OK) != 0)
+        // A read-only file stays protected, as it would be when written in place: the check is
+        // an open for writing (the effective identity and privileges), which writes nothing.
+        const int probe = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (probe < 0)
             throw IoError::fromErrno(errno);
+        ::close(probe);
         mode = st.st_mode & 07777;
     }
     QByteArray tmp = native + ".tmp-XXXXXX";

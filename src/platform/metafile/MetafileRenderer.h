@@ -28,6 +28,11 @@ public:
 
     // True when the bytes start like an EMF, a placeable WMF or a plain WMF.
     static bool looksLikeMetafile(const QByteArray &bytes);
+    // The bytes as other readers of stored pictures expect them: a plain WMF gets the 22-byte
+    // placeable header (its window as the bounding box at 96 units per inch, and the
+    // checksum) in front; an EMF, a placeable WMF and bytes that are no metafile come back
+    // unchanged.
+    static QByteArray withPlaceableHeader(const QByteArray &bytes);
 
 private:
     struct Impl;

@@ -1,5 +1,7 @@
 #include "templates/format/CardStreaming.h"
 
+#include "platform/metafile/MetafileRenderer.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -518,7 +520,8 @@ std::optional<Picture> pictureFromData(const QByteArray &d)
 QByteArray pictureData(const Picture &p)
 {
     const QByteArray cls = p.className().toLatin1().left(63);
-    const QByteArray &bytes = p.bytes();
+    // A stored metafile is an EMF or a placeable WMF; a plain WMF as inserted gets its header.
+    const QByteArray bytes = cls == "TMetafile" ? MetafileRenderer::withPlaceableHeader(p.bytes()) : p.bytes();
     QByteArray d;
     d.reserve(1 + cls.size() + 4 + bytes.size());
     d.append(char(cls.size()));
@@ -808,37 +811,66 @@ void writeProperties(const Element &e, std::vector<StreamProperty> &out)
 struct CanvasLine {
     const char *name;
     StreamValue fixed;
+    Normalizer norm;
 };
+const QStringList kBorderStyles = {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"};
+Normalizer colorNorm()
+{
+    return [](const StreamValue &v) -> std::optional<StreamValue> {
+        if (auto c = asColor(v))
+            return colorValue(*c);
+        return std::nullopt;
+    };
+}
+// The canvas's own lines after its geometry; nothing else belongs in the canvas block.
 const CanvasLine kCanvasFixed[] = {
-    {"AutoScroll", StreamValue::ofBool(false)},
-    {"BorderStyle", StreamValue::ofIdent("bsNone")},
-    {"Color", StreamValue::ofIdent("clWhite")},
-    {"ParentColor", StreamValue::ofBool(false)},
-    {"TabOrder", StreamValue::ofInt(1)},
+    {"AutoScroll", StreamValue::ofBool(false), boolNorm()},
+    {"BorderStyle", StreamValue::ofIdent("bsNone"), enumNorm(kBorderStyles)},
+    {"Color", StreamValue::ofIdent("clWhite"), colorNorm()},
+    {"ParentColor", StreamValue::ofBool(false), boolNorm()},
+    {"TabOrder", StreamValue::ofInt(1), intNorm()},
 };
 
-bool applyCanvasProperty(Card &card, const StreamProperty &p, QString *error)
+// Checks every canvas line before any is applied, so a faulty block leaves the canvas as it was.
+bool applyCanvasProperties(Card &card, const std::vector<StreamProperty> &props, QString *error)
 {
-    auto is = [&](const char *n) { return p.name.compare(QByteArrayView(n), Qt::CaseInsensitive) == 0; };
-    const bool size = is("Width") || is("Height");
-    if (is("Left") || is("Top") || size) {
-        auto v = asInt(p.value, size ? 0 : INT32_MIN, INT32_MAX);
-        if (!v) {
-            *error = QStringLiteral("Canvas: invalid value of %1").arg(QLatin1String(p.name));
+    std::vector<std::function<void()>> apply;
+    for (const StreamProperty &p : props) {
+        auto is = [&](const char *n) { return p.name.compare(QByteArrayView(n), Qt::CaseInsensitive) == 0; };
+        auto fault = [&](const char *why) {
+            *error = QStringLiteral("Canvas: %1 %2").arg(QLatin1String(why), QLatin1String(p.name));
             return false;
+        };
+        const bool size = is("Width") || is("Height");
+        if (is("Left") || is("Top") || size) {
+            auto v = asInt(p.value, size ? 0 : INT32_MIN, INT32_MAX);
+            if (!v)
+                return fault("invalid value of");
+            const int i = *v;
+            if (is("Left"))
+                apply.push_back([&card, i] { card.canvasLeft = i; });
+            else if (is("Top"))
+                apply.push_back([&card, i] { card.canvasTop = i; });
+            else if (is("Width"))
+                apply.push_back([&card, i] { card.setSize(QSize(i, card.height())); });
+            else
+                apply.push_back([&card, i] { card.setSize(QSize(card.width(), i)); });
+            continue;
         }
-        if (is("Left"))
-            card.canvasLeft = *v;
-        else if (is("Top"))
-            card.canvasTop = *v;
-        else if (is("Width"))
-            card.setSize(QSize(*v, card.height()));
-        else
-            card.setSize(QSize(card.width(), *v));
-        return true;
+        const CanvasLine *line = nullptr;
+        for (const CanvasLine &l : kCanvasFixed)
+            if (is(l.name))
+                line = &l;
+        if (!line)
+            return fault("unknown property");
+        auto v = line->norm(p.value);
+        if (!v)
+            return fault("invalid value of");
+        // Kept as read and written back in its place.
+        apply.push_back([&card, line, value = *v] { bagSet(card.extra, line->name, value); });
     }
-    // Everything else the canvas keeps as read; the fixed lines are written back in place.
-    bagSet(card.extra, p.name, p.value);
+    for (const auto &a : apply)
+        a();
     return true;
 }
 
@@ -955,14 +987,6 @@ StreamObject cardToTree(const Card &card, bool withName)
     p.push_back({"Height", StreamValue::ofInt(card.height())});
     for (const CanvasLine &l : kCanvasFixed)
         p.push_back({l.name, bagValue(card.extra, l.name, l.fixed)});
-    for (const auto &[name, value] : card.extra) {
-        const QByteArray n = name.toLatin1();
-        const bool fixed = std::any_of(std::begin(kCanvasFixed), std::end(kCanvasFixed), [&](const CanvasLine &l) {
-            return n.compare(QByteArrayView(l.name), Qt::CaseInsensitive) == 0;
-        });
-        if (!fixed && value.canConvert<StreamValue>())
-            p.push_back({n, value.value<StreamValue>()});
-    }
     for (const Element *e : card.stacking()) {
         StreamObject o;
         o.className = e->className().toLatin1();
@@ -977,9 +1001,8 @@ bool treeToCard(const StreamObject &root, Card &card, QString *error)
 {
     QString dummy;
     QString &err = error ? *error : dummy;
-    for (const StreamProperty &p : root.properties)
-        if (!applyCanvasProperty(card, p, &err))
-            return false;
+    if (!applyCanvasProperties(card, root.properties, &err))
+        return false;
     for (const StreamObject &child : root.children)
         if (!readElement(child, card, &err))
             return false;

@@ -17,9 +17,11 @@ inline constexpr const char *kCanvasName = "ScrollBox1";
 StreamObject cardToTree(const Card &card, bool withName = false);
 
 // Applies the root's properties to the card's canvas and adds its child objects as elements,
-// in file order. Stops at the first fault (an unregistered class, an unknown property, a value
-// of the wrong kind, a bad or duplicate name): the faulty element is dropped, those before it
-// stay, and the result is false with *error saying why. Text elements with AutoSize measure
+// in file order. The canvas takes only its own lines (geometry, AutoScroll, BorderStyle, Color,
+// ParentColor, TabOrder): an unknown one or a value of the wrong kind fails before the canvas
+// is touched. Stops at the first fault of an element (an unregistered class, an unknown
+// property, a value of the wrong kind, a bad or duplicate name): the faulty element is
+// dropped, those before it stay, and the result is false with *error saying why. Text elements with AutoSize measure
 // their boxes again once their properties are applied.
 bool treeToCard(const StreamObject &root, Card &card, QString *error = nullptr);
 

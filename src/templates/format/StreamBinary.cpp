@@ -329,8 +329,9 @@ public:
 
     void object(const StreamObject &o)
     {
-        // A class name of 240 bytes or more would look like the flag prefix, so it gets one.
-        if (o.flags || o.className.size() >= 0xF0) {
+        // A class name of 240 bytes or more would look like the flag prefix, and an empty one
+        // (a 0x00 length byte) like the end of the parent's child list, so both get the prefix.
+        if (o.flags || o.className.isEmpty() || o.className.size() >= 0xF0) {
             out_.append(char(0xF0 | (o.flags & 0x0F)));
             if (o.flags & StreamObject::ChildPos)
                 smallInteger(o.childPos);

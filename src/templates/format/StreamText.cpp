@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tessaly {
 
 namespace {
@@ -43,6 +47,48 @@ struct HexPairs {
     }
 };
 constexpr HexPairs kHexPairs;
+
+// Decodes 32 hexadecimal digits into 16 bytes. False, with nothing written, when any of them
+// is no digit (a line break, the end of the data, a fault), for the careful path to deal with.
+inline bool decodeHex32(const unsigned char *s, char *o)
+{
+#if defined(__SSE2__)
+    // Digits and letters of either case picked out by ranges, 16 at a time; chars of 128 and
+    // up compare as negative and fall outside both ranges.
+    auto nibbles = [](__m128i c, __m128i &valid) {
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1)));
+        const __m128i lower = _mm_or_si128(c, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                             _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
+        valid = _mm_or_si128(digit, letter);
+        return _mm_or_si128(_mm_and_si128(digit, _mm_sub_epi8(c, _mm_set1_epi8('0'))),
+                            _mm_and_si128(letter, _mm_sub_epi8(lower, _mm_set1_epi8('a' - 10))));
+    };
+    __m128i valid0, valid1;
+    const __m128i a = nibbles(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s)), valid0);
+    const __m128i b = nibbles(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 16)), valid1);
+    if (_mm_movemask_epi8(_mm_and_si128(valid0, valid1)) != 0xFFFF)
+        return false;
+    // Each 16-bit lane holds a pair (high digit first in memory): high << 4 | low.
+    const __m128i lowByte = _mm_set1_epi16(0x00FF);
+    auto pairs = [&](__m128i v) { return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, lowByte), 4), _mm_srli_epi16(v, 8)); };
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(pairs(a), pairs(b)));
+    return true;
+#else
+    char bytes[16];
+    int bad = 0;
+    for (int k = 0; k < 16; ++k) {
+        const int hi = kHex.v[s[2 * k]];
+        const int lo = kHex.v[s[2 * k + 1]];
+        bad |= hi | lo;
+        bytes[k] = char((hi << 4) | (lo & 15));
+    }
+    if (bad < 0)
+        return false;
+    std::memcpy(o, bytes, 16);
+    return true;
+#endif
+}
 
 // ---------------------------------------------------------------- writer
 
@@ -695,27 +741,17 @@ private:
         char *o = out.data();
         const unsigned char *s = p_ + pos_;
         const unsigned char *e = p_ + end;
-        constexpr int kRun = 2 * kBinaryLineBytes;
         while (s < e) {
             while (s < e && *s <= 32)
                 ++s;
             if (s == e)
                 break;
-            // A whole line of digits at once, without branches; a blank or a bad digit in it
-            // sends the line through the careful loop below.
-            if (e - s >= kRun) {
-                int bad = 0;
-                for (int k = 0; k < kBinaryLineBytes; ++k) {
-                    const int hi = kHex.v[s[2 * k]];
-                    const int lo = kHex.v[s[2 * k + 1]];
-                    bad |= hi | lo;
-                    o[k] = char((hi << 4) | (lo & 15));
-                }
-                if (bad >= 0) {
-                    s += kRun;
-                    o += kBinaryLineBytes;
-                    continue;
-                }
+            // Runs of 32 digits at once; a blank or a bad digit among them sends the digits up
+            // to it through the careful pair-by-pair step below.
+            if (e - s >= 32 && decodeHex32(s, o)) {
+                s += 32;
+                o += 16;
+                continue;
             }
             const int hi = kHex.v[*s];
             if (hi >= 0) {

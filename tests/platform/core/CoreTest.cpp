@@ -3,6 +3,7 @@
 #include "platform/core/IoError.h"
 #include "platform/core/LineFile.h"
 #include "platform/core/MulDiv.h"
+#include "support/FileAccess.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -58,11 +59,27 @@ TEST(FileIo, AtomicWriteReplacesOrLeavesTheOldFileWhole)
     writeFileAtomic(path, "second");
     EXPECT_EQ(readWholeFile(path), QByteArray("second"));
 
-    if (::geteuid() != 0) {  // root writes through permission bits
+    {
+        // Root writes through permission bits unless it does without that privilege.
+        const WithoutPermissionOverride asAnyUser;
         QFile::setPermissions(path, QFile::ReadOwner);
-        EXPECT_THROW(writeFileAtomic(path, "third"), IoError);
+        try {
+            writeFileAtomic(path, "third");
+            FAIL() << "writing a read-only file must fail";
+        } catch (const IoError &e) {
+            EXPECT_EQ(e.text(), QStringLiteral("File access denied"));
+        }
         EXPECT_EQ(readWholeFile(path), QByteArray("second"));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
+    // A path through a regular file fails for every user.
+    try {
+        writeFileAtomic(path + "/inner.adb", "x");
+        FAIL() << "a path through a file must fail";
+    } catch (const IoError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Path not found"));
+    }
+    EXPECT_EQ(readWholeFile(path), QByteArray("second"));
     dir.mkdir("adir");
     try {
         writeFileAtomic(dir.file("adir"), "x");

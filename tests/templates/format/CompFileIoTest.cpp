@@ -1,4 +1,5 @@
 #include "platform/core/Cp1250.h"
+#include "platform/metafile/EmfGenerator.h"
 #include "support/TempDir.h"
 #include "templates/format/CardStreaming.h"
 #include "templates/format/CompFileIo.h"
@@ -8,8 +9,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 using namespace tessaly;
 
@@ -268,6 +272,77 @@ TEST(CompFileIo, PictureDataLayout)
     EXPECT_EQ(bad.count(), 0);
 }
 
+TEST(CompFileIo, MetafilesAreStoredPlaceableOrEnhanced)
+{
+    auto words = [](std::initializer_list<int> ws) {
+        QByteArray b;
+        for (int w : ws)
+            b.append(char(w & 0xFF)).append(char((w >> 8) & 0xFF));
+        return b;
+    };
+    // A plain WMF: header, window origin (-10, 20), extent 200 x 100, a rectangle, the end.
+    const QByteArray records = words({5, 0, 0x020B, 20, -10}) + words({5, 0, 0x020C, 100, 200})
+                             + words({7, 0, 0x041B, 100, 150, 30, 0}) + words({3, 0, 0});
+    const QByteArray plain = words({1, 9, 0x300, 9 + int(records.size()) / 2, 0, 0, 7, 0, 0}) + records;
+    // The same with a placeable header of its own (1440 units per inch), and an EMF.
+    const QByteArray ownHeader = words({0xCDD7, 0x9AC6, 0, 0, 0, 2880, 1440, 1440, 0, 0})
+                               + words({0xCDD7 ^ 0x9AC6 ^ 2880 ^ 1440 ^ 1440}) + plain;
+    EmfGenerator emf;
+    emf.setSize(QSize(40, 20));
+    {
+        QPainter p(&emf);
+        p.fillRect(QRect(5, 5, 10, 10), Qt::red);
+    }
+    ASSERT_TRUE(emf.data().startsWith(QByteArray("\x01\x00\x00\x00", 4)));
+
+    auto storedData = [](const QByteArray &metafile) {
+        Card card;
+        card.insertPicture(Picture::fromClassData("TMetafile", metafile), QPoint(0, 0));
+        // Through the text form and back, as a resave does.
+        Card back;
+        EXPECT_TRUE(loadCardFromBytes(back, saveCardToBytes(card)));
+        const StreamObject tree = readObjectText(saveCardToBytes(back));
+        EXPECT_EQ(tree.children.size(), 1u);
+        for (const StreamProperty &p : tree.children.at(0).properties)
+            if (p.name == "Picture.Data")
+                return p.value.bytes;
+        ADD_FAILURE() << "no Picture.Data";
+        return QByteArray();
+    };
+    for (const QByteArray &kept : {ownHeader, emf.data()}) {
+        const QByteArray d = storedData(kept);
+        EXPECT_EQ(d, "\x09TMetafile" + le32(quint32(kept.size() + 4)) + kept);
+    }
+
+    // Key, handle 0, the window as box in units of 1/96 inch (ordered when the window is
+    // flipped), reserved, checksum.
+    struct Case {
+        int orgX, orgY, extX, extY;
+        std::array<int, 4> box;
+    } cases[] = {
+        {-10, 20, 200, 100, {-10, 20, 190, 120}},
+        {0, 100, 200, -100, {0, 0, 200, 100}},
+    };
+    for (const Case &c : cases) {
+        const QByteArray recs = words({5, 0, 0x020B, c.orgY, c.orgX}) + words({5, 0, 0x020C, c.extY, c.extX}) + words({3, 0, 0});
+        const QByteArray wmf = words({1, 9, 0x300, 9 + int(recs.size()) / 2, 0, 0, 5, 0, 0}) + recs;
+        const QByteArray d = storedData(wmf);
+        ASSERT_EQ(d.size(), 10 + 4 + 22 + wmf.size());
+        EXPECT_EQ(d.mid(10, 4), le32(quint32(4 + 22 + wmf.size())));
+        const QByteArray header = d.mid(14, 22);
+        const QByteArray expected = words({0xCDD7, 0x9AC6, 0, c.box[0], c.box[1], c.box[2], c.box[3], 96, 0, 0});
+        EXPECT_EQ(header.left(20).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+        quint16 sum = 0;
+        for (int i = 0; i < 20; i += 2)
+            sum ^= quint16(uchar(header[i]) | (uchar(header[i + 1]) << 8));
+        EXPECT_EQ(header.right(2), words({sum}));
+        EXPECT_EQ(d.mid(36), wmf);
+    }
+    const QByteArray d = storedData(plain);
+    // It draws the same size as before.
+    EXPECT_EQ(Picture::fromClassData("TMetafile", d.mid(14)).size(), Picture::fromClassData("TMetafile", plain).size());
+}
+
 TEST(CompFileIo, RoundTripKeepsEveryProperty)
 {
     // A template with every kind, unusual values and properties the card does not interpret.
@@ -356,6 +431,41 @@ TEST(CompFileIo, FaultsStopTheReading)
         EXPECT_EQ(card.count(), 0);
         EXPECT_EQ(card.size(), kCard90x50Fresh);
     }
+}
+
+TEST(CompFileIo, TheCanvasTakesOnlyItsOwnLines)
+{
+    const QByteArray element = "  object KLabel1: TKLabel\r\n  end\r\nend\r\n";
+    struct Case {
+        const char *what;
+        QByteArray line;
+    } faults[] = {
+        {"unknown property", "  Flavour = 'x'\r\n"},
+        {"property of a scroll box the canvas does not keep", "  VertScrollBar.Visible = False\r\n"},
+        {"wrong kind", "  Color = 'x'\r\n"},
+        {"identifier not accepted", "  BorderStyle = bsWavy\r\n"},
+        {"wrong kind of integer", "  TabOrder = True\r\n"},
+    };
+    for (const Case &c : faults) {
+        // The faulty line stands after the geometry, which must not have been applied either.
+        Card card;
+        QString error;
+        EXPECT_FALSE(loadCardFromBytes(card, kCanvas85 + c.line + element, &error)) << c.what;
+        EXPECT_TRUE(error.startsWith("Canvas")) << c.what << " " << error.toStdString();
+        EXPECT_EQ(card.size(), kCard90x50Fresh) << c.what;
+        EXPECT_EQ(card.count(), 0) << c.what;
+        EXPECT_EQ(saveCardToBytes(card), saveCardToBytes(Card())) << c.what;
+    }
+
+    // Its own lines, in any order and spelling, are kept and written back in their places.
+    Card card;
+    QString error;
+    ASSERT_TRUE(loadCardFromBytes(card, "object TScrollBox color = 255 TABORDER = 3 Width = 321 Height = 204 end", &error))
+        << error.toStdString();
+    QByteArray expected = kCanvas85;
+    expected.replace("Left = 243", "Left = 233").replace("Top = 65", "Top = 73");
+    expected.replace("Color = clWhite", "Color = clRed").replace("TabOrder = 1", "TabOrder = 3");
+    EXPECT_EQ(saveCardToBytes(card), expected + "end\r\n");
 }
 
 TEST(CompFileIo, Files)

@@ -27,6 +27,8 @@ QByteArray propertyText(StreamValue v)
 
 QString repeat(char c, int n) { return QString(n, QLatin1Char(c)); }
 
+const QByteArray kHexDigits = "0123456789ABCDEFabcdef";
+
 }  // namespace
 
 TEST(StreamText, StringRule)
@@ -73,6 +75,47 @@ TEST(StreamText, BinaryRule)
     EXPECT_EQ(propertyText(StreamValue::ofBinary(b65)),
               "  P = {\r\n    " + b65.left(32).toHex().toUpper() + "\r\n    " + b65.mid(32, 32).toHex().toUpper()
                   + "\r\n    " + b65.mid(64).toHex().toUpper() + "}\r\n");
+}
+
+TEST(StreamText, BinaryDataReadsInAnyLayoutAndRefusesEveryNonDigit)
+{
+    QByteArray data;
+    for (int i = 0; i < 300; ++i)
+        data.append(char(i * 37 + 11));
+    const QByteArray upper = data.toHex().toUpper(), lower = data.toHex();
+    auto read = [](const QByteArray &digits) {
+        return readObjectText("object T P = {" + digits + "} end").properties.at(0).value.bytes;
+    };
+    // Line widths around the 32-digit steps of the fast path, either case, blanks of any kind.
+    for (int width : {2, 30, 32, 34, 64, 70, 600}) {
+        for (const QByteArray &hex : {upper, lower}) {
+            QByteArray laid;
+            for (qsizetype i = 0; i < hex.size(); i += width)
+                laid += "\r\n      " + hex.mid(i, width);
+            EXPECT_EQ(read(laid), data) << width;
+        }
+    }
+    QByteArray mixed = upper;
+    for (qsizetype i = 0; i < mixed.size(); i += 3)
+        mixed[i] = lower[i];
+    EXPECT_EQ(read(mixed), data);
+
+    // Every byte that is no digit, at places inside and at the edges of a 32-digit run: a
+    // blank (32 or below) between pairs is a separator, anything else is refused.
+    const QByteArray hex = upper.left(128);
+    for (int c = 0; c < 256; ++c) {
+        if (kHexDigits.contains(char(c)) || c == '}')
+            continue;
+        for (int at : {0, 1, 15, 16, 30, 31, 32, 63, 64, 100}) {
+            QByteArray bad = hex;
+            bad.insert(at, char(c));
+            const bool separator = c <= 32 && at % 2 == 0;
+            if (separator)
+                EXPECT_EQ(read(bad), data.left(64)) << c << " at " << at;
+            else
+                EXPECT_THROW(read(bad), StreamError) << c << " at " << at;
+        }
+    }
 }
 
 TEST(StreamText, ScalarsSetsAndNesting)
@@ -282,6 +325,30 @@ TEST(StreamBinary, ReadsEveryValueType)
     unknown[unknown.indexOf("\x01" "a") + 2] = char(0x16);
     EXPECT_THROW(readObjectBinary(unknown), StreamError);
     EXPECT_THROW(readObjectBinary(QByteArray("TPF0\x06TX\x00\x01\x41\x0a\xff\xff\xff\x7f", 15)), StreamError);
+}
+
+TEST(StreamBinary, ObjectsThatLookLikeListEndsOrPrefixesReadBack)
+{
+    // Found by fuzzing: a flagged root with a child of empty class name; written without a
+    // prefix, the child's 0x00 length byte ended the root's child list.
+    const QByteArray found = "TPF0" + QByteArray::fromBase64("9AAAAPAAAAABAAAAAAAABgA=");
+    const StreamObject tree = readObjectBinary(found);
+    ASSERT_EQ(tree.children.size(), 1u);
+    ASSERT_EQ(tree.children[0].children.size(), 1u);
+    EXPECT_EQ(readObjectBinary(writeObjectBinary(tree)), tree);
+
+    StreamObject root;
+    root.className = "TScrollBox";
+    for (const QByteArray &cls : {QByteArray(), QByteArray(1, '\0'), QByteArray(240, 'C'), QByteArray("TKLabel")}) {
+        StreamObject child;
+        child.className = cls;
+        child.name = "x";
+        root.children.push_back(child);
+    }
+    root.children.front().children.push_back(root.children.back());
+    EXPECT_EQ(readObjectBinary(writeObjectBinary(root)), root);
+    // A plain child keeps the prefix-free form the program's files have.
+    EXPECT_TRUE(writeObjectBinary(root).endsWith(QByteArray("\x07TKLabel\x01x\x00\x00\x00", 13)));
 }
 
 TEST(StreamBinary, WriterPicksShortestTypes)
