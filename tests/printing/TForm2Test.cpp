@@ -5,7 +5,9 @@
 #include "support/TempDir.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -165,6 +167,59 @@ TEST_F(Form2Test, SavedMarginsGoBackInHundredthsOfMillimetresAndNothingElseChang
     EXPECT_EQ(dir.read("ust90x50.opt"), file);
 }
 
+TEST_F(Form2Test, MarginFieldsTakeWholeNumbersOnly)
+{
+    form.showForCanvasWidth(340);
+    select(0);
+    ASSERT_EQ(left()->value(), 57);
+    struct {
+        const char *typed, *shown;
+    } cases[] = {{"x1y2", "12"}, {"-7", "-7"}, {"--3", "-3"}, {"4.5", "45"}, {"4,5e1", "451"},
+                 {"abc", "451"}, {"99999999999", "999999999"}};
+    QLineEdit *edit = left()->findChild<QLineEdit *>();
+    for (const auto &c : cases) {
+        typeInto(left(), QLatin1String(c.typed));
+        EXPECT_EQ(edit->text(), QLatin1String(c.shown)) << c.typed;
+        EXPECT_EQ(left()->value(), edit->text().toInt()) << c.typed;
+    }
+    // A half-typed number counts as the last whole one and comes back when editing ends.
+    typeInto(left(), "8");
+    typeInto(left(), "-");
+    EXPECT_EQ(edit->text(), "-");
+    EXPECT_EQ(left()->value(), 8);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &out);
+    EXPECT_EQ(edit->text(), "8");
+}
+
+TEST_F(Form2Test, SavingWritesOnlyTheMarginTheUserChanged)
+{
+    QByteArray file = asset("ust90x50.opt");
+    form.showForCanvasWidth(340);
+    select(0);  // TopMargin 2150 shows as 81 px, which is 2143 in the file's units
+    ASSERT_EQ(top()->value(), 81);
+    typeInto(left(), "60");
+    typeInto(top(), "5");
+    typeInto(top(), "81");  // back to what it showed: untouched
+    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    file.replace("TopMargin=2150\r\nLeftMargin=1500\r\n", "TopMargin=2150\r\nLeftMargin=1588\r\n");
+    EXPECT_EQ(dir.read("ust90x50.opt"), file);
+
+    // Saved again without a change, nothing drifts.
+    form.close();
+    form.showForCanvasWidth(340);
+    select(0);
+    QTest::mouseClick(top(), Qt::LeftButton);
+    ASSERT_TRUE(saveButton()->isEnabled());
+    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    EXPECT_EQ(dir.read("ust90x50.opt"), file);
+    // The top margin changed after a save is written; the left one saved before stays.
+    typeInto(top(), "-5");
+    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    file.replace("TopMargin=2150\r\nLeftMargin=1588\r\n", "TopMargin=-132\r\nLeftMargin=1588\r\n");
+    EXPECT_EQ(dir.read("ust90x50.opt"), file);
+}
+
 TEST_F(Form2Test, AnOddCanvasWidthSavesNowhereAndEditsBeforeASelectionAreNotSaved)
 {
     const QByteArray before = dir.read("ust90x50.opt");
@@ -184,14 +239,15 @@ TEST_F(Form2Test, PrintingTakesTheMarginsAsShownAndClosesTheWindow)
     QSignalSpy print(&form, &TForm2::printRequested);
     form.showForCanvasWidth(340);
     select(3);
+    const int shownTop = top()->value();
     typeInto(left(), "-5");
-    typeInto(top(), "abc");  // not a number: counts as 0
+    typeInto(top(), "abc");  // not a number: refused as typed
     QTest::mouseClick(child<QCheckBox>("scznc"), Qt::LeftButton);
     QTest::mouseClick(printButton(), Qt::LeftButton);
     EXPECT_EQ(print.count(), 1);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.currentLayout().leftMargin, -5);
-    EXPECT_EQ(form.currentLayout().topMargin, 0);
+    EXPECT_EQ(form.currentLayout().topMargin, shownTop);
     EXPECT_EQ(form.currentLayout().cardWidth, 336);
     EXPECT_TRUE(form.cutMarks());
 
@@ -261,7 +317,7 @@ TEST_F(Form2Test, FileErrorsAreReportedAndTheWindowStaysUsable)
     EXPECT_EQ(form.layoutFile().value(6), QStringLiteral("1296"));
 }
 
-TEST(SpinEdit, StepsByOneWithoutBoundsAndReadsOtherTextAsZero)
+TEST(SpinEdit, StepsByOneWithoutBoundsAndKeepsTheLastWholeNumberForOtherText)
 {
     SpinEdit spin;
     QSignalSpy changed(&spin, &SpinEdit::changed);
@@ -273,7 +329,7 @@ TEST(SpinEdit, StepsByOneWithoutBoundsAndReadsOtherTextAsZero)
     spin.stepBy(1);
     EXPECT_EQ(spin.value(), std::numeric_limits<int>::max());
     spin.findChild<QLineEdit *>()->setText(QStringLiteral("12x"));
-    EXPECT_EQ(spin.value(), 0);
+    EXPECT_EQ(spin.value(), std::numeric_limits<int>::max());
     EXPECT_EQ(changed.count(), 5);
 }
 

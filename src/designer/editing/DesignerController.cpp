@@ -90,9 +90,23 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick: {
         auto *me = static_cast<QMouseEvent *>(event);
         const QPoint p = me->position().toPoint();
+        if (sort1_->isDragging() || sort1_->isResizing()) {
+            if (me->buttons() & Qt::LeftButton)
+                return true;  // another button during a gesture: the tool keeps the mouse
+            // The left button is up, so its release went astray: that gesture is over.
+            sort1_->isResizing() ? sort1_->endResize() : sort1_->endDrag();
+        }
+        // The handles lie over the card: a press at a handle's place resizes.
+        if (const int k = sort1_->handleAt(p); k >= 0) {
+            if (me->button() == Qt::LeftButton)
+                sort1_->beginResize(k, me->globalPosition().toPoint());
+            return true;
+        }
         Element *hit = elementAt(p);
-        if (hit && me->button() == Qt::LeftButton && sort1_->takesPressOn(hit)) {
-            sort1_->beginDrag(me->globalPosition().toPoint());
+        if (hit && sort1_->takesPressOn(hit)) {
+            // Every press on the held element belongs to the tool; only the left button drags.
+            if (me->button() == Qt::LeftButton)
+                sort1_->beginDrag(me->globalPosition().toPoint());
         } else if (hit) {
             CntrlMouseDown({hit, nullptr}, me->button(), me->modifiers(), p - QPoint(hit->left, hit->top));
         } else {
@@ -102,14 +116,23 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (sort1_->isDragging())
+        if (sort1_->isResizing())
+            sort1_->resizeTo(me->globalPosition().toPoint());
+        else if (sort1_->isDragging())
             sort1_->dragTo(me->globalPosition().toPoint());
         return true;
     }
-    case QEvent::MouseButtonRelease:
-        if (sort1_->isDragging())
+    case QEvent::MouseButtonRelease: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        // The gesture ends with the left button; another button let go changes nothing.
+        if (me->button() != Qt::LeftButton)
+            return true;
+        if (sort1_->isResizing())
+            sort1_->endResize();
+        else if (sort1_->isDragging())
             sort1_->endDrag();
         return true;
+    }
     default:
         return QObject::eventFilter(watched, event);
     }
@@ -277,8 +300,9 @@ void DesignerController::insertPicture(QPoint at)
     const QString file = askPictureFile(QStringLiteral("clipart"));
     if (file.isEmpty())
         return;
-    // The element exists before its picture is read: an unreadable file leaves it on the card
-    // as a 50 x 50 box to give a picture to or delete.
+    // Read before anything is created: a file that is no picture leaves the card as it was
+    // (an empty box would stay invisible on the card and catch clicks).
+    Picture picture = readPictureFile(file);
     auto created = std::make_unique<TKImage>();
     created->name = card().nextFreeName(QStringLiteral("KImage"));
     applyInsertionValues(*created);
@@ -288,7 +312,7 @@ void DesignerController::insertPicture(QPoint at)
     sort1_->setActive(true);
     changed();
 
-    image->picture = readPictureFile(file);
+    image->picture = std::move(picture);
     image->height = qMax(1, image->picture.height());
     image->width = qMax(1, image->picture.width());
     card().fitPictureInCanvas(*image);
@@ -305,13 +329,14 @@ void DesignerController::insertBackground()
     const QString file = askPictureFile(QStringLiteral("backgrounds"));
     if (file.isEmpty())
         return;
+    Picture picture = readPictureFile(file);
     TKImage2 *bg = card().insertBackground(Picture());
     mode_ = DesignerMode::None;
     sort1_->setActive(true);
     card().sendToBack(bg);
     changed();
 
-    bg->picture = readPictureFile(file);
+    bg->picture = std::move(picture);
     showInEffectsPreview(bg->picture);
     card().fitInCanvas(*bg);
     form_.sPanel2->update();
@@ -320,11 +345,12 @@ void DesignerController::insertBackground()
 
 void DesignerController::showInEffectsPreview(const Picture &picture)
 {
-    if (picture.isNull() || picture.isMetafile())
-        return;
     QLabel *preview = form_.sPanel4->ProEffectImage;
     const QImage &img = picture.image();
-    if (!img.isNull())
+    // A metafile (or a picture that did not decode) leaves no earlier picture in the preview.
+    if (picture.isMetafile() || img.isNull())
+        preview->clear();
+    else
         preview->setPixmap(QPixmap::fromImage(img.scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     emit effectsPictureChanged(picture);
 }
@@ -463,6 +489,10 @@ void DesignerController::positionChange(bool x)
         (x ? e->left : e->top) = n;
         changed();
     }
+    // While the mouse drags or resizes, the fields only follow it: re-toggling the tool would
+    // take the handles from under the pointer.
+    if (sort1_->isDragging() || sort1_->isResizing())
+        return;
     sort1_->setActive(false);
     sort1_->setActive(true);
 }

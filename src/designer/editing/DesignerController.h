@@ -95,7 +95,8 @@ public:
     static bool isTarget(const ColorSwatch *swatch);
     static void setTarget(ColorSwatch *swatch, bool target);
 
-    // A raster picture shown in the effects preview (metafiles are not copied there).
+    // The current picture goes to the effects preview: a raster picture is copied there, a
+    // metafile clears it.
     void showInEffectsPreview(const Picture &picture);
     // Asks for a picture file in the given directory of the program; empty when none.
     QString askPictureFile(const QString &directory);
@@ -108,7 +109,8 @@ public:
     void scoyChange();
 
 signals:
-    // A raster picture was inserted, selected or loaded: the effects get a copy to work on.
+    // A picture was inserted, selected or loaded: the effects get a copy of a raster picture
+    // to work on, and turn off for a metafile.
     void effectsPictureChanged(const Picture &picture);
 
 protected:

@@ -29,8 +29,14 @@ Picture readPictureFile(const QString &path)
 {
     const QByteArray bytes = readWholeFile(path);
     Picture picture = Picture::fromFileBytes(bytes);
-    if (picture.isNull())
-        throw IoError(0, QStringLiteral("%1 is not a picture file this program can read").arg(QFileInfo(path).fileName()));
+    if (picture.isNull()) {
+        const QString name = QFileInfo(path).fileName();
+        if (Picture::isTooLarge(bytes))
+            throw IoError(0, QStringLiteral("%1 is too large: pictures of up to %2 megapixels can be read")
+                                 .arg(name)
+                                 .arg(Picture::kMaxPixels / 1'000'000));
+        throw IoError(0, QStringLiteral("%1 is not a picture file this program can read").arg(name));
+    }
     return picture;
 }
 

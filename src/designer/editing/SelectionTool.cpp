@@ -78,6 +78,7 @@ void SelectionTool::setSelectControl(Element *element)
     if (element != selected_) {
         // The element goes back to the designer: no drag or resize of it may continue.
         dragging_ = resizing_ = false;
+        resizeHandle_ = -1;
         if (canvas_)
             canvas_->unsetCursor();
     }
@@ -88,6 +89,19 @@ void SelectionTool::setSelectControl(Element *element)
 bool SelectionTool::takesPressOn(const Element *element) const
 {
     return active_ && selected_ && element == selected_;
+}
+
+int SelectionTool::handleAt(QPoint canvasPoint) const
+{
+    if (!selected_ || !canvas_)
+        return -1;
+    for (int k = 0; k < 8; ++k) {
+        const QWidget *h = handles_[size_t(k)];
+        if (h && h->isVisible()
+            && QRect(canvas_->mapFrom(window_, h->pos()), h->size()).contains(canvasPoint))
+            return k;
+    }
+    return -1;
 }
 
 bool SelectionTool::handlesVisible() const
@@ -138,6 +152,8 @@ void SelectionTool::beginDrag(const QPoint &global)
         return;
     dragging_ = true;
     last_ = global;
+    if (canvas_)
+        grabOffset_ = canvas_->mapFromGlobal(global) - QPoint(selected_->left, selected_->top);
 }
 
 void SelectionTool::dragTo(const QPoint &global)
@@ -149,13 +165,15 @@ void SelectionTool::dragTo(const QPoint &global)
     if (!selected_)
         return;
     canvas_->setCursor(Qt::SizeAllCursor);
-    const QPoint d = global - last_;
-    // Each axis moves only while the whole element stays on the card.
-    const int l = selected_->left + d.x(), t = selected_->top + d.y();
-    if (l >= 0 && l + selected_->width <= card_->width())
-        selected_->left = l;
-    if (t >= 0 && t + selected_->height <= card_->height())
-        selected_->top = t;
+    // Where the pointer holds the element, pushed back onto the card: a drag against an edge
+    // and back finds the element under the pointer again. Steps inside the card move it by
+    // the pointer's movement.
+    const QPoint at = canvas_->mapFromGlobal(global) - grabOffset_;
+    const int roomX = card_->width() - selected_->width, roomY = card_->height() - selected_->height;
+    if (roomX >= 0)
+        selected_->left = qBound(0, at.x(), roomX);
+    if (roomY >= 0)
+        selected_->top = qBound(0, at.y(), roomY);
     last_ = global;
     if (onChanged)
         onChanged();

@@ -36,13 +36,16 @@ public:
     bool isResizing() const { return resizing_; }
     // True when a press on this element belongs to the tool rather than to the designer.
     bool takesPressOn(const Element *element) const;
+    // The visible handle at a point of the canvas, or -1.
+    int handleAt(QPoint canvasPoint) const;
 
     QWidget *handle(int k) const { return handles_[size_t(k)]; }
     bool handlesVisible() const;
     void showHandles();
     void hideHandles();
 
-    // Dragging, fed with the cursor's screen position.
+    // Dragging, fed with the cursor's screen position. The element stays under the pointer at
+    // the place it was grabbed, as far as the card lets it.
     void beginDrag(const QPoint &global);
     void dragTo(const QPoint &global);
     void endDrag();
@@ -71,6 +74,7 @@ private:
     bool dragging_ = false, resizing_ = false;
     int resizeHandle_ = -1;
     QPoint last_;
+    QPoint grabOffset_;
     std::array<QPointer<QWidget>, 8> handles_{};
 };
 }  // namespace tessaly

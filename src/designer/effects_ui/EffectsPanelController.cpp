@@ -22,6 +22,7 @@
 namespace tessaly {
 namespace {
 constexpr int kFirstEffectLabel = 14;
+constexpr int kItemHeight = 16;
 
 template <class T> T *control(TForm1 &form, const char *name)
 {
@@ -51,7 +52,8 @@ void fillEffectsList(TForm1 &form)
         QString text = form.languageString(n);
         if (text == QStringLiteral("Label%1").arg(n))
             text = effectBuiltInText(EffectKind(place));
-        list->addItem(text);
+        auto *item = new QListWidgetItem(text, list);
+        item->setSizeHint(QSize(list->fontMetrics().horizontalAdvance(text) + 6, kItemHeight));
     }
     list->setCurrentRow(-1);
     list->clearSelection();
@@ -71,28 +73,39 @@ EffectsPanelController::EffectsPanelController(TForm1 &form, DesignerController 
     auto *confirm = control<QAbstractButton>(form, "sButton3");
     auto *cancel = control<QAbstractButton>(form, "sButton5");
     connect(&designer_, &DesignerController::effectsPictureChanged, this, &T::showPicture);
+    // One click, one choice. The keyboard chooses too (see eventFilter); the focus alone,
+    // which moves the list's current row without selecting it, chooses nothing.
     connect(list_, &QListWidget::itemClicked, this, &T::EffectsListClick);
-    // Arrow keys move the choice too; a mouse press also lands here before the click, and
-    // choosing the same effect twice changes nothing.
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            EffectsListClick();
-    });
+    list_->installEventFilter(this);
     connect(apply_, &QAbstractButton::clicked, this, &T::Button_APPLYClick);
     connect(confirm, &QAbstractButton::clicked, this, &T::sButton3Click);
     connect(cancel, &QAbstractButton::clicked, this, &T::sButton5Click);
     // Only a mouse release counts: keyboard moves of the slider neither enable nor preview.
     slider_->installEventFilter(this);
+    effectControls_ = {list_, slider_, apply_, auto_, confirm, cancel};
+    view_->setWordWrap(true);
+    view_->setAlignment(Qt::AlignCenter);
 }
 
 int EffectsPanelController::chosenEffect() const
 {
-    const int row = list_->currentRow();
+    // The selected row, not the current one: focus gives the list a current row of its own.
+    const QList<QListWidgetItem *> selected = list_->selectedItems();
+    const int row = selected.isEmpty() ? -1 : list_->row(selected.first());
     return row >= 0 && row < kEffectCount ? row : -1;
 }
 
 bool EffectsPanelController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        // The list handles the key first; a key that moved the choice chose an effect. The
+        // event keeps its accepted state, so keys the list leaves go on to its parents.
+        const int before = chosenEffect();
+        static_cast<QObject *>(list_)->event(event);
+        if (const int now = chosenEffect(); now >= 0 && now != before)
+            EffectsListClick();
+        return true;
+    }
     if (watched == slider_ && event->type() == QEvent::MouseButtonRelease) {
         // The slider has already taken its value from the press and the moves.
         TrackBarMouseUp();
@@ -114,14 +127,39 @@ TKImage *EffectsPanelController::rasterElement() const
 
 void EffectsPanelController::showPicture(const Picture &picture)
 {
-    if (picture.isNull() || picture.isMetafile() || picture.image().isNull())
+    const bool raster = !picture.isNull() && !picture.isMetafile() && !picture.image().isNull();
+    setEffectsUsable(raster, picture.isMetafile());
+    if (!raster) {
+        // Nothing left over from an earlier picture to preview, confirm or cancel into this one.
+        preview_ = Bitmap24();
+        saved_.reset();
         return;
+    }
     guarded(&form_, [&] {
         Bitmap24 copy = Bitmap24::fromImage(picture.image());
         preview_ = copy;
         saved_ = std::move(copy);
     });
     showPreview();
+}
+
+void EffectsPanelController::setEffectsUsable(bool usable, bool metafile)
+{
+    if (usable != usable_) {
+        // The slider and "Podgląd" have states of their own, which come back as they were.
+        for (QWidget *w : effectControls_) {
+            if (!usable)
+                enabledBefore_[w] = w->isEnabled();
+            w->setEnabled(usable ? enabledBefore_.value(w, true) : false);
+        }
+        usable_ = usable;
+    }
+    view_->clear();
+    view_->setToolTip(QString());
+    if (metafile) {
+        view_->setText(QStringLiteral("Efekty działają tylko na obrazach rastrowych (JPG, BMP, GIF)."));
+        view_->setToolTip(view_->text());
+    }
 }
 
 void EffectsPanelController::reloadFromElement()
@@ -143,10 +181,13 @@ void EffectsPanelController::showPreview()
 
 void EffectsPanelController::EffectsListClick()
 {
+    if (!usable_)
+        return;
     reloadFromElement();
     apply_->setEnabled(true);
     slider_->setEnabled(true);
     slider_->setValue(1);
+    emit effectChosen(chosenEffect());
 }
 
 void EffectsPanelController::Button_APPLYClick()
@@ -170,6 +211,8 @@ void EffectsPanelController::Button_APPLYClick()
 
 void EffectsPanelController::TrackBarMouseUp()
 {
+    if (!usable_)
+        return;
     if (!apply_->isEnabled())
         apply_->setEnabled(true);
     if (auto_->isChecked())

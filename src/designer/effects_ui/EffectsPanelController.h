@@ -3,6 +3,8 @@
 #include "designer/effects/Effects.h"
 #include "designer/model/Picture.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <optional>
 
@@ -47,6 +49,10 @@ public slots:
     void sButton3Click();
     void sButton5Click();
 
+signals:
+    // EffectsListClick ran: an effect (its place in the list) was chosen.
+    void effectChosen(int place);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -57,6 +63,9 @@ private:
     // Reloads the saved copy and the preview from the current raster picture, if any.
     void reloadFromElement();
     void showPreview();
+    // The effect tools work only while a raster picture is current; for a metafile the preview
+    // says why they are off.
+    void setEffectsUsable(bool usable, bool metafile);
 
     TForm1 &form_;
     DesignerController &designer_;
@@ -69,5 +78,8 @@ private:
     std::optional<Bitmap24> saved_;
     // Advanced on every application so noise added again to a confirmed picture is fresh.
     uint64_t noiseSeed_ = kDefaultNoiseSeed;
+    QList<QWidget *> effectControls_;
+    QHash<QWidget *, bool> enabledBefore_;
+    bool usable_ = true;
 };
 }  // namespace tessaly

@@ -19,17 +19,40 @@ struct Picture::Data {
 
 namespace {
 
+// Qt's decoders refuse images above a memory limit of their own (256 MB), which turns away a
+// plain 48-megapixel photo. Pictures up to kMaxPixels decode; they need 4 bytes a pixel (Qt
+// holds a 24-bit picture as 32-bit pixels). Larger ones are refused before decoding.
+void allowLargePictures()
+{
+    static const bool once = [] {
+        const qint64 bytes = Picture::kMaxPixels * 4;
+        QImageReader::setAllocationLimit(int((bytes + (1 << 20) - 1) >> 20));
+        return true;
+    }();
+    (void)once;
+}
+
+bool tooLarge(QSize size)
+{
+    return size.isValid() && qint64(size.width()) * size.height() > Picture::kMaxPixels;
+}
+
 QImage decodeRaster(const QByteArray &bytes, const char *format, bool largest)
 {
+    allowLargePictures();
     QBuffer buf;
     buf.setData(bytes);
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf, format);
     reader.setDecideFormatFromContent(false);
+    if (tooLarge(reader.size()))
+        return QImage();
     QImage best = reader.read();  // the first frame of an animation
     if (largest) {
         // An icon holds several sizes; the largest draws best when stretched.
         while (reader.jumpToNextImage()) {
+            if (tooLarge(reader.size()))
+                continue;
             const QImage next = reader.read();
             if (next.isNull())
                 break;
@@ -90,7 +113,7 @@ Picture Picture::fromClassData(const QString &className, const QByteArray &bytes
                                                              : "ico";
         d->image = decodeRaster(bytes, fmt, cls == QLatin1String("TIcon"));
         if (d->image.isNull())  // a wrong class name on good bytes still shows the picture
-            d->image = QImage::fromData(bytes);
+            d->image = decodeRaster(bytes, nullptr, false);
         d->decoded = !d->image.isNull();
         d->size = d->image.size();
     }
@@ -106,8 +129,19 @@ Picture Picture::fromFileBytes(const QByteArray &bytes)
         Picture p = fromClassData(cls, bytes);
         return p.isDecoded() ? p : Picture();
     }
-    const QImage other = QImage::fromData(bytes);
+    const QImage other = decodeRaster(bytes, nullptr, false);
     return other.isNull() ? Picture() : fromImage(other);
+}
+
+bool Picture::isTooLarge(const QByteArray &bytes)
+{
+    if (MetafileRenderer::looksLikeMetafile(bytes))
+        return false;
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf);
+    return tooLarge(reader.size());
 }
 
 Picture Picture::fromImage(const QImage &image)

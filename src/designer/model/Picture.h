@@ -21,6 +21,11 @@ class Picture {
 public:
     Picture() = default;
 
+    // The largest raster picture that is decoded, in pixels; larger ones are refused whole.
+    static constexpr qint64 kMaxPixels = 100'000'000;
+    // True when the bytes are a raster picture whose header gives more than kMaxPixels.
+    static bool isTooLarge(const QByteArray &bytes);
+
     // From the bytes of a picture file; the format is told by the content. Other raster
     // formats Qt reads (PNG, TIFF, ...) become a TBitmap. Null when the bytes are no picture.
     static Picture fromFileBytes(const QByteArray &bytes);

@@ -23,6 +23,7 @@ PicturePanel::PicturePanel(QWidget *parent) : Panel(parent)
     TrackBar->setOrientation(Qt::Horizontal);
     TrackBar->setRange(0, 100);
     TrackBar->setSingleStep(1);
+    TrackBar->setPageStep(1);
     TrackBar->setValue(0);
     Button_APPLY = button(this, "Button_APPLY", 8, 216, 75, 25, QStringLiteral("Podgląd"), QStringLiteral("Podgląd zmian"));
     AutoMatic = checkBox(this, "AutoMatic", 96, 224, 80, 19, QStringLiteral("auto"), QStringLiteral("Automatycznie generuj zmiany"));

@@ -99,14 +99,16 @@ SheetLayout LayoutFile::layout(int index) const
     return s;
 }
 
-void LayoutFile::setMargins(int index, int topPixels, int leftPixels)
+void LayoutFile::setMargins(int index, std::optional<int> topPixels, std::optional<int> leftPixels)
 {
     checkIndex(index);
     // Convert both first so a margin out of range changes neither line.
-    const int top = pixelsToHundredthsMm(topPixels);
-    const int left = pixelsToHundredthsMm(leftPixels);
+    const std::optional<int> top = topPixels ? std::optional<int>(pixelsToHundredthsMm(*topPixels)) : std::nullopt;
+    const std::optional<int> left = leftPixels ? std::optional<int>(pixelsToHundredthsMm(*leftPixels)) : std::nullopt;
     const int b = index * kBlockLines;
-    setValue(b + kTopMargin, QString::number(top));
-    setValue(b + kLeftMargin, QString::number(left));
+    if (top)
+        setValue(b + kTopMargin, QString::number(*top));
+    if (left)
+        setValue(b + kLeftMargin, QString::number(*left));
 }
 }  // namespace tessaly

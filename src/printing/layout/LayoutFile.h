@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tessaly {
 // The lines of a layout file exactly as read: blocks of 14 "key=value" lines, one block per
 // layout. Only the values are ever interpreted or rewritten, so keys, the first line of each
@@ -39,8 +41,9 @@ public:
     // The layout at a list index in file units (1/100 mm). Nothing is half-read: a malformed
     // number or an index without a block throws LayoutError.
     SheetLayout layout(int index) const;
-    // Stores margins given in screen pixels into a block, in 1/100 mm.
-    void setMargins(int index, int topPixels, int leftPixels);
+    // Stores margins given in screen pixels into a block, in 1/100 mm; a margin not given keeps
+    // its line as it is.
+    void setMargins(int index, std::optional<int> topPixels, std::optional<int> leftPixels);
 
 private:
     void checkIndex(int index) const;

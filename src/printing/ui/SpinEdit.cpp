@@ -2,21 +2,37 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <limits>
+#include <optional>
 
 namespace tessaly {
+namespace {
+std::optional<int> wholeNumber(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^-?[0-9]+$"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+}  // namespace
+
 SpinEdit::SpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
 {
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (const std::optional<int> v = wholeNumber(text))
+            last_ = *v;
+        emit changed();
+    });
     setValue(0);
-    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::changed);
     lineEdit()->installEventFilter(this);
 }
 
 int SpinEdit::value() const
 {
-    bool ok = false;
-    const int v = text().trimmed().toInt(&ok);
-    return ok ? v : 0;
+    return wholeNumber(text()).value_or(last_);
 }
 
 void SpinEdit::setValue(int value) { lineEdit()->setText(QString::number(value)); }
@@ -27,7 +43,20 @@ void SpinEdit::stepBy(int steps)
     setValue(int(qBound(qint64(std::numeric_limits<int>::min()), v, qint64(std::numeric_limits<int>::max()))));
 }
 
-QValidator::State SpinEdit::validate(QString &, int &) const { return QValidator::Acceptable; }
+QValidator::State SpinEdit::validate(QString &input, int &) const
+{
+    if (wholeNumber(input))
+        return QValidator::Acceptable;
+    // The start of a number, which typing may still finish.
+    if (input.isEmpty() || input == QLatin1String("-"))
+        return QValidator::Intermediate;
+    return QValidator::Invalid;
+}
+
+void SpinEdit::fixup(QString &input) const
+{
+    input = QString::number(last_);
+}
 
 QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const { return StepUpEnabled | StepDownEnabled; }
 

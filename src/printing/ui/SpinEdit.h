@@ -2,8 +2,9 @@
 #include <QAbstractSpinBox>
 
 namespace tessaly {
-// An integer field with up/down arrows and no bounds. Any text may be typed; text that is not
-// an integer counts as 0, so a half-typed number never blocks the user.
+// An integer field with up/down arrows and no bounds other than an int's. Only a whole number
+// can be typed (a leading minus included); while the text is half-typed ("" or "-") the field
+// keeps the last whole number it showed, and it shows that number again when editing ends.
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
 public:
@@ -21,8 +22,12 @@ signals:
 
 protected:
     QValidator::State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
     StepEnabled stepEnabled() const override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int last_ = 0;
 };
 }  // namespace tessaly

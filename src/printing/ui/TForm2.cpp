@@ -210,6 +210,8 @@ void TForm2::sListBox1Click()
     currentLayout_ = px;
     spgornym_->setValue(px.topMargin);
     splewym_->setValue(px.leftMargin);
+    storedTop_ = px.topMargin;
+    storedLeft_ = px.leftMargin;
     showPicture(sheetPictureFor(px), raw);
     sMemo1_->setPlainText(layoutDetails(raw).join(QLatin1Char('\n')));
     sBitBtn1_->setEnabled(false);
@@ -225,8 +227,11 @@ void TForm2::splewymChange()
 void TForm2::sBitBtn1Click()
 {
     guarded(this, [&] {
+        const int top = spgornym_->value(), left = splewym_->value();
         try {
-            file_.setMargins(blockStart_ / LayoutFile::kBlockLines, spgornym_->value(), splewym_->value());
+            file_.setMargins(blockStart_ / LayoutFile::kBlockLines,
+                             top != storedTop_ ? std::optional<int>(top) : std::nullopt,
+                             left != storedLeft_ ? std::optional<int>(left) : std::nullopt);
         } catch (const LayoutError &e) {
             Dialogs::instance().error(this, e.text());
             return;
@@ -234,6 +239,9 @@ void TForm2::sBitBtn1Click()
         // Lines kept from a file of the other format (this showing could not read its own)
         // must not replace this format's file.
         const QString name = layoutSaveFileNameForCanvas(canvasWidth_);
+        // The lines in memory hold the new margins even if writing fails below.
+        storedTop_ = top;
+        storedLeft_ = left;
         if (!name.isEmpty() && name == fileName_)
             file_.save(QDir(programDir_).filePath(name));
         sBitBtn1_->setEnabled(false);

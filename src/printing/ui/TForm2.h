@@ -66,6 +66,10 @@ private:
     // margins never land in a block the user did not pick (or in the other format's file).
     bool selectedSinceShow_ = false;
     bool clickHandledByChange_ = false;
+    // The margins as the fields were last given them from the file: saving writes only a field
+    // the user changed, so an untouched margin keeps its stored 1/100 mm (a value that does
+    // not come back the same through pixels).
+    int storedTop_ = 0, storedLeft_ = 0;
 
     QLabel *sLabel4_, *sLabel3_, *sLabel1_, *sLabel2_;
     QLineEdit *sEdit1_;  // search in the list of stocks

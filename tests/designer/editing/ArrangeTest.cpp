@@ -76,6 +76,92 @@ TEST(Arrange, HandlesResizeWithinTheCard)
     EXPECT_EQ(s->left + s->width, before.right() + 1);
 }
 
+// Each handle, pressed where it lies over the card and dragged 30 pixels out of the shape and
+// then 30 pixels into it, takes its edges with the pointer; the position fields follow one
+// step behind without taking the handles away.
+TEST(Arrange, EveryHandleFollowsThePointer)
+{
+    struct Case {
+        int k;
+        QPoint out;
+        QRect afterOut, afterIn;
+    } cases[] = {
+        {0, {-30, -30}, {70, 30, 95, 95}, {130, 90, 35, 35}},
+        {1, {0, -30}, {100, 30, 65, 95}, {100, 90, 65, 35}},
+        {2, {30, -30}, {100, 30, 95, 95}, {100, 90, 35, 35}},
+        {3, {30, 0}, {100, 60, 95, 65}, {100, 60, 35, 65}},
+        {4, {30, 30}, {100, 60, 95, 95}, {100, 60, 35, 35}},
+        {5, {0, 30}, {100, 60, 65, 95}, {100, 60, 65, 35}},
+        {6, {-30, 30}, {70, 60, 95, 95}, {130, 60, 35, 35}},
+        {7, {-30, 0}, {70, 60, 95, 65}, {130, 60, 35, 65}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.k);
+        Designer d;
+        TKShape *s = d.insertShape(QPoint(100, 60));
+        d.selectWithHandles(*s);
+        ASSERT_EQ(s->rect(), QRect(100, 60, 65, 65));
+        const QPoint start = d.handlePlace(c.k);
+        d.dragHandle(c.k, c.out);
+        EXPECT_EQ(s->rect(), c.afterOut);
+        EXPECT_TRUE(d.ctl->sort1().handlesVisible());
+        EXPECT_EQ(d.handlePlace(c.k), start + c.out);
+        // The fields were written before the last step moved a left or top edge by one.
+        const bool movesLeft = c.k == 0 || c.k == 6 || c.k == 7, movesTop = c.k <= 2;
+        EXPECT_EQ(d.find<QLineEdit>("scox")->text(), QString::number(s->left + (movesLeft ? 1 : 0)));
+        EXPECT_EQ(d.find<QLineEdit>("scoy")->text(), QString::number(s->top + (movesTop ? 1 : 0)));
+
+        d.dragHandle(c.k, -2 * c.out);
+        EXPECT_EQ(s->rect(), c.afterIn);
+    }
+}
+
+// Through the window the press lands on the handle widget itself, which keeps the pointer
+// while the position fields change under it.
+TEST(Arrange, HandlePressedThroughTheWindowKeepsThePointer)
+{
+    Designer d;
+    TKShape *s = d.insertShape(QPoint(100, 60));
+    d.selectWithHandles(*s);
+    d.dragHandleThroughWindow(0, QPoint(-30, -30));
+    EXPECT_EQ(s->rect(), QRect(70, 30, 95, 95));
+    d.dragHandleThroughWindow(4, QPoint(-20, -10));
+    EXPECT_EQ(s->rect(), QRect(70, 30, 75, 85));
+}
+
+TEST(Arrange, DraggedElementStaysUnderThePointerAfterMeetingAnEdge)
+{
+    PictureFixture f;  // 50 x 50 at (100, 40), grabbed 20 pixels in from its corner
+    f.drag({QPoint(120, 60), QPoint(420, 60), QPoint(200, 60)});
+    EXPECT_EQ(f.p->rect(), QRect(180, 40, 50, 50));
+    f.drag({QPoint(190, 50), QPoint(190, -100), QPoint(60, 80)});
+    EXPECT_EQ(f.p->rect(), QRect(50, 70, 50, 50));
+    // Past two edges at once, the element waits in the corner.
+    f.drag({QPoint(70, 80), QPoint(-50, 300)});
+    EXPECT_EQ(f.p->rect(), QRect(0, 139, 50, 50));
+}
+
+// The selection tool holds the element: other buttons neither select again through the
+// designer nor drag.
+TEST(Arrange, OtherButtonsOnTheHeldElementStayWithTheTool)
+{
+    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(int(b));
+        PictureFixture f;
+        ASSERT_TRUE(f.ctl->sort1().handlesVisible());
+        f.press(QPoint(120, 60), b);
+        mouseAt(f.canvas(), QEvent::MouseMove, f.global(QPoint(150, 90)));
+        f.release(QPoint(150, 90));
+        EXPECT_EQ(f.ctl->sort1().selectControl(), f.p);
+        EXPECT_TRUE(f.ctl->sort1().handlesVisible());
+        EXPECT_TRUE(f.find<QWidget>("scox")->isVisible());
+        EXPECT_EQ(f.p->rect(), QRect(100, 40, 50, 50));
+        // A press beside it still goes to the designer.
+        f.press(QPoint(300, 150), b);
+        EXPECT_FALSE(f.ctl->sort1().handlesVisible());
+    }
+}
+
 TEST(Arrange, ProportionalPictureFollowsOneStepBehindAndIgnoresCorners)
 {
     Designer d;

@@ -9,8 +9,8 @@ using namespace tessaly;
 using namespace tessaly::test;
 
 // A whole card composed through the window's own controls from the shipped clip art and
-// backgrounds, then each panel opened on its element. With TESSALY_SHOT_DIR set the window
-// pictures are written there (the documentation's screenshots).
+// backgrounds, then each panel opened on its element. (The documentation's pictures come from
+// the whole program instead: tools/docshots.sh.)
 TEST(ComposedCard, ShippedArtComposesIntoACardWithEachPanel)
 {
     const QDir assets(QStringLiteral(TESSALY_SOURCE_DIR "/assets"));
@@ -64,7 +64,6 @@ TEST(ComposedCard, ShippedArtComposesIntoACardWithEachPanel)
     EXPECT_EQ(d.card().count(), 8);
     EXPECT_EQ(d.card().stacking().first(), d.card().background());
 
-    const QString shots = qEnvironmentVariable("TESSALY_SHOT_DIR");
     const auto shoot = [&](const Element &e, QPoint inside, const char *panel, const char *file) {
         d.click(QPoint(330, 186));
         d.click(inside);
@@ -76,9 +75,6 @@ TEST(ComposedCard, ShippedArtComposesIntoACardWithEachPanel)
         const QImage shot = form.grab().toImage();
         // The card shows its background, not a blank canvas.
         EXPECT_NE(shot.pixelColor(form.ScrollBox1->geometry().center()), QColor(Qt::white)) << file;
-        if (!shots.isEmpty()) {
-            EXPECT_TRUE(shot.save(QDir(shots).filePath(QLatin1String(file)), "PNG"));
-        }
     };
     shoot(*name, QPoint(name->left + 10, name->top + 8), "sPanel1", "designer-text.png");
     shoot(*shape, QPoint(shape->left + 20, shape->top + 20), "sPanel3", "designer-shape.png");

@@ -11,8 +11,10 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace tessaly::test {
@@ -35,6 +37,21 @@ inline QByteArray pictureBytes(QSize size, const char *format = "BMP", QColor co
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, format);
+    return bytes;
+}
+
+// A small JPEG whose header claims another size: readers see that size before decoding.
+inline QByteArray jpegClaiming(QSize size)
+{
+    QByteArray bytes = pictureBytes(QSize(8, 8), "JPG");
+    for (int i = 2; i + 8 < bytes.size(); ++i)
+        if (uchar(bytes[i]) == 0xFF && (uchar(bytes[i + 1]) == 0xC0 || uchar(bytes[i + 1]) == 0xC2)) {
+            bytes[i + 5] = char(size.height() >> 8);
+            bytes[i + 6] = char(size.height() & 0xFF);
+            bytes[i + 7] = char(size.width() >> 8);
+            bytes[i + 8] = char(size.width() & 0xFF);
+            break;
+        }
     return bytes;
 }
 
@@ -80,29 +97,49 @@ struct Designer {
         press(p, b);
         release(p);
     }
-    // Drags from a point in one-pixel steps, as a hand on the mouse does.
-    void drag(QPoint from, QPoint to) const
+    // Moves the held mouse over the canvas in one-pixel steps, as a hand on the mouse does.
+    void moveTo(QPoint &p, QPoint to) const
     {
-        press(from);
-        QPoint p = from;
         while (p != to) {
             p += QPoint((to.x() > p.x()) - (to.x() < p.x()), (to.y() > p.y()) - (to.y() < p.y()));
             mouseAt(canvas(), QEvent::MouseMove, global(p));
         }
-        release(to);
     }
-    // Drags handle k by an offset in one-pixel steps.
+    // Press at the first point, move through the others, release at the last.
+    void drag(std::initializer_list<QPoint> path) const
+    {
+        QPoint p = *path.begin();
+        press(p);
+        for (QPoint to : path)
+            moveTo(p, to);
+        release(p);
+    }
+    void drag(QPoint from, QPoint to) const { drag({from, to}); }
+    // Where handle k lies over the canvas (its centre, in canvas coordinates).
+    QPoint handlePlace(int k) const
+    {
+        return canvas()->mapFrom(form.get(), ctl->sort1().handle(k)->geometry().center());
+    }
+    // Drags handle k by an offset with the events a mouse gives the canvas: a press at the
+    // handle's place, moves in one-pixel steps, the release.
     void dragHandle(int k, QPoint by) const
     {
-        QWidget *h = ctl->sort1().handle(k);
-        const QPoint start = h->mapToGlobal(QPoint(2, 2));
-        mouseAt(h, QEvent::MouseButtonPress, start);
+        const QPoint start = handlePlace(k);
+        drag({start, start + by});
+    }
+    // The same through the window, which routes each event to the widget under the pointer
+    // (the handle for the press) or to the one holding the mouse.
+    void dragHandleThroughWindow(int k, QPoint by) const
+    {
+        QWindow *w = form->windowHandle();
+        const QPoint start = canvas()->mapTo(form.get(), handlePlace(k));
+        QTest::mousePress(w, Qt::LeftButton, {}, start);
         QPoint d;
         while (d != by) {
             d += QPoint((by.x() > d.x()) - (by.x() < d.x()), (by.y() > d.y()) - (by.y() < d.y()));
-            mouseAt(h, QEvent::MouseMove, start + d);
+            QTest::mouseMove(w, start + d);
         }
-        mouseAt(h, QEvent::MouseButtonRelease, start + by);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, start + by);
     }
 
     template <class T> T *find(const char *name) const

@@ -145,15 +145,34 @@ TEST(Insertion, PictureDialogOutcomes)
     EXPECT_EQ(d.visiblePanel(), "sPanel4");
     EXPECT_TRUE(d.dialogs->texts("error").isEmpty()) << d.dialogs->texts("error").join(" / ").toStdString();
 
-    // A file that is no picture: reported, and the 50 x 50 element stays to be dealt with.
-    TKImage *broken = d.insertPicture(QPoint(20, 30), QStringLiteral("clipart/broken.jpg"));
-    ASSERT_EQ(d.dialogs->texts("error").size(), 1);
-    EXPECT_TRUE(d.dialogs->texts("error")[0].contains("broken.jpg"));
-    EXPECT_EQ(broken->rect(), QRect(20, 30, 50, 50));
-    EXPECT_TRUE(broken->picture.isNull());
-    EXPECT_EQ(d.ctl->mode(), DesignerMode::None);
-    d.click(QPoint(40, 50));
-    EXPECT_EQ(d.ctl->currentElement(), broken);
+    // A file that cannot be read: reported, and the card stays as it was, with nothing empty
+    // left on it to catch clicks.
+    d.dir.write("clipart/huge.jpg", jpegClaiming(QSize(12000, 9000)));
+    d.dir.write("backgrounds/broken.jpg", "not a picture either");
+    struct {
+        const char *file, *says;
+        bool background;
+    } failures[] = {{"clipart/broken.jpg", "is not a picture file", false},
+                    {"clipart/huge.jpg", "is too large", false},
+                    {"backgrounds/broken.jpg", "is not a picture file", true}};
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.file);
+        d.dialogs->shown.clear();
+        d.dialogs->fileAnswers.enqueue(d.dir.file(QLatin1String(f.file)));
+        d.clickButton(f.background ? "sBitBtn14" : "sBitBtn5");
+        if (!f.background)
+            d.click(QPoint(20, 30));
+        ASSERT_EQ(d.dialogs->texts("error").size(), 1);
+        EXPECT_TRUE(d.dialogs->texts("error")[0].contains(QLatin1String(f.says)))
+            << d.dialogs->texts("error")[0].toStdString();
+        EXPECT_EQ(d.card().count(), 1);
+        EXPECT_EQ(d.ctl->currentElement(), small);
+        EXPECT_EQ(d.ctl->mode(), DesignerMode::None);
+        d.click(QPoint(40, 50));
+        EXPECT_EQ(d.ctl->currentElement(), small);
+        EXPECT_FALSE(d.ctl->sort1().handlesVisible());
+    }
+    EXPECT_EQ(d.card().nextFreeName(QStringLiteral("KImage")), "KImage2");
 }
 
 TEST(PictureFile, FilterAndBankersRounding)

@@ -3,6 +3,8 @@
 #include "designer/effects_ui/EffectsPanelController.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
+#include <QSignalSpy>
 #include <QListWidget>
 #include <QSlider>
 
@@ -211,6 +213,15 @@ TEST(EffectsPanel, MetafileAndOtherElementsAreNeverChanged)
     ASSERT_EQ(f.ctl->currentElement(), meta);
     const QByteArray metaBytes = meta->picture.bytes();
 
+    // Nothing of the raster picture is left to preview or confirm, and the tools say why
+    // they are off.
+    EXPECT_TRUE(f.fx->previewBitmap().isEmpty());
+    EXPECT_FALSE(f.fx->savedCopy());
+    EXPECT_TRUE(f.view->pixmap().isNull());
+    EXPECT_TRUE(f.view->text().contains("rastrowych")) << f.view->text().toStdString();
+    const char *tools[] = {"effectslist", "TrackBar", "Button_APPLY", "AutoMatic", "sButton3", "sButton5"};
+    for (const char *name : tools)
+        EXPECT_FALSE(f.find<QWidget>(name)->isEnabled()) << name;
     f.choose(EffectKind::Invert);
     f.apply->click();
     f.find<QAbstractButton>("sButton3")->click();
@@ -218,11 +229,59 @@ TEST(EffectsPanel, MetafileAndOtherElementsAreNeverChanged)
     EXPECT_TRUE(meta->picture.isMetafile());
     EXPECT_EQ(meta->picture.bytes(), metaBytes);
     EXPECT_EQ(Fx::of(*raster), rasterPixels);
-    // The saved copy still belongs to the last raster picture.
+
+    // Back on the raster picture the tools return as they were.
+    f.click(QPoint(raster->left + 2, raster->top + 2));
+    ASSERT_EQ(f.ctl->currentElement(), raster);
+    for (const char *name : tools)
+        EXPECT_TRUE(f.find<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(f.view->text().isEmpty());
     EXPECT_EQ(*f.fx->savedCopy(), rasterPixels);
 
     TKLabel *text = f.insertText(QPoint(100, 100));
     ASSERT_EQ(f.ctl->currentElement(), text);
     f.find<QAbstractButton>("sButton3")->click();
     EXPECT_EQ(Fx::of(*raster), rasterPixels);
+}
+
+// One click is one choice; the focus alone chooses nothing; the keyboard chooses.
+TEST(EffectsPanel, ListChoosesOncePerClickAndNotOnFocus)
+{
+    Fx f;
+    f.insertPicture(QPoint(10, 10), QStringLiteral("clipart/grad.bmp"));
+    QSignalSpy chosen(f.fx.get(), &EffectsPanelController::effectChosen);
+    f.slider->setValue(40);
+
+    QFocusEvent byTab(QEvent::FocusIn, Qt::TabFocusReason), byWindow(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    for (QFocusEvent *e : {&byTab, &byWindow}) {
+        QApplication::sendEvent(f.list, e);
+        EXPECT_EQ(chosen.count(), 0);
+        EXPECT_EQ(f.fx->chosenEffect(), -1);
+        EXPECT_EQ(f.slider->value(), 40);
+    }
+
+    const QRect item = f.list->visualItemRect(f.list->item(int(EffectKind::Mosaic)));
+    EXPECT_EQ(item.height(), 16);
+    QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, item.center());
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen[0][0].toInt(), int(EffectKind::Mosaic));
+    EXPECT_EQ(f.fx->chosenEffect(), int(EffectKind::Mosaic));
+    EXPECT_EQ(f.slider->value(), 1);
+    // The same item clicked again is chosen again, once.
+    f.slider->setValue(30);
+    QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(chosen.count(), 2);
+    EXPECT_EQ(f.slider->value(), 1);
+
+    QTest::keyClick(f.list, Qt::Key_Down);
+    ASSERT_EQ(chosen.count(), 3);
+    EXPECT_EQ(f.fx->chosenEffect(), int(EffectKind::Mosaic) + 1);
+    QTest::keyClick(f.list, Qt::Key_Shift);  // moves nothing
+    EXPECT_EQ(chosen.count(), 3);
+
+    // The slider moves by one for a page as for a step.
+    EXPECT_EQ(f.slider->pageStep(), 1);
+    f.slider->setFocus();
+    QTest::keyClick(f.slider, Qt::Key_PageUp);
+    EXPECT_EQ(f.slider->value(), 2);
 }

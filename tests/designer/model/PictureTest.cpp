@@ -83,6 +83,40 @@ TEST(Picture, FromImageIsA24BitBitmap)
     EXPECT_EQ(p.image().pixel(0, 0), qRgb(255, 255, 255)) << "transparency becomes white";
 }
 
+// A photo of 48 megapixels decodes although it needs more memory than Qt allows by itself;
+// a header beyond 100 megapixels is refused before anything is decoded.
+TEST(Picture, LargePhotosDecodeUpToTheLimit)
+{
+    QImage big(8000, 6000, QImage::Format_RGB32);
+    big.fill(QColor(200, 120, 40));
+    QByteArray jpeg = encoded(big, "JPG");
+    big = QImage();
+    ASSERT_FALSE(jpeg.isEmpty());
+    const Picture p = Picture::fromFileBytes(jpeg);
+    ASSERT_FALSE(p.isNull());
+    EXPECT_EQ(p.size(), QSize(8000, 6000));
+    EXPECT_FALSE(Picture::isTooLarge(jpeg));
+
+    struct {
+        QSize claimed;
+        bool tooLarge;
+    } headers[] = {{{10000, 10000}, false}, {{10000, 10001}, true}, {{12000, 9000}, true}};
+    for (const auto &h : headers) {
+        QByteArray bytes = encoded(sample(8, 8), "JPG");
+        const int sof = bytes.indexOf("\xFF\xC0");
+        ASSERT_GT(sof, 0);
+        bytes[sof + 5] = char(h.claimed.height() >> 8);
+        bytes[sof + 6] = char(h.claimed.height() & 0xFF);
+        bytes[sof + 7] = char(h.claimed.width() >> 8);
+        bytes[sof + 8] = char(h.claimed.width() & 0xFF);
+        EXPECT_EQ(Picture::isTooLarge(bytes), h.tooLarge) << h.claimed.width() << "x" << h.claimed.height();
+        if (h.tooLarge) {
+            EXPECT_TRUE(Picture::fromFileBytes(bytes).isNull());
+            EXPECT_FALSE(Picture::fromClassData(QStringLiteral("TJPEGImage"), bytes).isDecoded());
+        }
+    }
+}
+
 TEST(Picture, InsertedPictureTakesItsSizeThenFits)
 {
     Card card(kCard90x50);
