@@ -290,13 +290,18 @@ bool EmfPaintEngine::end()
     put(0);  // palette entries
     put(uint32_t(sz.width()));
     put(uint32_t(sz.height()));
-    put(uint32_t(qRound(sz.width() * 25.4 / dpi)));
-    put(uint32_t(qRound(sz.height() * 25.4 / dpi)));
+    // With a frame given (a print page), the reference device is exactly that paper, so a
+    // player maps the frame onto the pixels without a rounding drift across the page.
+    const bool paperFrame = m_dev->m_frame.isValid();
+    const QSizeF micrometers = paperFrame ? QSizeF(frame.width() * 10.0, frame.height() * 10.0)
+                                          : QSizeF(sz.width() * 25400.0 / dpi, sz.height() * 25400.0 / dpi);
+    put(uint32_t(qRound(micrometers.width() / 1000)));
+    put(uint32_t(qRound(micrometers.height() / 1000)));
     put(0);  // no pixel format
     put(0);
     put(0);  // not OpenGL
-    put(uint32_t(qRound(sz.width() * 25400.0 / dpi)));
-    put(uint32_t(qRound(sz.height() * 25400.0 / dpi)));
+    put(uint32_t(qRound(micrometers.width())));
+    put(uint32_t(qRound(micrometers.height())));
     for (QChar c : desc) {
         const uint16_t le = qToLittleEndian(c.unicode());
         head.append(reinterpret_cast<const char *>(&le), 2);
