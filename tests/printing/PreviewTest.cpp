@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -364,4 +365,66 @@ TEST_F(PreviewTest, PaperViewShowsTheCutMarksPixelExactAtFullSizeAndRendersOnlyO
     preview()->setZoom(90);
     paper->repaint();
     EXPECT_EQ(paper->renderCount(), renders + 1);
+}
+
+TEST(PreviewOfARealCard, TenUpSheetShowsEveryCardOnTheWholePage)
+{
+    // A card as a user makes it: a shipped background, a clip-art picture, a drawing and texts,
+    // on the first ten-up stock of the 90 x 50 layouts.
+    auto asset = [](const char *name) {
+        QFile f(QStringLiteral(TESSALY_SOURCE_DIR "/assets/") + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    TempDir dir;
+    dir.write("ust90x50.opt", asset("ust90x50.opt"));
+    ScopedScriptedDialogs dialogs;
+    CardDocument document{kCard90x50};
+    Card &card = document.card();
+    card.insertBackground(Picture::fromFileBytes(asset("backgrounds/fale.jpg")));
+    card.insertPicture(Picture::fromFileBytes(asset("clipart/telefon.emf")), QPoint(12, 118))->setRect(QRect(12, 118, 48, 48));
+    const struct { const char *text; int x, y, points; bool bold; } lines[] = {
+        {"Anna Nowak", 120, 22, 16, true}, {"Projektantka wnętrz", 120, 52, 9, false},
+        {"tel. 601 234 567", 120, 110, 9, false}, {"anna.nowak@pracownia.pl", 120, 128, 9, false},
+        {"ul. Lipowa 7, 31-000 Kraków", 120, 146, 9, false},
+    };
+    for (const auto &l : lines) {
+        TKLabel *t = card.insertText(QPoint(l.x, l.y));
+        CardFont f = t->font();
+        f.setSize(l.points);
+        f.setStyle(fsBold, l.bold);
+        f.color = rgbColor(20, 40, 90);
+        t->setFont(f);
+        t->transparent = true;
+        t->setCaption(QString::fromUtf8(l.text));
+    }
+    TForm2 setup(dir.path());
+    setup.showForCanvasWidth(340);
+    setup.findChild<QListWidget *>(QStringLiteral("sListBox1"))->setCurrentRow(0);
+    setup.findChild<QCheckBox *>(QStringLiteral("scznc"))->setChecked(true);
+    setup.close();
+    TMainForm form(dir.path());
+    form.setSources(&document, &setup);
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(1280, 1000);
+    form.CreatePages();
+    form.show();
+    QApplication::processEvents();
+
+    TPrintPreview *preview = form.printPreview();
+    ASSERT_EQ(preview->pageCount(), 1);
+    EXPECT_EQ(preview->paper().size, QSize(794, 1123));
+    EXPECT_EQ(preview->zoomState(), ZoomState::ToFit);
+    EXPECT_FALSE(preview->canScroll());
+    const QImage shot = form.grab().toImage();
+    if (qEnvironmentVariableIsSet("TESSALY_SCREENSHOT_PREVIEW"))
+        shot.save(qEnvironmentVariable("TESSALY_SCREENSHOT_PREVIEW"));
+    // Every cell shows the card's blue background, scaled to the whole page.
+    const double scale = preview->zoom() / 100.0;
+    const QPoint paper = preview->paperView()->mapTo(&form, QPoint(2, 2));
+    for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 5; ++r) {
+            const QPoint cell = cellOrigin(setup.currentLayout(), c, r) + QPoint(300, 180);
+            const QColor seen = shot.pixelColor(paper + QPoint(int(cell.x() * scale), int(cell.y() * scale)));
+            EXPECT_GT(seen.blue(), seen.red() + 40) << c << "," << r;
+        }
 }
