@@ -152,6 +152,8 @@ void TMainForm::showPreview()
     showMaximized();
     raise();
     activateWindow();
+    // The keys of the preview box work at once.
+    PrintPreview_->setFocus(Qt::OtherFocusReason);
 }
 
 bool TMainForm::event(QEvent *event)
