@@ -2,11 +2,19 @@
 #include "platform/widgets/BitBtn.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/Panel.h"
-#include "printing/ui/PaperView.h"
+#include "designer/model/CardDocument.h"
+#include "platform/dialogs/Dialogs.h"
+#include "printing/page/PageComposer.h"
+#include "printing/page/TMetafileList.h"
+#include "printing/ui/TForm2.h"
+#include "printing/ui/TPrintPreview.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QTabBar>
 
 namespace tessaly {
@@ -30,13 +38,15 @@ QFrame *separator(QWidget *parent)
 TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowSystemMenuHint),
-      programDir_(programDir)
+      programDir_(programDir),
+      printerInstalled_([] { return !QPrinterInfo::availablePrinterNames().isEmpty(); })
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tessaly"));
     setFont(interfaceFont());
     resize(1024, 700);  // the size it returns to if the window manager un-maximizes it
     setWindowState(Qt::WindowMaximized);
+    setWindowModality(Qt::ApplicationModal);
 
     auto *toolbar = new Panel(this);
     toolbar->setFixedHeight(42);
@@ -47,7 +57,7 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     sLabel1_ = named(new QLabel(QStringLiteral("Zoom :"), toolbar), "sLabel1");
     ZoomComboBox_ = named(new QComboBox(toolbar), "ZoomComboBox");
     ZoomComboBox_->addItems({QStringLiteral("%100"), QStringLiteral("Cała strona")});
-    ZoomComboBox_->setCurrentIndex(1);  // the preview starts by showing the whole page
+    ZoomComboBox_->setCurrentIndex(-1);
     ZoomComboBox_->setFixedWidth(110);
 
     Printbutton_ = named(new BitBtn(Glyph::Print, QStringLiteral("Drukuj..."), toolbar), "Printbutton");
@@ -81,7 +91,12 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     bar->addWidget(sComboBox1_);
     bar->addStretch(1);
 
-    PrintPreview_ = named(new PaperView(this), "PrintPreview");
+    PrintPreview_ = named(new TPrintPreview(this), "PrintPreview");
+    // The zoom box shows the preview's zoom as it starts, and only then.
+    if (PrintPreview_->zoomState() == TPrintPreview::ZoomState::ToFit)
+        ZoomComboBox_->setCurrentIndex(1);
+    else if (PrintPreview_->zoomState() == TPrintPreview::ZoomState::Other && PrintPreview_->zoom() == 100)
+        ZoomComboBox_->setCurrentIndex(0);
 
     auto *tabStrip = new Panel(this);
     tabStrip->setFixedHeight(34);
@@ -104,5 +119,107 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     main->addWidget(toolbar);
     main->addWidget(PrintPreview_, 1);
     main->addWidget(tabStrip);
+
+    connect(PrintPreview_, &TPrintPreview::beginDoc, this, &TMainForm::PrintPreviewBeginDoc);
+    connect(PrintPreview_, &TPrintPreview::endDoc, this, &TMainForm::PrintPreviewEndDoc);
+    connect(PrintPreview_, &TPrintPreview::changed, this, &TMainForm::PrintPreviewChange);
+    connect(ZoomComboBox_, &QComboBox::activated, this, &TMainForm::ZoomComboBoxChange);
+    connect(sComboBox1_, &QComboBox::activated, this, &TMainForm::ZoomComboBoxChange);
+    connect(PageNavigator_, &QTabBar::currentChanged, this, &TMainForm::PageNavigatorChange);
+}
+
+void TMainForm::setSources(const CardDocument *document, const TForm2 *sheetSetup)
+{
+    document_ = document;
+    sheetSetup_ = sheetSetup;
+}
+
+void TMainForm::CreatePages()
+{
+    if (!document_ || !sheetSetup_)
+        return;
+    PrintPreview_->applyLayoutPaper(sheetSetup_->currentLayout());
+    guarded(this, [&] { PrintPreview_->compose([this](QPainter &p) { DrawCards(p); }); });
+}
+
+void TMainForm::DrawCards(QPainter &painter)
+{
+    drawPage(painter, document_->card(), sheetSetup_->currentLayout(), sheetSetup_->cutMarks());
+}
+
+void TMainForm::showPreview()
+{
+    showMaximized();
+    raise();
+    activateWindow();
+    // The keys of the preview box work at once.
+    PrintPreview_->setFocus(Qt::OtherFocusReason);
+}
+
+bool TMainForm::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        // The first activation shows the window at once and composes the page again.
+        activated_ = true;
+        repaint();
+        CreatePages();
+    }
+    return handled;
+}
+
+void TMainForm::enableFor(bool idle)
+{
+    const bool pages = PrintPreview_->pageCount() > 0;
+    Printbutton_->setEnabled(idle && pages && printerInstalled_());
+    SaveButton2_->setEnabled(idle && pages);
+}
+
+void TMainForm::PrintPreviewBeginDoc()
+{
+    Printbutton_->setEnabled(false);
+    SaveButton2_->setEnabled(false);
+    LoadButton2_->setEnabled(false);
+}
+
+void TMainForm::PrintPreviewEndDoc()
+{
+    LoadButton2_->setEnabled(true);
+    enableFor(true);
+}
+
+void TMainForm::PrintPreviewChange()
+{
+    syncingTabs_ = true;
+    const int pages = PrintPreview_->pageCount();
+    while (PageNavigator_->count() < pages)
+        PageNavigator_->addTab(QString::number(PageNavigator_->count() + 1));
+    while (PageNavigator_->count() > pages)
+        PageNavigator_->removeTab(PageNavigator_->count() - 1);
+    PageNavigator_->setCurrentIndex(PrintPreview_->currentPage() - 1);
+    syncingTabs_ = false;
+    if (PrintPreview_->state() != TPrintPreview::DocState::Idle) {
+        // The window stays painted while a page is built, but takes no input that could act on
+        // the half-built page.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else {
+        enableFor(true);
+    }
+}
+
+void TMainForm::PageNavigatorChange(int index)
+{
+    if (!syncingTabs_ && index >= 0)
+        PrintPreview_->setCurrentPage(index + 1);
+}
+
+void TMainForm::ZoomComboBoxChange()
+{
+    // Also run by the export format box: both re-apply the zoom box's choice.
+    switch (ZoomComboBox_->currentIndex()) {
+    case 0: PrintPreview_->setZoom(100); break;
+    case 1: PrintPreview_->setZoomState(TPrintPreview::ZoomState::ToFit); break;
+    default: break;
+    }
 }
 }  // namespace tessaly
