@@ -1,6 +1,7 @@
 #include "designer/editing/PictureFile.h"
 
 #include "platform/core/FileIo.h"
+#include "platform/core/UiTexts.h"
 #include "platform/core/IoError.h"
 
 #include <QFileInfo>
@@ -30,7 +31,7 @@ Picture readPictureFile(const QString &path)
     const QByteArray bytes = readWholeFile(path);
     Picture picture = Picture::fromFileBytes(bytes);
     if (picture.isNull())
-        throw IoError(0, QStringLiteral("%1 is not a picture file this program can read").arg(QFileInfo(path).fileName()));
+        throw IoError(0, uiText(UiText::NotAPicture).arg(QFileInfo(path).fileName()));
     return picture;
 }
 
