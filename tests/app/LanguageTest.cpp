@@ -235,3 +235,47 @@ TEST(LanguageFiles, EveryControlThatShowsTextCarriesItsName)
         }
     }
 }
+
+TEST(LanguageFiles, ShippedFilesAreCompleteAndNameHelpThatExists)
+{
+    const QString assets = QStringLiteral(TESSALY_SOURCE_DIR "/assets");
+    const QRegularExpression polishLetters(QString::fromUtf8("[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]"));
+    for (const char *language : {"Polski", "English"}) {
+        Program p(language);
+        QFile shipped(assets + "/lng/" + language + ".lng");
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << language;
+        const QByteArray bytes = shipped.readAll();
+        p.dir.write(QStringLiteral("lng/%1.lng").arg(language), bytes);
+        TForm1 *form = p.start();
+        // Nothing was missing, so nothing was written.
+        EXPECT_EQ(p.dir.read(QStringLiteral("lng/%1.lng").arg(language)), bytes) << language;
+        EXPECT_TRUE(p.dialogs->shown.isEmpty()) << language;
+
+        // Every language string has a text of its own; the four help files exist and are RTF.
+        for (int n : {1, 2, 3, 5, 6, 7, 8, 9, 38, 39, 42, 43})
+            EXPECT_NE(form->languageString(n), QStringLiteral("Label%1").arg(n)) << language << n;
+        for (int n = 10; n <= 13; ++n) {
+            QFile help(assets + "/pomoc/" + form->languageString(n));
+            ASSERT_TRUE(help.open(QIODevice::ReadOnly)) << language << n;
+            EXPECT_TRUE(help.readAll().startsWith("{\\rtf1")) << language << n;
+        }
+        EXPECT_TRUE(form->sPanel7->sWebLabel1->url().startsWith("https://")) << language;
+        const QStringList effects = effectItems(form);
+        EXPECT_EQ(effects.size(), 21);
+        EXPECT_EQ(QSet<QString>(effects.begin(), effects.end()).size(), 21) << language;
+
+        // An English interface shows no Polish text, in the windows or in the messages.
+        if (QLatin1String(language) == QLatin1String("English")) {
+            const IniFile ini = IniFile::fromBytes(bytes);
+            for (const QString &section : ini.sectionNames())
+                for (const QString &key : ini.keys(section))
+                    EXPECT_FALSE(ini.value(section, key)->contains(polishLetters)) << section.toStdString() << " " << key.toStdString();
+            for (int i = 0; i < int(UiText::Count); ++i)
+                EXPECT_FALSE(uiText(UiText(i)).contains(polishLetters)) << i;
+            EXPECT_EQ(effects.first(), "Blur (Gaussian)");
+        } else {
+            EXPECT_EQ(uiText(UiText::NotAPicture).arg("a.txt"), QString::fromUtf8("a.txt nie jest plikiem obrazu, który ten program potrafi odczytać"));
+            EXPECT_EQ(effects.first(), "Rozmycie (Gaussian)");
+        }
+    }
+}

@@ -189,13 +189,18 @@ QTextBlockFormat Reader::blockFormat() const
     f.setTextIndent(twipsToPixels(p.first));
     f.setTopMargin(twipsToPixels(p.before));
     f.setBottomMargin(twipsToPixels(p.after));
+    // Rich text measures tab stops from the page margin, the layout from where the first line
+    // starts (the left indent plus the first-line indent); tabs serve the first line of list
+    // items above all.
+    const int lineStart = p.left + p.first;
     QList<QTextOption::Tab> tabs;
     for (int t : p.tabs)
-        tabs << QTextOption::Tab(twipsToPixels(t), QTextOption::LeftTab);
+        if (t > lineStart)
+            tabs << QTextOption::Tab(twipsToPixels(t - lineStart), QTextOption::LeftTab);
     // A hanging indent without its tab stop (a list item): the text after the bullet's tab
     // starts at the indent, as the word processors show it.
-    if (tabs.isEmpty() && p.first < 0 && p.left > 0)
-        tabs << QTextOption::Tab(twipsToPixels(p.left), QTextOption::LeftTab);
+    if (p.tabs.isEmpty() && p.first < 0)
+        tabs << QTextOption::Tab(twipsToPixels(-p.first), QTextOption::LeftTab);
     f.setTabPositions(tabs);
     return f;
 }

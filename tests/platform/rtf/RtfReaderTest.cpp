@@ -80,7 +80,7 @@ TEST(RtfReader, ReadsWhatLibreOfficeWriterSaves)
     EXPECT_EQ(item.leftMargin(), 47);
     EXPECT_EQ(item.textIndent(), -19);
     ASSERT_EQ(item.tabPositions().size(), 1);
-    EXPECT_EQ(item.tabPositions()[0].position, 47);
+    EXPECT_EQ(item.tabPositions()[0].position, 19);  // measured from where the first line starts
 }
 
 TEST(RtfReader, ReadsCodePage1250BytesSymbolBulletsAndUnicodeSkips)
