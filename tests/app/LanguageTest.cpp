@@ -10,7 +10,10 @@
 #include "shell/language/Translatable.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
@@ -278,4 +281,23 @@ TEST(LanguageFiles, ShippedFilesAreCompleteAndNameHelpThatExists)
             EXPECT_EQ(effects.first(), "Rozmycie (Gaussian)");
         }
     }
+}
+
+TEST(LanguageFiles, ControlsMadeLaterJoinTheSectionOfTheirWindow)
+{
+    Program p;
+    p.dir.write("lng/Polski.lng", "[Form1]\r\nlateButton=Late text\r\nlateButtonhint=Late hint\r\n");
+    TForm1 *form = p.start();
+    // A dialog the designer builds when it is first needed, after the language was loaded.
+    auto *dialog = new QDialog(form);
+    auto *late = new QPushButton(QString::fromUtf8("Późny"), dialog);
+    late->setObjectName("lateButton");
+    auto *other = new QCheckBox(QString::fromUtf8("Inny"), dialog);
+    other->setObjectName("lateOther");
+    translateLateControls(form);
+    EXPECT_EQ(late->text(), "Late text");
+    EXPECT_EQ(late->toolTip(), "Late hint");
+    const IniFile ini = IniFile::fromBytes(p.dir.read("lng/Polski.lng"));
+    EXPECT_EQ(ini.value("Form1", "lateOther"), QString::fromUtf8("Inny"));
+    EXPECT_TRUE(p.dialogs->shown.isEmpty());
 }

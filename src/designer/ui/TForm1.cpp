@@ -214,8 +214,7 @@ void TForm1::slngChange(int index)
         file = languageFile(box->currentText());
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
-    if (hooks_.loadLanguage)
-        runStep([this, file] { hooks_.loadLanguage(*this, file); });
+    loadLanguage(file);
     refreshAfterLanguage();
 }
 
@@ -334,8 +333,8 @@ void TForm1::firstShow()
     // 2. The saved language. Only a plain name inside lng is loaded: a settings file cannot
     //    make the program read or create a file elsewhere.
     const QString file = languageFile(settings_.value(SettingsLines::kLanguageLine));
-    if (hooks_.loadLanguage && !file.isEmpty())
-        runStep([this, file] { hooks_.loadLanguage(*this, file); });
+    if (!file.isEmpty())
+        loadLanguage(file);
     // 3-5. The effects list, the web link, the grid headings.
     refreshAfterLanguage();
 }
@@ -347,6 +346,14 @@ void TForm1::refreshAfterLanguage()
     refreshWebLink();
     if (hooks_.refreshGridHeadings)
         runStep([this] { hooks_.refreshGridHeadings(*this); });
+}
+
+void TForm1::loadLanguage(const QString &file)
+{
+    if (!hooks_.loadLanguage)
+        return;
+    runStep([this, file] { hooks_.loadLanguage(*this, file); });
+    // The messages outside the windows speak the language just loaded.
     for (int i = 0; i < int(UiText::Count); ++i) {
         const int n = SettingsPanel::kFirstMessageString + i;
         const QString text = languageString(n);

@@ -68,7 +68,7 @@ public:
     // The web link from the language strings Label42 and Label43.
     void refreshWebLink();
     // The copies of language strings the program keeps elsewhere, taken again after a language
-    // file was loaded: the effects list, the web link, the grid headings, the message texts.
+    // file was loaded: the effects list, the web link, the grid headings.
     void refreshAfterLanguage();
     // The file of a language in lng: "<name>.lng", or the entry whose extension differs only in
     // case; empty when the name is not a plain file name.
@@ -114,6 +114,8 @@ private:
     // Shows or hides the help view and loads the help file named by language string LabelN.
     void showHelp(int labelNumber);
     void connectSettingsPanel();
+    // Loads a language file over every window; the message texts follow it.
+    void loadLanguage(const QString &file);
 
     QString programDir_;
     Hooks hooks_;

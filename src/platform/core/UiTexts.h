@@ -6,6 +6,8 @@ namespace tessaly {
 // reports the program adds. They follow the interface language: after a language file is
 // loaded the application copies the matching language strings here. Until then they are the
 // built-in texts below.
+// A new message takes an entry before Count, its text in builtInUiText, the next language
+// string on the settings panel (its Polish text) and a line in each language file.
 enum class UiText : int {
     FileNotFound,
     PathNotFound,

@@ -46,10 +46,15 @@ void apply(const IniFile &ini, const QString &section, const QList<Translatable>
                     c->setHint(*value);
     }
 }
-}  // namespace
-
-void loadLanguageFile(const QString &file, const QList<QWidget *> &windows, QWidget *dialogParent)
+QString &lastFile()
 {
+    static QString file;
+    return file;
+}
+
+void load(const QString &file, const QList<QWidget *> &windows, QWidget *dialogParent, bool warn)
+{
+    lastFile() = file;
     IniFile ini;
     bool readable = true;
     try {
@@ -57,7 +62,7 @@ void loadLanguageFile(const QString &file, const QList<QWidget *> &windows, QWid
     } catch (const IoError &) {
         readable = false;
     }
-    if (!readable)
+    if (!readable && warn)
         Dialogs::instance().warning(dialogParent, QString::fromLatin1(kLanguageFileMissingText));
 
     QList<QList<Translatable>> controls;
@@ -84,4 +89,18 @@ void loadLanguageFile(const QString &file, const QList<QWidget *> &windows, QWid
             if (windows[i] && windows[i]->objectName() == section)
                 apply(ini, section, controls[i]);
 }
+}  // namespace
+
+void loadLanguageFile(const QString &file, const QList<QWidget *> &windows, QWidget *dialogParent)
+{
+    load(file, windows, dialogParent, true);
+}
+
+void translateLateControls(QWidget *window)
+{
+    if (window && !lastFile().isEmpty())
+        load(lastFile(), {window}, window, false);
+}
+
+QString lastLanguageFile() { return lastFile(); }
 }  // namespace tessaly

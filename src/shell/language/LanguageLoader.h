@@ -17,6 +17,12 @@ namespace tessaly {
 // An existing file that cannot be read is not written over.
 void loadLanguageFile(const QString &file, const QList<QWidget *> &windows, QWidget *dialogParent);
 
+// For controls made after the language was loaded (a dialog a window builds when it is first
+// needed): runs completion and apply for that window again with the file loaded last, without
+// the warning. Does nothing before any language file was loaded.
+void translateLateControls(QWidget *window);
+QString lastLanguageFile();
+
 inline constexpr char kLanguageFileMissingText[] =
     "WARNING!!!\r\n Language File Not Found! Its now creating a new!";
 }  // namespace tessaly
