@@ -64,6 +64,19 @@ std::optional<QString> iniKeyOf(const QByteArray &line)
     return fromCp1250(trimmed(line.left(eq)));
 }
 
+IniFile::Line IniFile::makeLine(const QByteArray &text, const QByteArray &eol)
+{
+    Line line{text, eol, Kind::Other, QString()};
+    if (auto h = headerOf(text)) {
+        line.kind = Kind::Header;
+        line.name = *h;
+    } else if (auto k = iniKeyOf(text)) {
+        line.kind = Kind::Key;
+        line.name = *k;
+    }
+    return line;
+}
+
 IniFile IniFile::fromBytes(const QByteArray &bytes)
 {
     IniFile ini;
@@ -73,13 +86,14 @@ IniFile IniFile::fromBytes(const QByteArray &bytes)
         qsizetype i = start;
         while (i < n && bytes[i] != '\r' && bytes[i] != '\n')
             ++i;
-        Line line{bytes.mid(start, i - start), QByteArray()};
+        const QByteArray text = bytes.mid(start, i - start);
+        QByteArray eol;
         if (i < n) {
             const qsizetype eolLen = (bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n') ? 2 : 1;
-            line.eol = bytes.mid(i, eolLen);
+            eol = bytes.mid(i, eolLen);
             i += eolLen;
         }
-        ini.lines_.append(line);
+        ini.lines_.append(makeLine(text, eol));
         start = i;
     }
     return ini;
@@ -97,15 +111,15 @@ QStringList IniFile::sectionNames() const
 {
     QStringList names;
     for (const Line &l : lines_)
-        if (const auto h = headerOf(l.text))
-            names << *h;
+        if (l.kind == Kind::Header)
+            names << l.name;
     return names;
 }
 
 int IniFile::findSection(const QString &section) const
 {
     for (int i = 0; i < lines_.size(); ++i)
-        if (const auto h = headerOf(lines_[i].text); h && sameName(*h, section))
+        if (lines_[i].kind == Kind::Header && sameName(lines_[i].name, section))
             return i;
     return -1;
 }
@@ -113,7 +127,7 @@ int IniFile::findSection(const QString &section) const
 int IniFile::sectionEnd(int header) const
 {
     int i = header + 1;
-    while (i < lines_.size() && !headerOf(lines_[i].text))
+    while (i < lines_.size() && lines_[i].kind != Kind::Header)
         ++i;
     return i;
 }
@@ -122,7 +136,7 @@ int IniFile::findKey(int header, const QString &key) const
 {
     const int end = sectionEnd(header);
     for (int i = header + 1; i < end; ++i)
-        if (const auto k = iniKeyOf(lines_[i].text); k && sameName(*k, key))
+        if (lines_[i].kind == Kind::Key && sameName(lines_[i].name, key))
             return i;
     return -1;
 }
@@ -135,8 +149,8 @@ QStringList IniFile::keys(const QString &section) const
         return out;
     const int end = sectionEnd(header);
     for (int i = header + 1; i < end; ++i)
-        if (const auto k = iniKeyOf(lines_[i].text))
-            out << *k;
+        if (lines_[i].kind == Kind::Key)
+            out << lines_[i].name;
     return out;
 }
 
@@ -168,8 +182,8 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
         // A last line without a break gets one, so the header starts a line of its own.
         if (!lines_.isEmpty() && lines_.back().eol.isEmpty())
             lines_.back().eol = "\r\n";
-        lines_.append({'[' + toCp1250(section) + ']', "\r\n"});
-        lines_.append({text, "\r\n"});
+        lines_.append(makeLine('[' + toCp1250(section) + ']', "\r\n"));
+        lines_.append(makeLine(text, "\r\n"));
         return;
     }
     if (const int at = findKey(header, key); at >= 0) {
@@ -185,6 +199,6 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
         --insertAt;
     if (lines_[insertAt - 1].eol.isEmpty())
         lines_[insertAt - 1].eol = "\r\n";
-    lines_.insert(insertAt, {text, "\r\n"});
+    lines_.insert(insertAt, makeLine(text, "\r\n"));
 }
 }  // namespace tessaly

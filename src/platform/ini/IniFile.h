@@ -41,10 +41,14 @@ public:
     bool isModified() const { return modified_; }
 
 private:
+    enum class Kind { Other, Header, Key };
     struct Line {
         QByteArray text;  // without its line break
         QByteArray eol;   // "\r\n", "\n", "\r" or empty for a last line without one
+        Kind kind = Kind::Other;
+        QString name;     // the section or key name, decoded once
     };
+    static Line makeLine(const QByteArray &text, const QByteArray &eol);
     // Index of the header of the first matching section, or -1.
     int findSection(const QString &section) const;
     // One past the last line of the section whose header is at `header`.
