@@ -1,4 +1,4 @@
-#include "app/settings/SettingsLines.h"
+#include "shell/settings/SettingsLines.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -198,7 +198,8 @@ TEST(Startup, BadSettingsFilesNeverStopStartUp)
         {"one line", "Tessaly= ustawienia\r\n", 1},
         {"empty", "", 1},
         {"no equals", "abc\r\ndef\r\nghi\r\n", 0},
-        {"long lines", longLine + "\r\n" + longLine + "=" + longLine + "\r\n=" + longLine + "\r\n", 0},
+        // The language named cannot have a file: creating it fails and is reported.
+        {"long lines", longLine + "\r\n" + longLine + "=" + longLine + "\r\n=" + longLine + "\r\n", 1},
         {"bad Windows-1250 bytes and a NUL", QByteArray("\x81\x83=\x88\x90\r\nj=\x98\x81\x00\xff\r\nw=\x83\x90\r\n\xff\xfe", 23), 0},
         {"path in names", "a= ustawienia\r\nb=../../etc/passwd\r\nc=../skins/Morze\r\n", 0},
     };

@@ -288,7 +288,7 @@ void DesignerController::insertShape(QPoint at)
 
 QString DesignerController::askPictureFile(const QString &directory)
 {
-    const QString chosen = Dialogs::instance().openFile(&form_, QString(), form_.programFile(directory),
+    const QString chosen = Dialogs::instance().openFile(&form_, form_.OpenPictureDialog1->title(), form_.programFile(directory),
                                                         dialogFilter(QLatin1String(kPictureFilter)));
     form_.sPanel2->update();
     // A cancelled dialog, or a name that names no file, inserts nothing.

@@ -1,6 +1,7 @@
 #include "designer/editing/PictureFile.h"
 
 #include "platform/core/FileIo.h"
+#include "platform/core/UiTexts.h"
 #include "platform/core/IoError.h"
 
 #include <QFileInfo>
@@ -35,7 +36,7 @@ Picture readPictureFile(const QString &path)
             throw IoError(0, QStringLiteral("%1 is too large: pictures of up to %2 megapixels can be read")
                                  .arg(name)
                                  .arg(Picture::kMaxPixels / 1'000'000));
-        throw IoError(0, QStringLiteral("%1 is not a picture file this program can read").arg(name));
+        throw IoError(0, uiText(UiText::NotAPicture).arg(name));
     }
     return picture;
 }

@@ -34,6 +34,7 @@ PicturePanel::PicturePanel(QWidget *parent) : Panel(parent)
     ProEffectImage = make<QLabel>(this, "ProEffectImage", 8, 256, 169, 121);
     // The preview is stretched over the whole view, proportions not kept.
     ProEffectImage->setScaledContents(true);
+    ProEffectImage->setProperty("translatable", false);  // a picture, never a text
 
     sButton3 = button(this, "sButton3", 8, 384, 81, 33, QStringLiteral("Zatwierdź zmiany"), QStringLiteral("Zatwierdź zmiany"));
     sButton5 = button(this, "sButton5", 96, 384, 81, 33, QStringLiteral("Anuluj zmiany"), QStringLiteral("Anuluj zmiany"));

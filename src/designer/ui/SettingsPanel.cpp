@@ -5,6 +5,7 @@
 #include "platform/widgets/Glyphs.h"
 
 #include <QLinearGradient>
+#include <iterator>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -96,6 +97,31 @@ SettingsPanel::SettingsPanel(QWidget *parent) : Panel(parent)
         const QString name = QStringLiteral("Label%1").arg(n);
         auto *l = new QLabel(n >= 42 ? QStringLiteral("Label41") : name, this);
         l->setObjectName(name);
+        l->move(8, 8);
+        l->setVisible(false);
+        languageLabels.append(l);
+    }
+    // Strings the program added: built-in Polish, like every other interface text.
+    const char *const added[] = {
+        "pl",
+        "Nie znaleziono pliku",
+        "Nie znaleziono ścieżki",
+        "Zbyt wiele otwartych plików",
+        "Odmowa dostępu do pliku",
+        "Odczyt poza końcem pliku",
+        "Dysk jest pełny",
+        "Nieprawidłowa nazwa pliku",
+        "Błąd wejścia/wyjścia %1",
+        "Plik ustawień ustawienia.opt jest niekompletny",
+        "Plik ustawień ustawienia.opt jest pusty",
+        "%1 nie jest plikiem obrazu, który ten program potrafi odczytać",
+        "Nie można wyświetlić pomocy z pliku %1",
+        "Nie można uzupełnić pliku języka %1: %2",
+    };
+    static_assert(std::size(added) == kAllLanguageStrings - kLanguageStrings);
+    for (int n = kLanguageStrings + 1; n <= kAllLanguageStrings; ++n) {
+        auto *l = new QLabel(QString::fromUtf8(added[n - kLanguageStrings - 1]), this);
+        l->setObjectName(QStringLiteral("Label%1").arg(n));
         l->move(8, 8);
         l->setVisible(false);
         languageLabels.append(l);

@@ -16,10 +16,15 @@ class SettingsPanel : public Panel {
     Q_OBJECT
 public:
     static constexpr int kLanguageStrings = 43;
+    // Language strings after Label43: Label44 names the locale of Qt's own translation
+    // ("pl", "en", ...); Label45 on hold the program's messages, in the order of UiText.
+    static constexpr int kQtLocaleString = 44;
+    static constexpr int kFirstMessageString = 45;
+    static constexpr int kAllLanguageStrings = kFirstMessageString + 13 - 1;
 
     explicit SettingsPanel(QWidget *parent = nullptr);
 
-    // Text of the language string LabelN (1..43); empty for any other number.
+    // Text of the language string LabelN (1..kAllLanguageStrings); empty for any other number.
     QString languageString(int n) const;
 
     QLabel *Image1;  // the program's emblem over the help buttons
@@ -30,6 +35,6 @@ public:
     QComboBox *swgl;  // skin
     QPushButton *sButton11;  // Zapisz ustawienia
     WebLabel *sWebLabel1;
-    QVector<QLabel *> languageLabels;  // Label1..Label43, index 0 is Label1
+    QVector<QLabel *> languageLabels;  // Label1..Label57, index 0 is Label1
 };
 }  // namespace tessaly

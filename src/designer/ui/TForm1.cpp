@@ -4,6 +4,9 @@
 #include "designer/ui/UiBuild.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/FileIo.h"
+#include "platform/core/IoError.h"
+#include "platform/core/UiTexts.h"
+#include "platform/rtf/RtfReader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/StringGrid.h"
 #include "platform/skins/SkinFile.h"
@@ -87,7 +90,15 @@ TForm1::TForm1(const QString &programDir, const Hooks &hooks, QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     buildControls();
+    connectSettingsPanel();
     setUp();
+}
+
+TForm1::~TForm1()
+{
+    // The message texts follow the language of this window; without it they are the built-in ones.
+    for (int i = 0; i < int(UiText::Count); ++i)
+        setUiText(UiText(i), QString());
 }
 
 QString TForm1::programFile(const QString &relative) const
@@ -137,6 +148,89 @@ void TForm1::buildControls()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     Timer1->setSingleShot(false);
+
+    OpenPictureDialog1 = new FileDialog(QStringLiteral("OpenPictureDialog1"), this);
+}
+
+void TForm1::connectSettingsPanel()
+{
+    connect(sBitBtn18, &QAbstractButton::clicked, this, &TForm1::sBitBtn18Click);
+    connect(sPanel7->sButton9, &QAbstractButton::clicked, this, &TForm1::sButton9Click);
+    connect(sPanel7->sButton10, &QAbstractButton::clicked, this, &TForm1::Buttonpomoc);
+    connect(sPanel7->sButton12, &QAbstractButton::clicked, this, &TForm1::edobrazu);
+    connect(sPanel7->sButton13, &QAbstractButton::clicked, this, &TForm1::edinfo);
+    connect(sPanel7->slng, &QComboBox::activated, this, &TForm1::slngChange);
+    connect(sPanel7->swgl, &QComboBox::activated, this, &TForm1::swglChange);
+    connect(sPanel7->sButton11, &QAbstractButton::clicked, this, &TForm1::ustawinieniaclick);
+}
+
+void TForm1::sBitBtn18Click()
+{
+    // The click mode ends in the editing controller, which listens to the same button.
+    sPanel1->hide();
+    sPanel3->hide();
+    sPanel4->hide();
+    sPanel7->show();
+}
+
+void TForm1::showHelp(int labelNumber)
+{
+    red1->setVisible(!red1->isVisible());
+    guarded(this, [this, labelNumber] {
+        // The name comes from a language file: it may only name a file inside pomoc.
+        const QString name = languageString(labelNumber);
+        if (!isPlainEntryName(name))
+            throw IoError(kInvalidFilename, uiText(UiText::HelpNotReadable).arg(name));
+        const QByteArray bytes = readWholeFile(programDir_ + QStringLiteral("/pomoc/") + name);
+        readRichOrPlainText(bytes, red1->document());
+    });
+}
+
+QString TForm1::languageFile(const QString &language) const
+{
+    if (!isPlainEntryName(language))
+        return QString();
+    const QString dir = programFile(QStringLiteral("lng"));
+    const QString exact = QDir(dir).filePath(language + QStringLiteral(".lng"));
+    if (QFileInfo::exists(exact))
+        return exact;
+    QDirIterator it(dir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString entry = it.fileName();
+        if (entry.size() == language.size() + 4 && entry.startsWith(language) &&
+            entry.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive))
+            return it.filePath();
+    }
+    return exact;
+}
+
+void TForm1::slngChange(int index)
+{
+    QComboBox *box = sPanel7->slng;
+    // The entry that was found in lng, whatever the case of its extension.
+    QString file = index >= 0 && index < box->count() ? box->itemData(index).toString() : QString();
+    if (file.isEmpty())
+        file = languageFile(box->currentText());
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    loadLanguage(file);
+    refreshAfterLanguage();
+}
+
+void TForm1::swglChange(int index)
+{
+    Q_UNUSED(index);
+    skins_.applySkin(sPanel7->swgl->currentText());
+}
+
+void TForm1::ustawinieniaclick()
+{
+    settings_.setValue(SettingsLines::kHeaderLine, QStringLiteral(" ustawienia"));
+    settings_.setValue(SettingsLines::kLanguageLine, sPanel7->slng->currentText());
+    settings_.setValue(SettingsLines::kSkinLine, sPanel7->swgl->currentText());
+    guarded(this, [this] { writeFileAtomic(programFile(QStringLiteral("ustawienia.opt")), settings_.toBytes()); });
+    sPanel7->setFocus();
 }
 
 void TForm1::runStep(const std::function<void()> &step)
@@ -196,9 +290,9 @@ void TForm1::readSettings()
     // save a complete file; the skin line takes the skin the engine holds.
     const int found = settings_.count();
     if (found > 0 && found < SettingsLines::kRequiredLines)
-        Dialogs::instance().error(this, QStringLiteral("The settings file ustawienia.opt is incomplete"));
+        Dialogs::instance().error(this, languageString(SettingsPanel::kFirstMessageString + int(UiText::SettingsIncomplete)));
     else if (found == 0 && QFileInfo::exists(programFile(QStringLiteral("ustawienia.opt"))))
-        Dialogs::instance().error(this, QStringLiteral("The settings file ustawienia.opt is empty"));
+        Dialogs::instance().error(this, languageString(SettingsPanel::kFirstMessageString + int(UiText::SettingsEmpty)));
     settings_.ensureLine(SettingsLines::kHeaderLine, kHeaderName, QStringLiteral(" ustawienia"));
     settings_.ensureLine(SettingsLines::kLanguageLine, kLanguageName, QLatin1String(kDefaultLanguage));
     settings_.ensureLine(SettingsLines::kSkinLine, kSkinName, skins_.skinName());
@@ -209,16 +303,16 @@ void TForm1::fillLanguageList()
     QComboBox *box = sPanel7->slng;
     const QString text = box->currentText();
     box->clear();
-    QStringList names;
-    // Directory order, files and directories alike, hidden ones included.
-    QDirIterator it(programFile(QStringLiteral("lng")), {QStringLiteral("*.lng")},
-                    QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System |
-                        QDir::CaseSensitive);
-    while (it.hasNext()) {
-        it.next();
-        names << it.fileName().chopped(4);
+    // Directory order, files and directories alike, hidden ones included, the extension in
+    // any case. Each item keeps the entry it was found as, so picking it loads that entry.
+    QDirIterator anyCase(programFile(QStringLiteral("lng")),
+                         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (anyCase.hasNext()) {
+        anyCase.next();
+        const QString entry = anyCase.fileName();
+        if (entry.size() > 4 && entry.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive))
+            box->addItem(entry.chopped(4), anyCase.filePath());
     }
-    box->addItems(names);
     box->setEditText(text);
 }
 
@@ -238,19 +332,33 @@ void TForm1::firstShow()
     sPanel1->UpDown2->associate(sPanel1->sEdit1);
     // 2. The saved language. Only a plain name inside lng is loaded: a settings file cannot
     //    make the program read or create a file elsewhere.
-    const QString language = settings_.value(SettingsLines::kLanguageLine);
-    if (hooks_.loadLanguage && isPlainEntryName(language)) {
-        const QString file = programDir_ + QStringLiteral("/lng/") + language + QStringLiteral(".lng");
-        runStep([this, file] { hooks_.loadLanguage(*this, file); });
-    }
-    // 3. The effects list.
+    const QString file = languageFile(settings_.value(SettingsLines::kLanguageLine));
+    if (!file.isEmpty())
+        loadLanguage(file);
+    // 3-5. The effects list, the web link, the grid headings.
+    refreshAfterLanguage();
+}
+
+void TForm1::refreshAfterLanguage()
+{
     if (hooks_.refreshEffects)
         runStep([this] { hooks_.refreshEffects(*this); });
-    // 4. The web link.
     refreshWebLink();
-    // 5. The grid headings.
     if (hooks_.refreshGridHeadings)
         runStep([this] { hooks_.refreshGridHeadings(*this); });
+}
+
+void TForm1::loadLanguage(const QString &file)
+{
+    if (!hooks_.loadLanguage)
+        return;
+    runStep([this, file] { hooks_.loadLanguage(*this, file); });
+    // The messages outside the windows speak the language just loaded.
+    for (int i = 0; i < int(UiText::Count); ++i) {
+        const int n = SettingsPanel::kFirstMessageString + i;
+        const QString text = languageString(n);
+        setUiText(UiText(i), text == QStringLiteral("Label%1").arg(n) ? QString() : text);
+    }
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -1,11 +1,12 @@
 #pragma once
-#include "app/settings/SettingsLines.h"
+#include "shell/settings/SettingsLines.h"
 #include "designer/ui/ContactPanel.h"
 #include "designer/ui/PicturePanel.h"
 #include "designer/ui/SettingsPanel.h"
 #include "designer/ui/ShapePanel.h"
 #include "designer/ui/TextPanel.h"
 #include "designer/ui/Toolbar.h"
+#include "platform/dialogs/FileDialog.h"
 #include "platform/skins/SkinEngine.h"
 #include "platform/widgets/BitBtn.h"
 #include "platform/widgets/Panel.h"
@@ -47,6 +48,7 @@ public:
 
     explicit TForm1(const QString &programDir, QWidget *parent = nullptr);
     TForm1(const QString &programDir, const Hooks &hooks, QWidget *parent = nullptr);
+    ~TForm1() override;
 
     QString programDir() const { return programDir_; }
     // programDir + relative name.
@@ -65,6 +67,22 @@ public:
     void fillLanguageList();
     // The web link from the language strings Label42 and Label43.
     void refreshWebLink();
+    // The copies of language strings the program keeps elsewhere, taken again after a language
+    // file was loaded: the effects list, the web link, the grid headings.
+    void refreshAfterLanguage();
+    // The file of a language in lng: "<name>.lng", or the entry whose extension differs only in
+    // case; empty when the name is not a plain file name.
+    QString languageFile(const QString &language) const;
+
+    // Settings and help panel.
+    void sBitBtn18Click();
+    void sButton9Click() { showHelp(13); }
+    void Buttonpomoc() { showHelp(12); }
+    void edobrazu() { showHelp(11); }
+    void edinfo() { showHelp(10); }
+    void slngChange(int index);
+    void swglChange(int index);
+    void ustawinieniaclick();
 
     QLabel *Image2;
     Toolbar *sPanel2;
@@ -83,6 +101,7 @@ public:
     SettingsPanel *sPanel7;
     QTextBrowser *red1;
     QTimer *Timer1;
+    FileDialog *OpenPictureDialog1;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -92,6 +111,11 @@ private:
     void setUp();
     void readSettings();
     void runStep(const std::function<void()> &step);
+    // Shows or hides the help view and loads the help file named by language string LabelN.
+    void showHelp(int labelNumber);
+    void connectSettingsPanel();
+    // Loads a language file over every window; the message texts follow it.
+    void loadLanguage(const QString &file);
 
     QString programDir_;
     Hooks hooks_;

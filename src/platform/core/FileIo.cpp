@@ -1,5 +1,6 @@
 #include "platform/core/FileIo.h"
 #include "platform/core/IoError.h"
+#include "platform/core/UiTexts.h"
 
 #include <QFile>
 #include <cerrno>
@@ -18,14 +19,14 @@ IoError::IoError(int code, const QString &text)
 QString ioErrorText(int code)
 {
     switch (code) {
-    case kFileNotFound: return QStringLiteral("File not found");
-    case kPathNotFound: return QStringLiteral("Path not found");
-    case kTooManyOpenFiles: return QStringLiteral("Too many open files");
-    case kAccessDenied: return QStringLiteral("File access denied");
-    case kReadBeyondEnd: return QStringLiteral("Read beyond end of file");
-    case kDiskFull: return QStringLiteral("Disk full");
-    case kInvalidFilename: return QStringLiteral("Invalid filename");
-    default: return QStringLiteral("I/O error %1").arg(code);
+    case kFileNotFound: return uiText(UiText::FileNotFound);
+    case kPathNotFound: return uiText(UiText::PathNotFound);
+    case kTooManyOpenFiles: return uiText(UiText::TooManyOpenFiles);
+    case kAccessDenied: return uiText(UiText::AccessDenied);
+    case kReadBeyondEnd: return uiText(UiText::ReadBeyondEnd);
+    case kDiskFull: return uiText(UiText::DiskFull);
+    case kInvalidFilename: return uiText(UiText::InvalidFilename);
+    default: return uiText(UiText::IoErrorNumber).arg(code);
     }
 }
 

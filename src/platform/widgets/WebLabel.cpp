@@ -13,6 +13,8 @@ WebLabel::WebLabel(QWidget *parent) : QLabel(parent)
     setFont(f);
     // Link colour of the palette, so every skin shows it readably.
     setForegroundRole(QPalette::Link);
+    // Its caption and address come from language strings, not from a key of its own.
+    setProperty("translatable", false);
 }
 
 bool WebLabel::isOpenableUrl(const QString &url)

@@ -175,7 +175,7 @@ TEST(TForm1, LanguageStringsAreHiddenLabelsNamedAfterThemselves)
         EXPECT_EQ(l->text(), n >= 42 ? QStringLiteral("Label41") : QStringLiteral("Label%1").arg(n));
         EXPECT_EQ(form.languageString(n), l->text());
     }
-    EXPECT_TRUE(form.languageString(44).isEmpty());
+    EXPECT_TRUE(form.languageString(SettingsPanel::kAllLanguageStrings + 1).isEmpty());
 }
 
 TEST(TForm1, SetUpFillsListsSkinsLanguageAndGrids)

@@ -1,4 +1,4 @@
-#include "app/settings/SettingsLines.h"
+#include "shell/settings/SettingsLines.h"
 
 #include "platform/core/Cp1250.h"
 #include "platform/core/LineFile.h"
