@@ -1,0 +1,15 @@
+#pragma once
+// Whole-pixel kernels for processors with 512-bit byte permutes: 64 pixels (192 bytes, three
+// registers) at a time, split into planes of blue, green and red, or a per-pixel value spread
+// back over each pixel's three bytes. Callers check hasPixelBlocks() first and run their plain
+// code on what is left (fewer than 64 pixels).
+#include <QtGlobal>
+#include <cstdint>
+
+namespace tessaly::effects_detail {
+bool hasPixelBlocks();
+// Each returns how many pixels it did (a multiple of 64).
+qsizetype grayBlocks(uint8_t *p, qsizetype pixels);
+qsizetype solarizeBlocks(uint8_t *p, qsizetype pixels, unsigned a);      // 0 <= a <= 255
+qsizetype saturationBlocks(uint8_t *p, qsizetype pixels, unsigned k);    // 0 <= k <= 255
+}  // namespace tessaly::effects_detail
