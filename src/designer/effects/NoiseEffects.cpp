@@ -3,6 +3,7 @@
 // the vector and the plain code give the same bytes.
 #include "designer/effects/Effects.h"
 #include "designer/effects/Parallel.h"
+#include "designer/effects/PixelBlocks.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -113,12 +114,6 @@ TESSALY_AVX512 qsizetype noiseAvx512(uint8_t *p, qsizetype n, uint64_t key, uint
     return j;
 }
 
-bool hasAvx512()
-{
-    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512dq");
-    return yes;
-}
 #endif
 
 void addNoise(Bitmap24 &bmp, int a, uint64_t seed, int threads, bool mono)
@@ -131,7 +126,7 @@ void addNoise(Bitmap24 &bmp, int a, uint64_t seed, int threads, bool mono)
             qsizetype done = 0;
 #if defined(__x86_64__)
             // 16-bit lanes hold v + r - half while range < 2048.
-            if (a < 2048 && hasAvx512())
+            if (a < 2048 && vectorKernels())
                 done = noiseAvx512(bmp.row(y), bmp.stride(), key, uint32_t(a), mono);
 #endif
             noiseTail(bmp.row(y), done, bmp.stride(), key, a, mono);

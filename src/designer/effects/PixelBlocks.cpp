@@ -1,5 +1,7 @@
 #include "designer/effects/PixelBlocks.h"
 
+#include <atomic>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 // GCC 12 warns about the deliberately undefined registers inside its own AVX-512 headers.
@@ -7,6 +9,30 @@
 #endif
 
 namespace tessaly::effects_detail {
+
+namespace {
+bool processorHasKernels()
+{
+#if defined(__x86_64__)
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi2");
+#else
+    return false;
+#endif
+}
+std::atomic<bool> g_vectorKernels{processorHasKernels()};
+}  // namespace
+
+bool vectorKernels()
+{
+    return g_vectorKernels.load(std::memory_order_relaxed);
+}
+
+void setVectorKernels(bool on)
+{
+    g_vectorKernels.store(on && processorHasKernels(), std::memory_order_relaxed);
+}
 
 #if defined(__x86_64__)
 #define TESSALY_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
@@ -125,12 +151,6 @@ TESSALY_VBMI inline __m512i means(const Block &b)
 }
 }  // namespace
 
-bool hasPixelBlocks()
-{
-    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi");
-    return yes;
-}
 
 TESSALY_VBMI qsizetype grayBlocks(uint8_t *p, qsizetype pixels)
 {
@@ -198,7 +218,6 @@ TESSALY_VBMI qsizetype saturationBlocks(uint8_t *p, qsizetype pixels, unsigned k
 }
 
 #else
-bool hasPixelBlocks() { return false; }
 qsizetype grayBlocks(uint8_t *, qsizetype) { return 0; }
 qsizetype solarizeBlocks(uint8_t *, qsizetype, unsigned) { return 0; }
 qsizetype saturationBlocks(uint8_t *, qsizetype, unsigned) { return 0; }

@@ -50,18 +50,13 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void lutRunVbmi(uint8_t *
     }
 }
 
-bool hasVbmi()
-{
-    static const bool yes = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
-    return yes;
-}
 #endif
 
 // Whether a table beats arithmetic even for the simplest effects.
 bool lutIsFast()
 {
 #if defined(__x86_64__)
-    return hasVbmi();
+    return vectorKernels();
 #else
     return false;
 #endif
@@ -75,7 +70,7 @@ void applyLut(Bitmap24 &bmp, const Lut &lut, int threads)
         uint8_t *p = bmp.row(y0);
         const qsizetype n = qsizetype(y1 - y0) * bmp.stride();
 #if defined(__x86_64__)
-        if (hasVbmi())
+        if (vectorKernels())
             return lutRunVbmi(p, n, lut);
 #endif
         lutRunScalar(p, n, lut);
