@@ -4,6 +4,7 @@
 #include "designer/model/Picture.h"
 
 #include <QObject>
+#include <functional>
 #include <optional>
 
 class QListWidget;
@@ -37,6 +38,12 @@ public:
     // The chosen effect's place in the list, -1 for none.
     int chosenEffect() const;
 
+    // Effects and confirming run on a worker thread; after this long a progress dialog with a
+    // cancel button shows (see runInBackground).
+    void setProgressDelay(int ms) { progressDelayMs_ = ms; }
+    // Runs on the worker before each effect or confirmation: lets tests make a run last.
+    void setWorkerHook(std::function<void()> hook) { workerHook_ = std::move(hook); }
+
 public slots:
     // Puts a raster picture into the preview: a new saved copy and the preview's own copy.
     void showPicture(const Picture &picture);
@@ -57,6 +64,9 @@ private:
     // Reloads the saved copy and the preview from the current raster picture, if any.
     void reloadFromElement();
     void showPreview();
+    // Runs work in the background (runInBackground); false when cancelled. No second run
+    // starts while one is under way.
+    bool runJob(std::function<void()> work);
 
     TForm1 &form_;
     DesignerController &designer_;
@@ -69,5 +79,8 @@ private:
     std::optional<Bitmap24> saved_;
     // Advanced on every application so noise added again to a confirmed picture is fresh.
     uint64_t noiseSeed_ = kDefaultNoiseSeed;
+    bool running_ = false;
+    int progressDelayMs_ = 500;
+    std::function<void()> workerHook_;
 };
 }  // namespace tessaly
