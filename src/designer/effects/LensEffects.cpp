@@ -10,6 +10,7 @@
 #include "designer/effects/Parallel.h"
 #include "designer/effects/PixelBlocks.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -105,21 +106,30 @@ void fishEyeRow(RowMap &m, int y, int w, int h, double radius, double *sx, doubl
     }
 }
 
+// 1/k for the series of sin and cos: multiplications, where divisions would cost the swirl a
+// quarter of its time.
+constexpr auto kInv = [] {
+    std::array<double, 57> inv{};
+    for (int k = 1; k < 57; ++k)
+        inv[size_t(k)] = 1.0 / k;
+    return inv;
+}();
+
 // Pixels [from, w) of row y of the swirl: the quarter turn and r / a by the turn table.
 void twistRow(RowMap &m, int y, int w, int h, const double *sinT, const double *cosT, double step, double a,
               double *sx, double *sy, int from)
 {
     const int cx = (w - 1) / 2, cy = (h - 1) / 2;
-    const double dy = y - cy, invW = 1.0 / w, invH = 1.0 / h, invStep = 1 / step;
+    const double dy = y - cy, invW = 1.0 / w, invH = 1.0 / h, invStep = 1 / step, invA = 1 / a;
     int32_t *x0 = m.x0.data(), *y0 = m.y0.data(), *wx = m.wx.data(), *wy = m.wy.data();
     for (int x = from; x < w; ++x) {
         const double dx = x - cx, r = std::sqrt(dx * dx + dy * dy);
         // sin and cos of r / a: the table's value at the step below r, turned on by the rest,
         // at most 1/16 radian, by short series. step is a power of two, so r - i step is exact.
         const int64_t i = int64_t(r * invStep);
-        const double d = (r - double(i) * step) / a, d2 = d * d;
-        const double sd = d * (1 - d2 / 6 * (1 - d2 / 20 * (1 - d2 / 42)));
-        const double cd = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30 * (1 - d2 / 56)));
+        const double d = (r - double(i) * step) * invA, d2 = d * d;
+        const double sd = d * (1 - d2 * kInv[6] * (1 - d2 * kInv[20] * (1 - d2 * kInv[42])));
+        const double cd = 1 - d2 * kInv[2] * (1 - d2 * kInv[12] * (1 - d2 * kInv[30] * (1 - d2 * kInv[56])));
         const double s = sinT[i] * cd + cosT[i] * sd, c = cosT[i] * cd - sinT[i] * sd;
         // Angle theta + pi/2 - r/a: (dx, dy) turned by pi/2 - r/a.
         const double px = cx + (dx * s - dy * c), py = cy + (dx * c + dy * s);
@@ -198,12 +208,17 @@ TESSALY_GATHER int mixRowGather(const Source &src, const RowMap &m, uint8_t *out
     int x = 0;
     for (; x + 16 <= w; x += 16) {
         // Scattered points (a strong swirl) wait on memory: ask for the rows of a later block now.
-        for (int k = x + kAhead; k < std::min(x + kAhead + 16, w); ++k) {
-            const int px = m.x0[size_t(k)];
-            if (px >= 0) {
-                const uint8_t *at = src.pixel(px, m.y0[size_t(k)]);
-                __builtin_prefetch(at);
-                __builtin_prefetch(at + (m.y0[size_t(k)] + 1 == h ? 0 : src.stride));
+        if (x + kAhead + 16 <= w) {
+            const __m512i fx = _mm512_max_epi32(_mm512_loadu_si512(m.x0.data() + x + kAhead), zero);
+            const __m512i fy = _mm512_loadu_si512(m.y0.data() + x + kAhead);
+            alignas(64) int32_t ahead[16];
+            _mm512_store_si512(ahead, _mm512_add_epi32(_mm512_mullo_epi32(fy, stride), _mm512_mullo_epi32(fx, three)));
+            // Addresses as numbers: the row below the last one lies outside the picture, and a
+            // prefetch of it is only an unheeded hint.
+            const uintptr_t base = reinterpret_cast<uintptr_t>(src.bits);
+            for (int k = 0; k < 16; ++k) {
+                __builtin_prefetch(reinterpret_cast<const void *>(base + uintptr_t(ahead[k])));
+                __builtin_prefetch(reinterpret_cast<const void *>(base + uintptr_t(ahead[k]) + uintptr_t(src.stride)));
             }
         }
         const __m512i x0 = _mm512_loadu_si512(m.x0.data() + x), y0 = _mm512_loadu_si512(m.y0.data() + x);
@@ -303,23 +318,24 @@ TESSALY_AVX512_ROW int twistRowVec(RowMap &m, int y, int w, int h, const double 
 {
     const int cx = (w - 1) / 2, cy = (h - 1) / 2;
     const __m512d dy = _mm512_set1_pd(y - cy), dy2 = _mm512_mul_pd(dy, dy);
-    const __m512d invStep = _mm512_set1_pd(1 / step), stepV = _mm512_set1_pd(step), av = _mm512_set1_pd(a);
+    const __m512d invStep = _mm512_set1_pd(1 / step), stepV = _mm512_set1_pd(step), invA = _mm512_set1_pd(1 / a);
     const __m512d one = _mm512_set1_pd(1), cxv = _mm512_set1_pd(cx), cyv = _mm512_set1_pd(cy);
     int x = 0;
     for (; x + 8 <= w; x += 8) {
         const __m512d dx = columnsFrom(x, cx);
         const __m512d r = _mm512_sqrt_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), dy2));
         const __m512i i = _mm512_cvttpd_epi64(_mm512_mul_pd(r, invStep));
-        const __m512d d = _mm512_div_pd(_mm512_sub_pd(r, _mm512_mul_pd(_mm512_cvtepi64_pd(i), stepV)), av);
+        const __m512d d = _mm512_mul_pd(_mm512_sub_pd(r, _mm512_mul_pd(_mm512_cvtepi64_pd(i), stepV)), invA);
         const __m512d d2 = _mm512_mul_pd(d, d);
-        // d (1 - d2/6 (1 - d2/20 (1 - d2/42))) and 1 - d2/2 (1 - d2/12 (1 - d2/30 (1 - d2/56))).
-        __m512d sd = _mm512_sub_pd(one, _mm512_div_pd(d2, _mm512_set1_pd(42)));
-        sd = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_div_pd(d2, _mm512_set1_pd(20)), sd));
-        sd = _mm512_mul_pd(d, _mm512_sub_pd(one, _mm512_mul_pd(_mm512_div_pd(d2, _mm512_set1_pd(6)), sd)));
-        __m512d cd = _mm512_sub_pd(one, _mm512_div_pd(d2, _mm512_set1_pd(56)));
-        cd = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_div_pd(d2, _mm512_set1_pd(30)), cd));
-        cd = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_div_pd(d2, _mm512_set1_pd(12)), cd));
-        cd = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_div_pd(d2, _mm512_set1_pd(2)), cd));
+        // d (1 - d2/6 (1 - d2/20 (1 - d2/42))) and 1 - d2/2 (1 - d2/12 (1 - d2/30 (1 - d2/56))),
+        // each 1/k a rounded constant as in twistRow.
+        __m512d sd = _mm512_sub_pd(one, _mm512_mul_pd(d2, _mm512_set1_pd(kInv[42])));
+        sd = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(d2, _mm512_set1_pd(kInv[20])), sd));
+        sd = _mm512_mul_pd(d, _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(d2, _mm512_set1_pd(kInv[6])), sd)));
+        __m512d cd = _mm512_sub_pd(one, _mm512_mul_pd(d2, _mm512_set1_pd(kInv[56])));
+        cd = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(d2, _mm512_set1_pd(kInv[30])), cd));
+        cd = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(d2, _mm512_set1_pd(kInv[12])), cd));
+        cd = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(d2, _mm512_set1_pd(kInv[2])), cd));
         const __m512d st = _mm512_i64gather_pd(i, sinT, 8), ct = _mm512_i64gather_pd(i, cosT, 8);
         const __m512d sn = _mm512_add_pd(_mm512_mul_pd(st, cd), _mm512_mul_pd(ct, sd));
         const __m512d cs = _mm512_sub_pd(_mm512_mul_pd(ct, cd), _mm512_mul_pd(st, sd));
