@@ -192,6 +192,8 @@ void EffectsPanelController::Button_APPLYClick()
             apply_->setEnabled(true);  // cancelled: as before the click
             return;
         }
+        if (rasterElement() != image)
+            return;  // another picture became current meanwhile: this result is not its
         if (image)
             saved_ = std::move(job->saved);
         preview_ = std::move(job->result);
@@ -240,6 +242,8 @@ void EffectsPanelController::sButton3Click()
                 job->picture = Picture::fromImage(job->preview.toImage());
             }))
             return;  // cancelled: the element keeps its picture
+        if (rasterElement() != image)
+            return;  // another element became current meanwhile (a timer's work, say)
         image->picture = std::move(job->picture);
         designer_.changed();
     });
