@@ -1,12 +1,14 @@
 // tessaly-batch effect: one picture effect on a picture file, for scripts.
 #include "BatchCommand.h"
 #include "designer/effects/Bitmap24.h"
+#include "designer/effects/BmpFile.h"
 #include "designer/effects/EffectKind.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/IoError.h"
 
 #include <QFileInfo>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -44,23 +46,33 @@ int runEffect(QStringList args)
         batchError(QStringLiteral("the result is written as a bitmap: OUT must end in .bmp"));
         return 2;
     }
-    QByteArray bytes;
+    std::optional<tessaly::Bitmap24> picture;
     try {
-        bytes = tessaly::readWholeFile(in);
+        // A plain 24-bit bitmap goes straight into the effect's bitmap; anything else through
+        // the picture decoder.
+        picture = tessaly::readBmp24File(in);
+        if (!picture) {
+            QString error;
+            picture = tessaly::decodeRasterPicture(tessaly::readWholeFile(in), &error);
+            if (!picture) {
+                batchError(QStringLiteral("%1: not a picture that can be read (%2)").arg(in, error));
+                return 1;
+            }
+        }
     } catch (const tessaly::IoError &e) {
         batchError(QStringLiteral("%1: %2.").arg(in, e.text()));
         return 1;
-    }
-    QString error;
-    auto picture = tessaly::decodeRasterPicture(bytes, &error);
-    if (!picture) {
-        batchError(QStringLiteral("%1: not a picture that can be read (%2)").arg(in, error));
+    } catch (const std::length_error &) {
+        batchError(QStringLiteral("%1: not a picture that can be read (Picture too large)").arg(in));
+        return 1;
+    } catch (const std::bad_alloc &) {
+        batchError(QStringLiteral("%1: not a picture that can be read (Not enough memory for the picture)").arg(in));
         return 1;
     }
     const uint64_t noiseSeed = seedGiven ? uint64_t(uint32_t(seed)) : tessaly::kDefaultNoiseSeed;
     try {
         tessaly::applyEffect(*picture, *kind, strength, noiseSeed);
-        tessaly::writeFileAtomic(out, tessaly::encodeBmp24(*picture));
+        tessaly::writeBmp24File(out, *picture);
     } catch (const std::bad_alloc &) {
         batchError(QStringLiteral("%1: not enough memory for the effect").arg(in));
         return 1;

@@ -101,25 +101,33 @@ static void put32(QByteArray &b, int at, uint32_t v)
     put16(b, at + 2, v >> 16);
 }
 
-QByteArray encodeBmp24(const Bitmap24 &bitmap)
+QByteArray bmp24Header(int width, int height)
 {
     constexpr int kHeader = 14 + 40;
-    const uint64_t rowBytes = (uint64_t(bitmap.width()) * 3 + 3) & ~uint64_t(3);
-    const uint64_t imageBytes = rowBytes * uint64_t(bitmap.height());
+    const uint64_t rowBytes = (uint64_t(width) * 3 + 3) & ~uint64_t(3);
+    const uint64_t imageBytes = rowBytes * uint64_t(height);
     if (kHeader + imageBytes > 0x7FFFFFFFu)
         throw std::length_error("picture too large for a bitmap file");
-    QByteArray b(qsizetype(kHeader + imageBytes), '\0');
+    QByteArray b(kHeader, '\0');
     b[0] = 'B';
     b[1] = 'M';
-    put32(b, 2, uint32_t(b.size()));
+    put32(b, 2, uint32_t(kHeader + imageBytes));
     put32(b, 10, kHeader);
     put32(b, 14, 40);
-    put32(b, 18, uint32_t(bitmap.width()));
-    put32(b, 22, uint32_t(bitmap.height()));  // positive: rows from the bottom
+    put32(b, 18, uint32_t(width));
+    put32(b, 22, uint32_t(height));  // positive: rows from the bottom
     put16(b, 26, 1);
     put16(b, 28, 24);
     put32(b, 34, uint32_t(imageBytes));
-    char *p = b.data() + kHeader;
+    return b;
+}
+
+QByteArray encodeBmp24(const Bitmap24 &bitmap)
+{
+    QByteArray b = bmp24Header(bitmap.width(), bitmap.height());
+    const qsizetype rowBytes = (bitmap.stride() + 3) & ~qsizetype(3);
+    b.resize(b.size() + rowBytes * bitmap.height(), '\0');
+    char *p = b.data() + 54;
     for (int y = bitmap.height() - 1; y >= 0; --y, p += rowBytes)
         std::memcpy(p, bitmap.row(y), size_t(bitmap.stride()));
     return b;

@@ -50,4 +50,6 @@ std::optional<Bitmap24> decodeRasterPicture(const QByteArray &bytes, QString *er
 // A Windows bitmap file of the bitmap: 24 bits per pixel, uncompressed, rows from the bottom
 // padded to four bytes. Throws std::length_error when the picture is too large for the format.
 QByteArray encodeBmp24(const Bitmap24 &bitmap);
+// The 54 bytes before the rows in such a file.
+QByteArray bmp24Header(int width, int height);
 }  // namespace tessaly

@@ -22,9 +22,9 @@ void Effect_Lightness(Bitmap24 &bmp, int a, int threads = 0);
 void Effect_Darkness(Bitmap24 &bmp, int a, int threads = 0);
 void Effect_Saturation(Bitmap24 &bmp, int a, int threads = 0);
 void Effect_Contrast(Bitmap24 &bmp, int a, int threads = 0);
-// Noise of range a: offsets r - a/2 with r uniform in 0..a-1 from a generator seeded per row
-// from `seed`, so the noise does not depend on how rows are shared among threads. a <= 0 adds
-// nothing.
+// Noise of range a: offsets r - a/2 with r uniform in 0..a-1, drawn from a mix of `seed`, the
+// row and the column, so each pixel's noise is the same however rows are shared among threads.
+// a <= 0 adds nothing.
 void Effect_AddColorNoise(Bitmap24 &bmp, int a, uint64_t seed = kDefaultNoiseSeed, int threads = 0);
 void Effect_AddMonoNoise(Bitmap24 &bmp, int a, uint64_t seed = kDefaultNoiseSeed, int threads = 0);
 void Effect_Solorize(Bitmap24 &bmp, int a, int threads = 0);

@@ -2,10 +2,15 @@
 #include "designer/effects/Effects.h"
 #include "designer/effects/Kernels.h"
 #include "designer/effects/Parallel.h"
+#include "designer/effects/PixelBlocks.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace tessaly {
 using namespace effects_detail;
@@ -13,8 +18,50 @@ using namespace effects_detail;
 namespace {
 using Lut = std::array<uint8_t, 256>;
 
-// Every channel byte through one table; rows are contiguous, so each band is one run. Eight
-// lookups are gathered into one store: stores, not lookups, limit a byte-at-a-time loop.
+// Every channel byte through one table, eight lookups gathered into one store: stores, not
+// lookups, limit a byte-at-a-time loop.
+void lutRunScalar(uint8_t *p, qsizetype n, const Lut &lut)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        uint64_t out = 0;
+        for (int k = 0; k < 8; ++k)
+            out |= uint64_t(lut[(word >> (8 * k)) & 0xFF]) << (8 * k);
+        std::memcpy(p + i, &out, 8);
+    }
+    for (; i < n; ++i)
+        p[i] = lut[p[i]];
+}
+
+#if defined(__x86_64__)
+// With byte permutes a 256-entry table is four registers: two two-register permutes and a
+// select on the top bit handle 64 bytes.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void lutRunVbmi(uint8_t *p, qsizetype n, const Lut &lut)
+{
+    const __m512i t0 = _mm512_loadu_si512(lut.data()), t1 = _mm512_loadu_si512(lut.data() + 64);
+    const __m512i t2 = _mm512_loadu_si512(lut.data() + 128), t3 = _mm512_loadu_si512(lut.data() + 192);
+    for (qsizetype i = 0; i < n; i += 64) {
+        const __mmask64 live = n - i >= 64 ? ~__mmask64(0) : (__mmask64(1) << (n - i)) - 1;
+        const __m512i v = _mm512_maskz_loadu_epi8(live, p + i);
+        const __m512i low = _mm512_permutex2var_epi8(t0, v, t1), high = _mm512_permutex2var_epi8(t2, v, t3);
+        _mm512_mask_storeu_epi8(p + i, live, _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high));
+    }
+}
+
+#endif
+
+// Whether a table beats arithmetic even for the simplest effects.
+bool lutIsFast()
+{
+#if defined(__x86_64__)
+    return vectorKernels();
+#else
+    return false;
+#endif
+}
+
 void applyLut(Bitmap24 &bmp, const Lut &lut, int threads)
 {
     if (bmp.isEmpty())
@@ -22,17 +69,11 @@ void applyLut(Bitmap24 &bmp, const Lut &lut, int threads)
     parallelBands(bmp.height(), resolveThreads(threads), [&](int y0, int y1) {
         uint8_t *p = bmp.row(y0);
         const qsizetype n = qsizetype(y1 - y0) * bmp.stride();
-        qsizetype i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            uint64_t out = 0;
-            for (int k = 0; k < 8; ++k)
-                out |= uint64_t(lut[(word >> (8 * k)) & 0xFF]) << (8 * k);
-            std::memcpy(p + i, &out, 8);
-        }
-        for (; i < n; ++i)
-            p[i] = lut[p[i]];
+#if defined(__x86_64__)
+        if (vectorKernels())
+            return lutRunVbmi(p, n, lut);
+#endif
+        lutRunScalar(p, n, lut);
     });
 }
 
@@ -54,7 +95,12 @@ inline uint16_t div255(uint16_t x)
 
 // Whole-pixel kernels. Their loads go three bytes at a time, which the vectoriser can only
 // shuffle with AVX2; a second, plain copy serves processors without it. Both give the same bytes.
-#define TESSALY_PIXEL_KERNEL __attribute__((target_clones("avx2", "default")))
+#define TESSALY_PIXEL_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+
+// The kernels below work on chunks of pixels: a first loop spreads what belongs to a pixel
+// (its mean, its noise) over its three bytes, a second runs over the chunk's bytes in a row.
+// Both loops vectorise; one loop over pixels with three channels each does not.
+constexpr int kChunk = 64;
 
 TESSALY_PIXEL_KERNEL void grayRun(uint8_t *__restrict p, qsizetype pixels)
 {
@@ -76,16 +122,25 @@ TESSALY_PIXEL_KERNEL void solarizeRun(uint8_t *__restrict p, qsizetype pixels, u
     }
 }
 
-// Saturation for 0 <= k <= 255: |k (v - m)| <= 65025 stays exact in the 16-bit division.
+// Saturation for 0 <= k <= 255: |k (v - m)| <= 65025 stays exact in the 16-bit division, and
+// the result lies between the mean and v, so it needs no clamp. 16-bit types throughout keep
+// the vectoriser on 16-bit lanes.
 TESSALY_PIXEL_KERNEL void saturationRun(uint8_t *__restrict p, qsizetype pixels, int k)
 {
-    for (qsizetype i = 0; i < pixels; ++i) {
-        const int m = int(((p[3 * i] + p[3 * i + 1] + p[3 * i + 2]) * 21846u) >> 16);
-        for (int c = 0; c < 3; ++c) {
-            const int d = p[3 * i + c] - m;
-            const int q = div255(uint16_t(k * (d < 0 ? -d : d)));
-            const int r = m + (d < 0 ? -q : q);
-            p[3 * i + c] = uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
+    const uint16_t k16 = uint16_t(k);
+    uint8_t mean[3 * kChunk];
+    for (qsizetype i0 = 0; i0 < pixels; i0 += kChunk) {
+        const int n = int(std::min<qsizetype>(kChunk, pixels - i0));
+        uint8_t *__restrict q = p + 3 * i0;
+        for (int i = 0; i < n; ++i)
+            mean[3 * i] = mean[3 * i + 1] = mean[3 * i + 2] =
+                uint8_t(((q[3 * i] + q[3 * i + 1] + q[3 * i + 2]) * 21846u) >> 16);  // sum / 3
+        for (int j = 0; j < 3 * n; ++j) {
+            const uint8_t v = q[j], m = mean[j];
+            const bool below = v < m;
+            const uint16_t d = below ? uint16_t(m - v) : uint16_t(v - m);
+            const uint16_t cut = div255(uint16_t(k16 * d));
+            q[j] = uint8_t(below ? m - cut : m + cut);
         }
     }
 }
@@ -101,6 +156,15 @@ void forEachPixel(Bitmap24 &bmp, int threads, F &&f)
             for (int x = 0; x < bmp.width(); ++x, p += 3)
                 f(p);
         }
+    });
+}
+
+template <typename F>
+void forEachRow(Bitmap24 &bmp, int threads, F &&f)
+{
+    parallelBands(bmp.height(), resolveThreads(threads), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            f(y);
     });
 }
 
@@ -124,12 +188,15 @@ void Effect_Invert(Bitmap24 &bmp, int threads)
 
 void Effect_GrayScale(Bitmap24 &bmp, int threads)
 {
-    forEachRun(bmp, threads, [](uint8_t *p, qsizetype n) { grayRun(p, n / 3); });
+    forEachRun(bmp, threads, [](uint8_t *p, qsizetype n) {
+        const qsizetype done = hasPixelBlocks() ? grayBlocks(p, n / 3) : 0;
+        grayRun(p + 3 * done, n / 3 - done);
+    });
 }
 
 void Effect_Lightness(Bitmap24 &bmp, int a, int threads)
 {
-    if (a < 0 || a > 255) {
+    if (a < 0 || a > 255 || lutIsFast()) {
         applyLut(bmp, makeLut([a](int64_t v) { return v + a * (255 - v) / 255; }), threads);
         return;
     }
@@ -143,7 +210,7 @@ void Effect_Lightness(Bitmap24 &bmp, int a, int threads)
 
 void Effect_Darkness(Bitmap24 &bmp, int a, int threads)
 {
-    if (a < 0 || a > 255) {
+    if (a < 0 || a > 255 || lutIsFast()) {
         applyLut(bmp, makeLut([a](int64_t v) { return v - a * v / 255; }), threads);
         return;
     }
@@ -167,7 +234,10 @@ void Effect_Contrast(Bitmap24 &bmp, int a, int threads)
 void Effect_Saturation(Bitmap24 &bmp, int a, int threads)
 {
     if (a >= 0 && a <= 255) {
-        forEachRun(bmp, threads, [a](uint8_t *p, qsizetype n) { saturationRun(p, n / 3, a); });
+        forEachRun(bmp, threads, [a](uint8_t *p, qsizetype n) {
+            const qsizetype done = hasPixelBlocks() ? saturationBlocks(p, n / 3, unsigned(a)) : 0;
+            saturationRun(p + 3 * done, n / 3 - done, a);
+        });
         return;
     }
     // a * (v - m) / 255 for every difference -255..255. Beyond 255 * 256 in size every
@@ -186,51 +256,6 @@ void Effect_Saturation(Bitmap24 &bmp, int a, int threads)
     });
 }
 
-namespace {
-// Each row draws from its own stream, so the noise does not depend on the bands.
-template <typename F>
-void forEachRowWithNoise(Bitmap24 &bmp, uint64_t seed, int threads, F &&f)
-{
-    if (bmp.isEmpty())
-        return;
-    parallelBands(bmp.height(), resolveThreads(threads), [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            NoiseRng rng(seed, uint64_t(y));
-            uint8_t *p = bmp.row(y);
-            for (int x = 0; x < bmp.width(); ++x, p += 3)
-                f(p, rng.next());
-        }
-    });
-}
-}  // namespace
-
-void Effect_AddColorNoise(Bitmap24 &bmp, int a, uint64_t seed, int threads)
-{
-    if (a <= 0)
-        return;
-    const int64_t half = a / 2;
-    const uint64_t range = uint64_t(a);
-    forEachRowWithNoise(bmp, seed, threads, [&](uint8_t *p, uint64_t bits) {
-        for (int c = 0; c < 3; ++c) {
-            const int64_t r = int64_t((((bits >> (21 * c)) & 0x1FFFFF) * range) >> 21);
-            p[c] = clampByte(p[c] + r - half);
-        }
-    });
-}
-
-void Effect_AddMonoNoise(Bitmap24 &bmp, int a, uint64_t seed, int threads)
-{
-    if (a <= 0)
-        return;
-    const int64_t half = a / 2;
-    const uint64_t range = uint64_t(a);
-    forEachRowWithNoise(bmp, seed, threads, [&](uint8_t *p, uint64_t bits) {
-        const int64_t offset = int64_t(((bits >> 32) * range) >> 32) - half;
-        for (int c = 0; c < 3; ++c)
-            p[c] = clampByte(p[c] + offset);
-    });
-}
-
 void Effect_Solorize(Bitmap24 &bmp, int a, int threads)
 {
     if (a >= 255)  // no mean is above it
@@ -239,7 +264,10 @@ void Effect_Solorize(Bitmap24 &bmp, int a, int threads)
         Effect_Invert(bmp, threads);
         return;
     }
-    forEachRun(bmp, threads, [a](uint8_t *p, qsizetype n) { solarizeRun(p, n / 3, unsigned(a)); });
+    forEachRun(bmp, threads, [a](uint8_t *p, qsizetype n) {
+        const qsizetype done = hasPixelBlocks() ? solarizeBlocks(p, n / 3, unsigned(a)) : 0;
+        solarizeRun(p + 3 * done, n / 3 - done, unsigned(a));
+    });
 }
 
 void Effect_Posterize(Bitmap24 &bmp, int a, int threads)

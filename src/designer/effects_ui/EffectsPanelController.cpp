@@ -2,6 +2,7 @@
 
 #include "designer/editing/DesignerController.h"
 #include "designer/effects/EffectKind.h"
+#include "designer/effects_ui/BackgroundRun.h"
 #include "designer/model/Elements.h"
 #include "designer/model/Picture.h"
 #include "designer/ui/TForm1.h"
@@ -17,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include <memory>
 #include <stdexcept>
 
 namespace tessaly {
@@ -192,21 +194,63 @@ void EffectsPanelController::EffectsListClick()
 
 void EffectsPanelController::Button_APPLYClick()
 {
-    // Every preview starts again from the element's picture.
-    reloadFromElement();
+    if (running_)
+        return;
     apply_->setEnabled(false);
     const int place = chosenEffect();
-    if (place < 0 || preview_.isEmpty())
+    TKImage *image = rasterElement();
+    if (place < 0 || (!image && preview_.isEmpty())) {
+        // Nothing to apply: the preview only starts again from the element's picture.
+        reloadFromElement();
         return;
+    }
     guarded(&form_, [&] {
         const WaitCursor wait;
-        // A working copy: an effect that fails half way leaves the preview as it was.
-        Bitmap24 work = preview_;
-        applyEffect(work, EffectKind(place), slider_->value(), noiseSeed_);
-        preview_ = std::move(work);
+        // Every preview starts again from the element's picture; the worker makes the new saved
+        // copy and the processed one, and only a finished run replaces ours.
+        struct Job {
+            QImage source;  // the element's picture, if it has one
+            Bitmap24 saved, result;
+        };
+        auto job = std::make_shared<Job>();
+        if (image)
+            job->source = image->picture.image();
+        else
+            job->result = preview_;
+        const auto kind = EffectKind(place);
+        const int strength = slider_->value();
+        const uint64_t seed = noiseSeed_;
+        const auto hook = workerHook_;
+        if (!runJob([job, kind, strength, seed, hook] {
+                if (hook)
+                    hook();
+                if (!job->source.isNull()) {
+                    job->saved = Bitmap24::fromImage(job->source);
+                    job->result = job->saved;
+                }
+                applyEffect(job->result, kind, strength, seed);
+            })) {
+            apply_->setEnabled(true);  // cancelled: as before the click
+            return;
+        }
+        if (rasterElement() != image)
+            return;  // another picture became current meanwhile: this result is not its
+        if (image)
+            saved_ = std::move(job->saved);
+        preview_ = std::move(job->result);
         noiseSeed_ = noiseSeed_ * 6364136223846793005ull + 1442695040888963407ull;
     });
     showPreview();
+}
+
+bool EffectsPanelController::runJob(std::function<void()> work)
+{
+    running_ = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{running_};
+    return runInBackground(&form_, std::move(work), progressDelayMs_);
 }
 
 void EffectsPanelController::TrackBarMouseUp()
@@ -222,13 +266,30 @@ void EffectsPanelController::TrackBarMouseUp()
 void EffectsPanelController::sButton3Click()
 {
     TKImage *image = rasterElement();
-    if (!image || preview_.isEmpty())
+    if (!image || preview_.isEmpty() || running_)
         return;
     guarded(&form_, [&] {
-        // The element keeps its place and size; its picture is a bitmap from now on.
-        image->picture = Picture::fromImage(preview_.toImage());
+        const WaitCursor wait;
+        // The element keeps its place and size; its picture is a bitmap from now on. The
+        // worker makes it from its own copy of the preview.
+        struct Job {
+            Bitmap24 preview;
+            Picture picture;
+        };
+        auto job = std::make_shared<Job>();
+        job->preview = preview_;
+        const auto hook = workerHook_;
+        if (!runJob([job, hook] {
+                if (hook)
+                    hook();
+                job->picture = Picture::fromImage(job->preview.toImage());
+            }))
+            return;  // cancelled: the element keeps its picture
+        if (rasterElement() != image)
+            return;  // another element became current meanwhile (a timer's work, say)
+        image->picture = std::move(job->picture);
+        designer_.changed();
     });
-    designer_.changed();
 }
 
 void EffectsPanelController::sButton5Click()

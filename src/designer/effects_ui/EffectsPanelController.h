@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <functional>
 #include <optional>
 
 class QListWidget;
@@ -39,6 +40,12 @@ public:
     // The chosen effect's place in the list, -1 for none.
     int chosenEffect() const;
 
+    // Effects and confirming run on a worker thread; after this long a progress dialog with a
+    // cancel button shows (see runInBackground).
+    void setProgressDelay(int ms) { progressDelayMs_ = ms; }
+    // Runs on the worker before each effect or confirmation: lets tests make a run last.
+    void setWorkerHook(std::function<void()> hook) { workerHook_ = std::move(hook); }
+
 public slots:
     // Puts a raster picture into the preview: a new saved copy and the preview's own copy.
     void showPicture(const Picture &picture);
@@ -66,6 +73,9 @@ private:
     // The effect tools work only while a raster picture is current; for a metafile the preview
     // says why they are off.
     void setEffectsUsable(bool usable, bool metafile);
+    // Runs work in the background (runInBackground); false when cancelled. No second run
+    // starts while one is under way.
+    bool runJob(std::function<void()> work);
 
     TForm1 &form_;
     DesignerController &designer_;
@@ -81,5 +91,8 @@ private:
     QList<QWidget *> effectControls_;
     QHash<QWidget *, bool> enabledBefore_;
     bool usable_ = true;
+    bool running_ = false;
+    int progressDelayMs_ = 500;
+    std::function<void()> workerHook_;
 };
 }  // namespace tessaly

@@ -3,10 +3,12 @@
 #include "platform/core/UiTexts.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace tessaly {
@@ -95,6 +97,11 @@ QByteArray readWholeFile(const QString &path)
 
 void writeFileAtomic(const QString &path, const QByteArray &bytes)
 {
+    writeFileAtomic(path, {std::span<const char>(bytes.constData(), size_t(bytes.size()))});
+}
+
+void writeFileAtomic(const QString &path, const std::vector<std::span<const char>> &pieces)
+{
     const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty())
         throw IoError(kInvalidFilename, ioErrorText(kInvalidFilename));
@@ -122,17 +129,30 @@ void writeFileAtomic(const QString &path, const QByteArray &bytes)
         ::unlink(tmp.constData());
         throw IoError::fromErrno(err);
     };
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(f.fd, p, size_t(left));
+    // Up to 1024 pieces a call (what every system takes); a short write goes on from where it
+    // stopped.
+    std::vector<iovec> iov;
+    iov.reserve(pieces.size());
+    for (const auto &piece : pieces)
+        if (!piece.empty())
+            iov.push_back({const_cast<char *>(piece.data()), piece.size()});
+    size_t at = 0;
+    while (at < iov.size()) {
+        const int count = int(std::min<size_t>(iov.size() - at, 1024));
+        ssize_t n = ::writev(f.fd, iov.data() + at, count);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             fail(errno);
         }
-        p += n;
-        left -= n;
+        while (n > 0 && at < iov.size()) {
+            const size_t used = std::min(size_t(n), iov[at].iov_len);
+            iov[at].iov_base = static_cast<char *>(iov[at].iov_base) + used;
+            iov[at].iov_len -= used;
+            n -= ssize_t(used);
+            if (iov[at].iov_len == 0)
+                ++at;
+        }
     }
     if (::fchmod(f.fd, mode) != 0)
         fail(errno);

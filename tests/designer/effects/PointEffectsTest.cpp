@@ -2,6 +2,7 @@
 #include "designer/effects/EffectKind.h"
 #include "designer/effects/Effects.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -135,4 +136,88 @@ TEST(PointEffects, NoiseStaysInRangeAndRepeatsWithItsSeed)
     for (int x = 0; x < 2; ++x)
         for (int v : at(ends, x, 0))
             EXPECT_TRUE(v >= 0 && v <= 255);
+}
+
+// Wide rows go through the vector kernels in blocks and their last pixels through the plain
+// code: every column must follow the same formula.
+TEST(PointEffects, EveryColumnFollowsTheFormulaOnWideRows)
+{
+    using Formula = std::function<Px(Px)>;  // blue, green, red in and out
+    auto mean = [](Px p) { return (p[0] + p[1] + p[2]) / 3; };
+    auto perChannel = [](std::function<int(int)> f) {
+        return [f](Px p) { return Px{f(p[0]), f(p[1]), f(p[2])}; };
+    };
+    auto saturation = [mean](int k) {
+        return [mean, k](Px p) {
+            const int m = mean(p);
+            Px out;
+            for (int c = 0; c < 3; ++c)
+                out[size_t(c)] = std::clamp(m + k * (p[size_t(c)] - m) / 255, 0, 255);
+            return out;
+        };
+    };
+    struct Case {
+        const char *name;
+        std::function<void(Bitmap24 &)> op;
+        Formula expected;
+    };
+    const Case cases[] = {
+        {"grey", [](Bitmap24 &b) { Effect_GrayScale(b); },
+         [](Px p) {
+             const int g = (11 * p[0] + 59 * p[1] + 30 * p[2] + 50) / 100;
+             return Px{g, g, g};
+         }},
+        {"solarize 100", [](Bitmap24 &b) { Effect_Solorize(b, 100); },
+         [mean](Px p) { return mean(p) > 100 ? Px{255 - p[0], 255 - p[1], 255 - p[2]} : p; }},
+        {"saturation 0", [](Bitmap24 &b) { Effect_Saturation(b, 0); }, saturation(0)},
+        {"saturation 171", [](Bitmap24 &b) { Effect_Saturation(b, 171); }, saturation(171)},
+        {"saturation 255", [](Bitmap24 &b) { Effect_Saturation(b, 255); }, saturation(255)},
+        {"lighten 200", [](Bitmap24 &b) { Effect_Lightness(b, 200); },
+         perChannel([](int v) { return v + 200 * (255 - v) / 255; })},
+        {"darken 37", [](Bitmap24 &b) { Effect_Darkness(b, 37); }, perChannel([](int v) { return v - 37 * v / 255; })},
+        {"contrast 300", [](Bitmap24 &b) { Effect_Contrast(b, 300); }, perChannel([](int v) {
+             const int d = 300 * std::abs(127 - v) / 255;
+             return std::clamp(v > 127 ? v + d : v - d, 0, 255);
+         })},
+    };
+    const Bitmap24 start = fx_test::noisy(157, 4, 3);  // 157 = 2 x 64 + 29
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap24 b = start;
+        c.op(b);
+        int wrong = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                if (at(b, x, y) != c.expected(at(start, x, y)) && ++wrong <= 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A pixel's noise depends on the seed, its row and its column only: the left part of a wide
+// picture (vector blocks) gets the same noise as a narrow picture (plain code), on any number
+// of threads.
+TEST(PointEffects, NoiseOfAPixelDependsOnlyOnSeedRowAndColumn)
+{
+    const Bitmap24 wide = fx_test::noisy(200, 40, 5);
+    for (bool mono : {false, true}) {
+        SCOPED_TRACE(mono ? "mono" : "colour");
+        const int narrowWidth = mono ? 63 : 21;  // less than one vector block
+        Bitmap24 narrow(narrowWidth, wide.height());
+        for (int y = 0; y < wide.height(); ++y)
+            std::copy_n(wide.row(y), narrow.stride(), narrow.row(y));
+        for (int range : {1, 2, 300, 2047, 5000}) {
+            SCOPED_TRACE(range);
+            Bitmap24 w = wide, n = narrow;
+            mono ? Effect_AddMonoNoise(w, range, 77, 2) : Effect_AddColorNoise(w, range, 77, 2);
+            mono ? Effect_AddMonoNoise(n, range, 77, 1) : Effect_AddColorNoise(n, range, 77, 1);
+            bool same = true;
+            for (int y = 0; y < n.height(); ++y)
+                same &= std::equal(n.row(y), n.row(y) + n.stride(), w.row(y));
+            EXPECT_TRUE(same);
+            if (range == 1) {
+                EXPECT_EQ(w, wide);  // r - 1/2 with r = 0 adds nothing
+            }
+        }
+    }
 }

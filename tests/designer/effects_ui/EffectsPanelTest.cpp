@@ -1,12 +1,18 @@
 #include "designer/editing/DesignerHarness.h"
 #include "designer/effects/EffectKind.h"
+#include "designer/effects_ui/BackgroundRun.h"
 #include "designer/effects_ui/EffectsPanelController.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QSignalSpy>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QSlider>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace tessaly;
 using namespace tessaly::test;
@@ -284,4 +290,109 @@ TEST(EffectsPanel, ListChoosesOncePerClickAndNotOnFocus)
     f.slider->setFocus();
     QTest::keyClick(f.slider, Qt::Key_PageUp);
     EXPECT_EQ(f.slider->value(), 2);
+}
+
+namespace {
+QWidget *progressDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("EffectProgress"))
+            return w;
+    return nullptr;
+}
+
+// Makes every run on the worker last until released (or until cancelled and released later).
+struct SlowRuns {
+    std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
+    explicit SlowRuns(EffectsPanelController &fx)
+    {
+        fx.setProgressDelay(0);
+        fx.setWorkerHook([r = released] {
+            while (!*r)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+    }
+    ~SlowRuns()
+    {
+        *released = true;
+        // Cancelled runs end on their own; none may outlive the test.
+        for (int i = 0; i < 500 && backgroundWorkers() > 0; ++i)
+            QTest::qWait(10);
+    }
+};
+
+// While the run is under way: notes that the progress shows (with its bar) and the windows
+// still get events, then presses cancel or lets the run end.
+void whileRunning(bool cancel, bool *sawProgress, const std::shared_ptr<std::atomic<bool>> &released)
+{
+    QTimer::singleShot(30, [=] {
+        QWidget *d = progressDialog();
+        *sawProgress = d && d->isVisible() && d->findChild<QProgressBar *>("EffectProgressBar");
+        if (cancel && *sawProgress)
+            d->findChild<QAbstractButton *>("EffectCancel")->click();
+        else
+            *released = true;  // (a run that shows no progress fails the test, not hangs it)
+
+    });
+}
+}  // namespace
+
+TEST(EffectsPanel, CancellingALongPreviewOrConfirmLeavesEverythingAsBefore)
+{
+    Fx f;
+    TKImage *pic = f.insertPicture(QPoint(10, 10), QStringLiteral("clipart/grad.bmp"));
+    const Bitmap24 original = Fx::of(*pic);
+    f.choose(EffectKind::Invert);
+    {
+        SlowRuns slow(*f.fx);
+        bool sawProgress = false;
+        whileRunning(true, &sawProgress, slow.released);
+        f.apply->click();
+        EXPECT_TRUE(sawProgress);
+        EXPECT_EQ(f.fx->previewBitmap(), original);
+        EXPECT_EQ(*f.fx->savedCopy(), original);
+        EXPECT_TRUE(f.apply->isEnabled());
+        EXPECT_EQ(Fx::of(*pic), original);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(progressDialog(), nullptr);  // gone with the run
+    }
+    f.fx->setWorkerHook({});
+    f.apply->click();  // a quick preview shows no progress
+    const Bitmap24 negative = processed(original, EffectKind::Invert, 1);
+    ASSERT_EQ(f.fx->previewBitmap(), negative);
+    {
+        SlowRuns slow(*f.fx);
+        bool sawProgress = false;
+        whileRunning(true, &sawProgress, slow.released);
+        f.find<QAbstractButton>("sButton3")->click();
+        EXPECT_TRUE(sawProgress);
+        EXPECT_EQ(Fx::of(*pic), original);
+        EXPECT_EQ(pic->picture.className(), "TBitmap");  // the inserted BMP, untouched
+        EXPECT_EQ(f.fx->previewBitmap(), negative);
+    }
+}
+
+TEST(EffectsPanel, ALongRunShowsProgressAndAppliesItsResultOnce)
+{
+    Fx f;
+    TKImage *pic = f.insertPicture(QPoint(10, 10), QStringLiteral("clipart/grad.bmp"));
+    const Bitmap24 original = Fx::of(*pic);
+    const Bitmap24 negative = processed(original, EffectKind::Invert, 1);
+    f.choose(EffectKind::Invert);
+    SlowRuns slow(*f.fx);
+    bool sawProgress = false;
+    whileRunning(false, &sawProgress, slow.released);
+    f.apply->click();
+    EXPECT_TRUE(sawProgress);
+    EXPECT_EQ(f.fx->previewBitmap(), negative);  // a second application would undo it
+    EXPECT_EQ(*f.fx->savedCopy(), original);
+    EXPECT_FALSE(f.apply->isEnabled());
+    EXPECT_EQ(progressDialog(), nullptr);  // gone with the run
+
+    *slow.released = false;
+    whileRunning(false, &sawProgress, slow.released);
+    f.find<QAbstractButton>("sButton3")->click();
+    EXPECT_TRUE(sawProgress);
+    EXPECT_EQ(Fx::of(*pic), negative);
+    EXPECT_EQ(f.fx->previewBitmap(), negative);
 }
