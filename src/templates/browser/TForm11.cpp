@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -122,7 +123,6 @@ void TForm11::fillFolderList()
 void TForm11::DirectoryListBox1Change()
 {
     cancelBuild();
-    removeTiles();
     thumbs_.clear();
     if (QListWidgetItem *item = lsf_->currentItem())
         tilesFolder_ = QDir(baseFolder()).filePath(item->data(kFolderRole).toString());
@@ -130,6 +130,7 @@ void TForm11::DirectoryListBox1Change()
         tilesFolder_.clear();
     if (!tilesFolder_.isEmpty())
         thumbs_ = thumbnailFiles(tilesFolder_);
+    removeTiles(int(thumbs_.size()));
     next_ = 0;
     x_ = 5;
     y_ = 5;
@@ -143,6 +144,17 @@ void TForm11::DirectoryListBox1Change()
 }
 
 void TForm11::buildStep()
+{
+    // The first tile goes on screen alone; later turns add tiles for a few milliseconds each,
+    // so a large folder costs few repaints and the window still answers between turns.
+    QElapsedTimer slice;
+    slice.start();
+    do
+        addNextTile();
+    while (next_ > 1 && next_ < thumbs_.size() && buildTimer_->isActive() && slice.elapsed() < 12);
+}
+
+void TForm11::addNextTile()
 {
     if (next_ >= thumbs_.size()) {
         buildTimer_->stop();
@@ -161,17 +173,27 @@ void TForm11::buildStep()
     if (picture.isNull() && firstError_.isEmpty())
         firstError_ = templateTexts::badThumbnail(QDir::toNativeSeparators(file));
 
-    auto *tile = new ThumbTile(n, picture, tilesArea_);
-    tile->setGeometry(x_, y_, kTileWidth, kTileHeight);
-    connect(tile, &ThumbTile::clicked, this, &TForm11::clicker);
+    if (n == tiles_.size()) {
+        auto *tile = new ThumbTile(n, picture, tilesArea_);
+        tile->resize(kTileWidth, kTileHeight);
+        connect(tile, &ThumbTile::clicked, this, &TForm11::clicker);
+        auto *label = new QLabel(tilesArea_);
+        label->setObjectName(QStringLiteral("al%1").arg(n));
+        label->resize(kTileWidth, 20);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        tiles_.append(tile);
+        labels_.append(label);
+    } else {
+        tiles_[n]->setPicture(picture);
+    }
+    ThumbTile *tile = tiles_[n];
+    QLabel *label = labels_[n];
+    tile->move(x_, y_);
+    label->move(x_, y_ + 78);
+    label->setText(thumbnailCaption(file));
     tile->show();
-    auto *label = new QLabel(thumbnailCaption(file), tilesArea_);
-    label->setObjectName(QStringLiteral("al%1").arg(n));
-    label->setGeometry(x_, y_ + 78, kTileWidth, 20);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->show();
-    tiles_.append(tile);
-    labels_.append(label);
+    shown_ = n + 1;
     x_ += 138;
     if (x_ > 430) {
         x_ = 5;
@@ -186,29 +208,30 @@ void TForm11::cancelBuild()
     next_ = int(thumbs_.size());
 }
 
-void TForm11::removeTiles()
+void TForm11::removeTiles(int keep)
 {
+    // One repaint for the lot instead of one per hidden tile.
+    tilesArea_->setUpdatesEnabled(false);
+    for (int i = 0; i < shown_ && i < tiles_.size(); ++i) {
+        tiles_[i]->hide();
+        labels_[i]->hide();
+    }
+    shown_ = 0;
     // A tile may be the one whose click is being handled: delete later, and unname at once so
-    // the next build's tiles are the only ones found by name.
-    for (const auto &t : tiles_)
-        if (t) {
-            t->setObjectName(QString());
-            t->hide();
-            t->deleteLater();
+    // only the tiles in use are found by name.
+    while (tiles_.size() > keep) {
+        for (QWidget *w : {static_cast<QWidget *>(tiles_.takeLast()), static_cast<QWidget *>(labels_.takeLast())}) {
+            w->hide();
+            w->setObjectName(QString());
+            w->deleteLater();
         }
-    for (const auto &l : labels_)
-        if (l) {
-            l->setObjectName(QString());
-            l->hide();
-            l->deleteLater();
-        }
-    tiles_.clear();
-    labels_.clear();
+    }
+    tilesArea_->setUpdatesEnabled(true);
 }
 
 void TForm11::clicker(int number)
 {
-    if (number < 0 || number >= tiles_.size() || number >= thumbs_.size())
+    if (number < 0 || number >= shown_ || number >= thumbs_.size())
         return;
     cancelBuild();
     const QString file = templateForThumbnail(thumbs_[number]);

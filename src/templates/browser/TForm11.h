@@ -29,7 +29,7 @@ public:
     // The folder whose entries lsf lists: szablony/ or data/ by the browser mode.
     QString baseFolder() const;
     bool isBuilding() const;
-    int tileCount() const { return int(tiles_.size()); }
+    int tileCount() const { return shown_; }
     // Thumbnails decoded since the window was made (the benchmark compares it with the tiles).
     int decodedCount() const { return decoded_; }
 
@@ -51,8 +51,11 @@ private:
     void DirectoryListBox1Change();
     void clicker(int number);
     void buildStep();
+    void addNextTile();
     void cancelBuild();
-    void removeTiles();
+    // Hides the tiles of the last build and lets go of those the next build will not need;
+    // the others are reused in place.
+    void removeTiles(int keep);
     void fillFolderList();
 
     QString programDir_;
@@ -69,8 +72,9 @@ private:
     int next_ = 0;
     int x_ = 5, y_ = 5;
     QString firstError_;
-    QList<QPointer<ThumbTile>> tiles_;
-    QList<QPointer<QLabel>> labels_;
+    QList<ThumbTile *> tiles_;  // tile n and its label n, children of tilesArea_
+    QList<QLabel *> labels_;
+    int shown_ = 0;
     int decoded_ = 0;
 };
 }  // namespace tessaly

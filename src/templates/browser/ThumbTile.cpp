@@ -12,6 +12,12 @@ ThumbTile::ThumbTile(int number, const QImage &picture, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
 }
 
+void ThumbTile::setPicture(const QImage &picture)
+{
+    pic_ = picture;
+    update();
+}
+
 void ThumbTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -11,6 +11,7 @@ public:
     ThumbTile(int number, const QImage &picture, QWidget *parent);
     int number() const { return number_; }
     const QImage &picture() const { return pic_; }
+    void setPicture(const QImage &picture);
 
 signals:
     void clicked(int number);

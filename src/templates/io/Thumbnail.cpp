@@ -32,6 +32,8 @@ QImage decodeThumbnailHalf(const QString &path, QString *error)
 {
     QImageReader reader(path, "jpeg");
     reader.setDecideFormatFromContent(false);
+    // Below 50 the JPEG decoder takes its fast integer transform and plain upsampling.
+    reader.setQuality(0);
     const QSize size = reader.size();
     QImage image;
     if (size.isValid() && !size.isEmpty()) {
