@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace tessaly;
@@ -217,4 +218,33 @@ TEST(Thumbnail, DecodesAtHalfResolutionAndRefusesNonJpegs)
         EXPECT_TRUE(decodeThumbnailHalf(dir.file(name), &error).isNull()) << name;
         EXPECT_FALSE(error.isEmpty()) << name;
     }
+}
+
+TEST(ReadyMadeDesigns, EveryShippedDesignOpensWholeWithItsThumbnail)
+{
+    const QDir data(QStringLiteral(TESSALY_SOURCE_DIR "/assets/data"));
+    const QStringList groups = data.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_GE(groups.size(), 3);
+    int designs = 0, bound = 0;
+    QSet<int> widths;
+    for (const QString &g : groups) {
+        for (const QString &thumb : thumbnailFiles(data.filePath(g))) {
+            SCOPED_TRACE(thumb.toStdString());
+            ++designs;
+            EXPECT_EQ(QImage(thumb, "JPEG").size(), kThumbnailSize);
+            auto card = OpenTemplate(templateForThumbnail(thumb), QString(), false);
+            ASSERT_TRUE(card);
+            widths.insert(card->width());
+            EXPECT_TRUE(card->size() == kCard90x50 || card->size() == kCard85x54);
+            for (int i = 0; i < card->count(); ++i) {
+                const Element &e = *card->elementAt(i);
+                EXPECT_TRUE(QRect(QPoint(0, 0), card->size()).contains(e.rect())) << e.name.toStdString();
+                if (e.kind() == ElementKind::Label && static_cast<const TKLabel &>(e).highlightDepth > 0)
+                    ++bound;
+            }
+        }
+    }
+    EXPECT_GE(designs, 12);
+    EXPECT_EQ(widths, (QSet<int>{340, 321}));
+    EXPECT_GE(bound, designs * 3);
 }
