@@ -1,8 +1,17 @@
 #include "templates/io/CardConversion.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace tessaly {
 
 namespace {
+// Boxes come from files: sums and shifts are taken in 64 bits and saturated, so a box at the
+// edge of the integer range moves no further instead of wrapping around.
+qint64 bottom(const Element &e) { return qint64(e.top) + e.height; }
+qint64 right(const Element &e) { return qint64(e.left) + e.width; }
+int saturated(qint64 v) { return int(std::clamp<qint64>(v, INT_MIN, INT_MAX)); }
+
 bool isShapeOrPicture(const Element &e)
 {
     return e.kind() == ElementKind::Shape || e.kind() == ElementKind::Image;
@@ -33,7 +42,7 @@ void normaliseCard(Card &card)
                 Element &e = *card.elementAt(i);
                 if (isShapeOrPicture(e) && e.height >= 188) {
                     e.top = 0;
-                    e.height += 3;
+                    e.height = saturated(qint64(e.height) + 3);
                 } else if (e.kind() == ElementKind::Background) {
                     fillCanvas(card, e);
                 }
@@ -55,15 +64,15 @@ bool convertCard(Card &card, const QString &cardFormat)
                 fillCanvas(card, e);
                 continue;
             }
-            if (e.top + e.height > 192)
-                e.top -= 15;
+            if (bottom(e) > 192)
+                e.top = saturated(qint64(e.top) - 15);
             if (e.top < 0) {
                 e.top = 0;
                 e.height = 192;
             }
             if (isShapeOrPicture(e)) {
-                if (e.left + e.width >= 320)
-                    e.left += 19;
+                if (right(e) >= 320)
+                    e.left = saturated(qint64(e.left) + 19);
                 if (e.width == 321) {
                     e.left = 0;
                     e.width = 340;
@@ -80,15 +89,15 @@ bool convertCard(Card &card, const QString &cardFormat)
                 fillCanvas(card, e);
                 continue;
             }
-            if (e.left + e.width > 321)
-                e.left -= 19;
+            if (right(e) > 321)
+                e.left = saturated(qint64(e.left) - 19);
             if (e.left < 0) {
                 e.left = 0;
                 e.width = 321;
             }
             if (isShapeOrPicture(e) && e.height >= 188) {
                 e.top = 0;
-                e.height += 15;
+                e.height = saturated(qint64(e.height) + 15);
             }
         }
         return true;

@@ -59,10 +59,18 @@ std::unique_ptr<Card> OpenTemplate(const QString &fileName, const QString &cardF
     } catch (const IoError &e) {
         throw IoError(e.code(), templateTexts::cannotRead(shown) + QStringLiteral(" (") + e.text() + QStringLiteral(")"));
     }
-    auto card = std::make_unique<Card>();
     QString error;
-    if (!loadCardFromBytes(*card, bytes, &error))
+    auto card = openTemplateBytes(bytes, cardFormat, convert, &error);
+    if (!card)
         throw IoError(0, templateTexts::cannotRead(shown) + QStringLiteral(" (") + error + QStringLiteral(")"));
+    return card;
+}
+
+std::unique_ptr<Card> openTemplateBytes(const QByteArray &bytes, const QString &cardFormat, bool convert, QString *error)
+{
+    auto card = std::make_unique<Card>();
+    if (!loadCardFromBytes(*card, bytes, error))
+        return nullptr;
     normaliseCard(*card);
     if (convert)
         convertCard(*card, cardFormat);

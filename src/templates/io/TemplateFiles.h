@@ -24,6 +24,10 @@ QString SaveTemplate(const Card &card, const QString &chosen, bool withThumbnail
 // cannot be read whole (nothing of it is returned then).
 std::unique_ptr<Card> OpenTemplate(const QString &fileName, const QString &cardFormat, bool convert);
 
+// The same over a template's bytes; null with *error set when they are not a whole template.
+std::unique_ptr<Card> openTemplateBytes(const QByteArray &bytes, const QString &cardFormat, bool convert,
+                                        QString *error = nullptr);
+
 // Thumbnails (*.jpg in any case) in a folder, sorted by name.
 QStringList thumbnailFiles(const QString &folder);
 // The template a thumbnail opens: the same name with ".wzz" in the same folder, matched

@@ -6,14 +6,29 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
 
 namespace tessaly {
 
 QImage renderThumbnail(const Card &card)
 {
-    const QImage full = renderCard(card, 1.0);
-    return full.scaled(kThumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_RGB888);
+    // The canvas's own pixels, stretched: what the designer shows. A card whose canvas claims
+    // an absurd size (a template can say anything) is drawn straight at thumbnail size.
+    const qint64 area = qint64(std::max(card.width(), 0)) * std::max(card.height(), 0);
+    if (card.width() >= 1 && card.height() >= 1 && card.width() <= 4000 && card.height() <= 4000 && area <= 4000000) {
+        const QImage full = renderCard(card, 1.0);
+        return full.scaled(kThumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB888);
+    }
+    QImage thumb(kThumbnailSize, QImage::Format_RGB888);
+    thumb.fill(Qt::white);
+    if (card.width() >= 1 && card.height() >= 1) {
+        QPainter p(&thumb);
+        drawCard(p, card, QRectF(QPointF(0, 0), QSizeF(kThumbnailSize)));
+    }
+    return thumb;
 }
 
 QByteArray thumbnailJpeg(const Card &card)

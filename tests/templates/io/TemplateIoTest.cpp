@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QSet>
+
+#include <climits>
 #include <gtest/gtest.h>
 
 using namespace tessaly;
@@ -247,4 +249,19 @@ TEST(ReadyMadeDesigns, EveryShippedDesignOpensWholeWithItsThumbnail)
     EXPECT_GE(designs, 12);
     EXPECT_EQ(widths, (QSet<int>{340, 321}));
     EXPECT_GE(bound, designs * 3);
+}
+
+TEST(TemplateConversion, BoxesAtTheEdgeOfTheIntegerRangeSaturate)
+{
+    for (const QString &to : {kFormat90x50, kFormat85x54}) {
+        auto card = cardWith(to == kFormat90x50 ? kCard85x54 : kCard90x50, ElementKind::Shape,
+                             {INT_MAX - 5, INT_MIN + 5, INT_MAX, INT_MAX});
+        ASSERT_TRUE(convertCard(*card, to));
+        const Element &e = *card->elementAt(0);
+        EXPECT_EQ(e.width, INT_MAX);
+        EXPECT_GE(e.height, INT_MAX - 15);
+        EXPECT_EQ(renderThumbnail(*card).size(), kThumbnailSize);
+    }
+    auto huge = cardWith(QSize(100000, 100000), ElementKind::Shape, {0, 0, 50000, 50000});
+    EXPECT_EQ(renderThumbnail(*huge).size(), kThumbnailSize);
 }

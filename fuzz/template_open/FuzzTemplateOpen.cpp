@@ -1,0 +1,30 @@
+#include "templates/io/CardConversion.h"
+#include "templates/io/TemplateFiles.h"
+#include "templates/io/Thumbnail.h"
+
+#include <QGuiApplication>
+#include <QtGlobal>
+
+// Opening as the designer does: whatever template is read whole is normalised, converted to
+// either format and drawn as a thumbnail, none of which may crash or overflow on odd boxes.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    for (const QString &format : {tessaly::kFormat90x50, tessaly::kFormat85x54}) {
+        auto card = tessaly::openTemplateBytes(bytes, format, true);
+        if (!card)
+            return 0;
+        const QImage thumb = tessaly::renderThumbnail(*card);
+        if (thumb.size() != tessaly::kThumbnailSize)
+            __builtin_trap();
+    }
+    return 0;
+}
