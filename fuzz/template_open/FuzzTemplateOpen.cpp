@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    // Never destroyed: Qt's own statics are gone by the time exit handlers would run it.
+    new QGuiApplication(*argc, *argv);
     return 0;
 }
 
