@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QtGlobal>
 
+// Run with ASAN_OPTIONS=detect_leaks=0: the font configuration the kept application loads is
+// reported as leaked at exit.
 // Opening as the designer does: whatever template is read whole is normalised, converted to
 // either format and drawn as a thumbnail, none of which may crash or overflow on odd boxes.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
