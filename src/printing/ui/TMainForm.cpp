@@ -43,9 +43,13 @@ QString dialogFilter(const QString &pairs)
 {
     const QStringList parts = pairs.split(QLatin1Char('|'));
     QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '))
-                   + QLatin1Char(')');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        // The dialog reads the patterns from the last parenthesis of an entry; most
+        // descriptions already end in theirs.
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString tail = QStringLiteral("(") + patterns + QLatin1Char(')');
+        out << (parts[i].endsWith(tail) ? parts[i] : parts[i] + QLatin1Char(' ') + tail);
+    }
     return out.join(QStringLiteral(";;"));
 }
 
