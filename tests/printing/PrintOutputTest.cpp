@@ -21,6 +21,10 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#ifdef TESSALY_HAVE_EMF2SVG
+#include <emf2svg.h>
+#endif
+
 using namespace tessaly;
 
 namespace {
@@ -347,3 +351,30 @@ TEST_F(PrintOutputTest, PdfIsVectorTextOnTheExactPaperAndMatchesTheExport)
     EXPECT_GT(red, 9 * 250 * 140);  // the red boxes are there to compare
     EXPECT_LT(double(off) / (qint64(w) * h), 0.002) << off << " pixels differ";
 }
+
+#ifdef TESSALY_HAVE_EMF2SVG
+TEST_F(PrintOutputTest, AnotherEmfReaderFindsTheCardsTextsAndShapesInAStoredPage)
+{
+    compose(0);
+    TKShape *ring = document.card().insertShape(QPoint(250, 100));
+    ring->shape = jstEllipse;
+    ring->setRect(QRect(250, 100, 60, 60));
+    form.CreatePages();
+    QByteArray page = preview()->pages().pageBytes(0);
+    generatorOptions opts{};
+    opts.nameSpace = const_cast<char *>("");
+    opts.svgDelimiter = true;
+    opts.imgWidth = 1123;
+    opts.imgHeight = 794;
+    char *out = nullptr;
+    size_t outLen = 0;
+    ASSERT_NE(emf2svg(page.data(), size_t(page.size()), &out, &outLen, &opts), 0);
+    ASSERT_TRUE(out);
+    const QString svg = QString::fromUtf8(out, qsizetype(outLen));
+    free(out);
+    EXPECT_EQ(svg.count(QStringLiteral("Jan Kowalski")), 9);
+    // The red boxes and the rings, one per cell.
+    EXPECT_GE(svg.count(QRegularExpression(QStringLiteral("fill=\"#[Ff][Ff]0000\""))), 9) << svg.left(3000).toStdString();
+    EXPECT_GE(svg.count(QRegularExpression(QStringLiteral("<(ellipse|path)\\b"))), 9);
+}
+#endif
