@@ -223,9 +223,9 @@ TEST_F(PrintOutputTest, ExportSizesFollowPaperAndCardFormatAt300Dpi)
         EXPECT_EQ(QSize(p.width, p.height), c.pixels) << c.canvas.width() << " layout " << c.layout;
         EXPECT_EQ(dir.read(QStringLiteral("sheet.tif")).left(4), QByteArray("II*\0", 4));
     }
-    // TIFF keeps dots per inch, which FreeImage rounds to 300; BMP keeps the 11800 dots per metre.
-    EXPECT_EQ(run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%x %U"), dir.file("sheet.tif")}).trimmed(),
-              QStringLiteral("300 PixelsPerInch"));
+    // TIFF keeps dots per inch, which FreeImage rounds to 300 (11811 per metre read back); BMP
+    // keeps the 11800 dots per metre as they are.
+    EXPECT_EQ(readWithFreeImage(dir.file("sheet.tif")).dotsPerMetre, 11811);
     exportAs(QStringLiteral("BMP"), dir.file("sheet.bmp"));
     EXPECT_EQ(readWithFreeImage(dir.file("sheet.bmp")).dotsPerMetre, 11800);
     EXPECT_EQ(QImage(dir.file("sheet.bmp")).dotsPerMeterX(), 11800);
