@@ -100,6 +100,7 @@ TEST(PrintJobFile, DamagedFilesAreRefusedNamingTheFault)
         {"zero width", 12, 0, "rozmiar papieru (0 x 21008"},
         {"negative height", 16, -5, "rozmiar papieru (29713 x -5"},
         {"a paper of 6 m", 12, 600000, "rozmiar papieru (600000"},
+        {"a paper just over 5 m", 12, 500024, "rozmiar papieru (500024"},
         {"a paper under one pixel", 16, 13, "rozmiar papieru (29713 x 13"},
         {"N huge", 24, 0x7fffffff, "zapowiada 2147483647 stron"},
         {"N negative", 24, -1, "zapowiada -1 stron"},
@@ -120,6 +121,12 @@ TEST(PrintJobFile, DamagedFilesAreRefusedNamingTheFault)
     // Equal offsets make an empty page.
     QByteArray equal = writePrintJob(kA4Landscape, {0, 0}, emf(100));
     EXPECT_TRUE(refusal(equal).contains(QStringLiteral("Strona 2 pliku wydruku nie zaczyna się")));
+    // The longest paper taken is written back as a size that reads again.
+    QByteArray longest = good;
+    setInt(longest, 12, 500010);
+    const PrintJob job = readPrintJob(longest);
+    EXPECT_EQ(job.paper->size.width(), kMaxPaperUnits);
+    EXPECT_EQ(readPrintJob(writePrintJob(*job.paper, job.offsets, job.pages)).paper, job.paper);
     // Every paper type in range and both orientations are taken.
     for (qint32 type : {0, 8, 66}) {
         QByteArray ok = good;

@@ -73,13 +73,13 @@ PrintJob readPrintJob(const QByteArray &bytes)
             refuse(printtexts::jobOrientation(orientation));
         if (type < 0 || type >= kPaperTypeCount)
             refuse(printtexts::jobPaperType(type));
-        if (w <= 0 || h <= 0 || w > kMaxPaperHundredthsMm || h > kMaxPaperHundredthsMm
-            || units::fromHundredthsMm(w) < 1 || units::fromHundredthsMm(h) < 1)
+        const int pw = w > 0 ? units::fromHundredthsMm(w) : 0, ph = h > 0 ? units::fromHundredthsMm(h) : 0;
+        if (pw < 1 || ph < 1 || pw > kMaxPaperUnits || ph > kMaxPaperUnits)
             refuse(printtexts::jobPaperSize(w, h));
         Paper paper;
         paper.orientation = Orientation(orientation);
         paper.type = PaperType(type);
-        paper.size = QSize(units::fromHundredthsMm(w), units::fromHundredthsMm(h));
+        paper.size = QSize(pw, ph);
         job.paper = paper;
         pos = kPrintJobHeaderBytes;
     }

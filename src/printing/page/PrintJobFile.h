@@ -15,8 +15,9 @@ inline constexpr quint32 kPrintJobSignature = 0x13490208;
 inline constexpr quint32 kPageListSignature = 0x50502D4B;  // "K-PP"
 inline constexpr int kPrintJobHeaderBytes = 20;
 inline constexpr int kPaperTypeCount = 67;
-// Paper sides beyond five metres are no paper; the limit keeps every later size sane.
-inline constexpr int kMaxPaperHundredthsMm = 500000;
+// Paper sides beyond five metres (18898 page units) are no paper; the limit keeps every later
+// size sane. It is checked in page units, so a paper read and written again reads again.
+inline constexpr int kMaxPaperUnits = 18898;
 // The error code of a refused print-job file.
 inline constexpr int kInvalidPrintJob = 1001;
 
