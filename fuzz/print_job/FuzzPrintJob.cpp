@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a print-job file. What is taken must be sound: the offsets rise
 // inside the page data, each page is an EMF that fits its place and plays, and writing the
 // file again and reading that gives the same pages.
+// Fontconfig keeps its caches to the end: run with LSAN_OPTIONS=suppressions=lsan.supp (here).
 #include "platform/core/IoError.h"
 #include "platform/metafile/MetafileRenderer.h"
 #include "printing/page/PrintJobFile.h"
@@ -15,14 +16,15 @@
 
 using namespace tessaly;
 
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);  // fonts need the GUI application
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char arg0[] = "fuzz", platform[] = "QT_QPA_PLATFORM=offscreen";
-    static char *argv[] = {arg0, nullptr};
-    static QGuiApplication *app = (putenv(platform), new QGuiApplication(argc, argv));
-    (void)app;
-
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     PrintJob job;
     try {
