@@ -55,7 +55,7 @@ TEST(MainFormLayout, ToolbarStartsWithNothingToPrintOrSave)
     }
     QComboBox *format = child<QComboBox>(form, "sComboBox1");
     EXPECT_TRUE(format->isEditable());
-    EXPECT_EQ(items(format), QStringList({"JPG", "BMP", "TIFF"}));
+    EXPECT_EQ(items(format), QStringList({"JPG", "BMP", "TIFF", "PDF"}));
     EXPECT_EQ(format->currentText(), QStringLiteral("JPG"));
     QTabBar *tabs = child<QTabBar>(form, "PageNavigator");
     EXPECT_EQ(tabs->count(), 0);

@@ -4,11 +4,15 @@
 #include "platform/widgets/Panel.h"
 #include "designer/model/CardDocument.h"
 #include "platform/dialogs/Dialogs.h"
+#include "printing/output/PageExport.h"
+#include "printing/output/PdfExport.h"
 #include "printing/page/PageComposer.h"
+#include "printing/page/PrintJobFile.h"
 #include "printing/page/TMetafileList.h"
 #include "printing/ui/TForm2.h"
 #include "printing/ui/TPrintPreview.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,6 +37,29 @@ QFrame *separator(QWidget *parent)
     line->setFixedHeight(26);
     return line;
 }
+
+// "Description|pattern|..." pairs as the file dialogs take them.
+QString dialogFilter(const QString &pairs)
+{
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        // The dialog reads the patterns from the last parenthesis of an entry; most
+        // descriptions already end in theirs.
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString tail = QStringLiteral("(") + patterns + QLatin1Char(')');
+        out << (parts[i].endsWith(tail) ? parts[i] : parts[i] + QLatin1Char(' ') + tail);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+// The hourglass while a file is written or read, back to normal however that ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
 }  // namespace
 
 TMainForm::TMainForm(const QString &programDir, QWidget *parent)
@@ -72,7 +99,7 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
 
     sComboBox1_ = named(new QComboBox(toolbar), "sComboBox1");
     sComboBox1_->setEditable(true);
-    sComboBox1_->addItems({QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("TIFF")});
+    sComboBox1_->addItems({QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("TIFF"), QStringLiteral("PDF")});
     sComboBox1_->setCurrentIndex(0);
     sComboBox1_->setFixedWidth(70);
 
@@ -126,6 +153,9 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     connect(ZoomComboBox_, &QComboBox::activated, this, &TMainForm::ZoomComboBoxChange);
     connect(sComboBox1_, &QComboBox::activated, this, &TMainForm::ZoomComboBoxChange);
     connect(PageNavigator_, &QTabBar::currentChanged, this, &TMainForm::PageNavigatorChange);
+    connect(SaveButton2_, &QPushButton::clicked, this, &TMainForm::SaveButtonClick);
+    connect(LoadButton2_, &QPushButton::clicked, this, &TMainForm::LoadButtonClick);
+    connect(sButton1_, &QPushButton::clicked, this, &TMainForm::sButton1Click);
 }
 
 void TMainForm::setSources(const CardDocument *document, const TForm2 *sheetSetup)
@@ -221,5 +251,63 @@ void TMainForm::ZoomComboBoxChange()
     case 1: PrintPreview_->setZoomState(TPrintPreview::ZoomState::ToFit); break;
     default: break;
     }
+}
+void TMainForm::SaveButtonClick()
+{
+    const QString file = Dialogs::instance().saveFile(
+        this, QString(), QString(), dialogFilter(QStringLiteral("TSLY wydruk  (*.ppv)|*.ppv|All Files (*.*)|*.*")),
+        QStringLiteral("ppv"));
+    if (file.isEmpty())
+        return;
+    WaitCursor wait;
+    guarded(this, [&] {
+        TMetafileList &store = PrintPreview_->pages();
+        savePrintJob(file, PrintPreview_->paper(), store.offsets(), store.stream());
+    });
+}
+
+void TMainForm::LoadButtonClick()
+{
+    const QString file = Dialogs::instance().openFile(
+        this, QString(), QString(), dialogFilter(QStringLiteral("TSLY wydruk (*.ppv)|*.ppv|All Files (*.*)|*.*")));
+    if (file.isEmpty())
+        return;
+    WaitCursor wait;
+    guarded(this, [&] {
+        // The whole file is checked before anything changes: a refused file leaves the paper
+        // and the pages as they were.
+        const PrintJob job = loadPrintJob(file);
+        if (job.paper)
+            PrintPreview_->setPaper(*job.paper);
+        TMetafileList &store = PrintPreview_->pages();
+        store.clear();
+        store.setContent(job.offsets, job.pages);
+    });
+}
+
+void TMainForm::sButton1Click()
+{
+    if (const auto setup = exportDialogFor(sComboBox1_->currentText())) {
+        Spd1DefaultExt_ = setup->defaultExtension;
+        Spd1Filter_ = setup->filter;
+    }
+    const QString file =
+        Dialogs::instance().saveFile(this, QString(), QString(), dialogFilter(Spd1Filter_), Spd1DefaultExt_);
+    if (file.isEmpty())
+        return;
+    WaitCursor wait;
+    guarded(this, [&] {
+        TMetafileList &store = PrintPreview_->pages();
+        if (store.count() == 0)
+            return;
+        const auto format = exportFormatForFileName(file);
+        if (format == ExportFormat::Pdf) {
+            exportPdf(store, PrintPreview_->paper(), file);
+            return;
+        }
+        // Page 1, whatever page is shown.
+        const int canvasWidth = document_ ? document_->card().width() : 0;
+        exportPage(store.pageBytes(0), PrintPreview_->paper().size, canvasWidth, file);
+    });
 }
 }  // namespace tessaly

@@ -46,6 +46,9 @@ private:
     void ZoomComboBoxChange();
     void PageNavigatorChange(int index);
     void enableFor(bool printable);
+    void SaveButtonClick();
+    void LoadButtonClick();
+    void sButton1Click();
 
     QString programDir_;
     const CardDocument *document_ = nullptr;
@@ -58,5 +61,9 @@ private:
     QPushButton *Printbutton_, *SaveButton2_, *LoadButton2_, *sButton1_;
     TPrintPreview *PrintPreview_;
     QTabBar *PageNavigator_;
+    // The export's save dialog Spd1: it keeps its extension and filter until a known format
+    // text replaces them.
+    QString Spd1DefaultExt_ = QStringLiteral("tif");
+    QString Spd1Filter_ = QStringLiteral("Metafiles (*.wmf)|*.wmf|TIFF Image File (*.tif)|*.tif|Bitmaps (*.bmp)|*.bmp");
 };
 }  // namespace tessaly
