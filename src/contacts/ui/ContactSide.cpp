@@ -74,10 +74,19 @@ void ContactSide::load()
     list_ = CreateContactList();
     editing_ = nullptr;
     clearContactGrid(*grid_);
-    guarded(form_, [&] { LoadContactList(list_, filePath()); });
+    loaded_ = guarded(form_, [&] { LoadContactList(list_, filePath()); });
     if (!list_.isEmpty())
         fillContactGrid(*grid_, list_);
     if (!contactGridIsEmpty(*grid_))
+        gridClick();
+}
+
+void ContactSide::listChanged()
+{
+    clearContactGrid(*grid_);
+    if (!list_.isEmpty())
+        fillContactGrid(*grid_, list_);
+    if (mode_ == Mode::Browse)
         gridClick();
 }
 
@@ -243,6 +252,9 @@ void ContactSide::removeClick()
     } else {
         edit_->setEnabled(false);
         clearEdits();
+        // The texts bound to this side's fields follow the emptied edits.
+        if (recordChanged_)
+            recordChanged_();
     }
 }
 }  // namespace tessaly

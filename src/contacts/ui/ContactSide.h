@@ -51,6 +51,13 @@ public:
     // A failed load is shown in the error display; the rest still runs.
     void load();
     void applyHeading();
+    // Whether the side's file was read at start-up; a side whose file could not be read
+    // refuses import, so that saving cannot replace the file with a partial list.
+    bool loaded() const { return loaded_; }
+    QWidget *form() const { return form_; }
+    // After entries were added to the list from outside (import): the grid shows the list again
+    // and, while the side only browses, the chosen row's entry is shown.
+    void listChanged();
 
     void gridClick();
     void addClick();
@@ -59,8 +66,10 @@ public:
     void confirmChangesClick();
     void removeClick();
 
-private:
+    // The side's contact file in the program directory.
     QString filePath() const;
+
+private:
     QString languageString(const char *name) const;
     ContactRecord recordFromEdits() const;
     void showRecord(const ContactRecord *record);
@@ -80,6 +89,7 @@ private:
 
     ContactList list_;
     Mode mode_ = Mode::Browse;
+    bool loaded_ = false;
     // Points into list_; cleared before that entry leaves the list.
     ContactRecord *editing_ = nullptr;
 };
