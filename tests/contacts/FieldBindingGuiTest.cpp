@@ -214,7 +214,9 @@ TEST(FieldBindingGui, TemplatesKeepBindingsAndOutOfRangeNumbersAreUnbound)
         EXPECT_EQ(p.rama()->isVisible(), depth == 2) << depth;
         EXPECT_TRUE(p.ctl<QCheckBox>("ztab")->isChecked());
         // The number travels back into the template as it was read.
-        EXPECT_TRUE(saveCardToBytes(p.card()).contains("HighlightDepth = " + QByteArray::number(depth))) << depth;
+        const QByteArray saved = saveCardToBytes(p.card());
+        EXPECT_TRUE(saved.contains("HighlightDepth = " + QByteArray::number(depth))) << depth;
+        EXPECT_TRUE(saved.contains("ShowHint = True")) << depth;
     }
 }
 

@@ -35,7 +35,13 @@ static BatchCommandRegistration reg(
                  return 0;
              }
              const std::vector<ContactTexts> entries = readExchangeFile(file, kind);
-             const ImportReport r = importContacts(list, entries, contactFile);
+             ImportReport r;
+             try {
+                 r = importContacts(list, entries, contactFile);
+             } catch (const IoError &e) {
+                 batchError(QStringLiteral("%1: %2; nothing imported").arg(contactFile, e.text()));
+                 return 1;
+             }
              std::printf("added %d\nskipped without a name %d\nskipped as existing %d\n"
                          "texts cut to 50 characters %d\ntexts with characters replaced by '?' %d\n",
                          r.added, r.withoutName, r.existing, r.cutTexts, r.replacedTexts);
