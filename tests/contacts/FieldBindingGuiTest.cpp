@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "contacts/ContactFixtures.h"
+#include "contacts/TextWidths.h"
 #include "designer/canvas/CardCanvas.h"
 #include "designer/editing/DesignerController.h"
 #include "designer/model/CardDocument.h"
@@ -182,6 +183,30 @@ TEST(FieldBindingGui, PersonalChoiceUpdatesPersonalFieldsAndReappliesCompanyFiel
     p.click("usunn");
     EXPECT_EQ(name->caption(), "");
     EXPECT_EQ(firm->caption(), "31-147 Kraków");
+}
+
+TEST(FieldBindingGui, CentredBoundTextKeepsItsCentre)
+{
+    // The font a new text starts with, and two names of 20 and 31 pixels in it.
+    Card scratch;
+    CardFont font = scratch.insertText(QPoint(0, 0))->font();
+    QString narrow, wide;
+    ASSERT_TRUE(textsOfWidths(20, 31, &font, &narrow, &wide)) << "no texts of 20 and 31 pixels";
+    Program p(recordBytes({narrow.toLatin1()}) + recordBytes({wide.toLatin1()}));
+
+    TKLabel *l = p.insertText(QPoint(150, 80), "x");
+    p.edit("sEdit1")->setText(QString::number(font.size()));
+    p.click("sBitBtn12");
+    QTest::mouseClick(p.ctl<QCheckBox>("ztab"), Qt::LeftButton);
+    p.bind("snaz");
+    ASSERT_EQ(l->caption(), narrow);
+    ASSERT_EQ(l->width, 20);
+    const int left = l->left;
+    p.clickRow("main_stringgrid", 2);
+    EXPECT_EQ(l->width, 31);
+    EXPECT_EQ(l->left, left - 5);
+    p.clickRow("main_stringgrid", 1);
+    EXPECT_EQ(l->left, left);  // (20 - 31) / 2 truncates to -5
 }
 
 TEST(FieldBindingGui, TextThenFieldPressEndsTheInsertMode)

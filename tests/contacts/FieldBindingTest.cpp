@@ -1,40 +1,12 @@
 #include "contacts/binding/FieldBinding.h"
 #include "designer/model/Card.h"
-#include "designer/model/TextMetrics.h"
+#include "contacts/TextWidths.h"
 
 #include <gtest/gtest.h>
 
 using namespace tessaly;
 
 namespace {
-// Two texts that measure exactly `a` and `b` pixels wide in one font, found by trying runs of
-// one letter in a range of sizes (the widths depend on the fonts installed).
-bool textsOfWidths(int a, int b, CardFont *font, QString *ta, QString *tb)
-{
-    for (int size = 6; size <= 40; ++size) {
-        CardFont f;
-        f.setSize(size);
-        QString foundA, foundB;
-        for (QChar c : QStringLiteral("iljtfrIJ.,:;!|1")) {
-            for (int n = 1; n <= 12; ++n) {
-                const QString t(n, c);
-                const int w = measureText(t, f, false, 0, false).width();
-                if (w == a && foundA.isEmpty())
-                    foundA = t;
-                if (w == b && foundB.isEmpty())
-                    foundB = t;
-            }
-        }
-        if (!foundA.isEmpty() && !foundB.isEmpty()) {
-            *font = f;
-            *ta = foundA;
-            *tb = foundB;
-            return true;
-        }
-    }
-    return false;
-}
-
 TKLabel *boundLabel(Card &card, int field, bool takes, const QString &caption, int left = 100)
 {
     TKLabel *l = card.insertText(QPoint(left, 50));
