@@ -10,4 +10,5 @@ apt-get install -y --no-install-recommends \
   libemf2svg-dev poppler-utils \
   fonts-wine fonts-dejavu-core fonts-liberation \
   qt6-translations-l10n \
-  xvfb xauth
+  xvfb xauth \
+  python3 python3-vobject

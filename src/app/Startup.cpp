@@ -2,6 +2,9 @@
 
 #include "app/ProgramHooks.h"
 #include "app/Tspls.h"
+#include "contacts/binding/ui/FieldBindingController.h"
+#include "contacts/exchange/ui/ContactExchangeController.h"
+#include "contacts/ui/ContactsController.h"
 #include "designer/canvas/CardCanvas.h"
 #include "designer/editing/DesignerController.h"
 #include "designer/model/CardDocument.h"
@@ -47,6 +50,7 @@ void Startup::createWindows()
     // Insertion, selection and the element panels; owned by the window it works on.
     auto *designer = new DesignerController(*form1_, *document_, form1_.get());
     new EffectsPanelController(*form1_, *designer, designer);
+    connectFieldBinding(*designer);
     splash_->ramp(20);
     mainForm_ = std::make_unique<TMainForm>(programDir_);
     splash_->ramp(40);
@@ -77,6 +81,20 @@ void Startup::connectWindows()
         mainForm_->CreatePages();
         mainForm_->showPreview();
     });
+}
+
+void Startup::connectFieldBinding(DesignerController &designer)
+{
+    auto *binding = new FieldBindingController(*form1_, designer, *document_, &designer);
+    designer.textSelected = [binding](TKLabel &label) { binding->textSelected(label); };
+    // The designer's set-up has already loaded the lists and chosen their first rows, before
+    // there was a card to bind: the bound texts catch up once, now.
+    if (ContactsController *contacts = ContactsController::of(form1_.get())) {
+        connect(contacts, &ContactsController::currentPersonChanged, binding, &FieldBindingController::RefreshBoundTexts);
+        connect(contacts, &ContactsController::currentCompanyChanged, binding, &FieldBindingController::RefreshBoundTexts);
+        new ContactExchangeController(*contacts, contacts);
+    }
+    binding->RefreshBoundTexts();
 }
 
 int Startup::exec()

@@ -10,6 +10,7 @@ class TMainForm;
 class TForm11;
 class TForm2;
 class CardDocument;
+class DesignerController;
 
 // The start-up of the program: the splash, then the designer, the print preview, the template
 // browser and the sheet setup in this order while the splash bar fills. The windows live as
@@ -37,6 +38,8 @@ public:
 protected:
     // The buttons of one window that open another.
     void connectWindows();
+    // Field binding between the contact panel and the card, and the contacts' import and export.
+    void connectFieldBinding(DesignerController &designer);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -157,6 +157,15 @@ bool ContactSide::editsStorable()
     return true;
 }
 
+void ContactSide::listChanged()
+{
+    clearContactGrid(*grid_);
+    if (!list_.isEmpty())
+        fillContactGrid(*grid_, list_);
+    if (mode_ == Mode::Browse)
+        gridClick();
+}
+
 void ContactSide::applyHeading() { grid_->setCell(0, 0, languageString(names_.heading)); }
 
 ContactRecord ContactSide::recordFromEdits() const
@@ -333,6 +342,9 @@ void ContactSide::removeClick()
     } else {
         edit_->setEnabled(false);
         clearEdits();
+        // The texts bound to this side's fields follow the emptied edits.
+        if (recordChanged_)
+            recordChanged_();
     }
 }
 }  // namespace tessaly

@@ -60,6 +60,13 @@ public:
     // The error text of the file that could not be read, empty when it was read or missing.
     QString unreadableFileError() const { return unreadable_; }
     void applyHeading();
+    // Whether the side's file was read at start-up; a side whose file could not be read
+    // refuses import, so that saving cannot replace the file with a partial list.
+    bool loaded() const { return unreadable_.isEmpty(); }
+    QWidget *form() const { return form_; }
+    // After entries were added to the list from outside (import): the grid shows the list again
+    // and, while the side only browses, the chosen row's entry is shown.
+    void listChanged();
 
     void gridClick();
     void addClick();
@@ -68,8 +75,10 @@ public:
     void confirmChangesClick();
     void removeClick();
 
-private:
+    // The side's contact file in the program directory.
     QString filePath() const;
+
+private:
     void showList();
     // True when the side's file has been read (or was missing); otherwise tries to read it
     // again, and shows why nothing can change when that fails too.

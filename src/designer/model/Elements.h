@@ -97,7 +97,9 @@ public:
     int shadowSize = 0;   // 0..1280
     TColor shadowColor = clBtnShadow;
     int outline = 0;
-    int highlightDepth = 0;  // the contact field the text is bound to, 0 for none
+    // The contact field the text is bound to (1..14); 0, and any number outside 1..14 a
+    // template may hold, means unbound. Kept as read so that a template saves it back.
+    int highlightDepth = 0;
     TColor highlightColor = clBtnHighlight;
     TDirection highlightDirection = drNone;
     int angle = 0;  // degrees, counter-clockwise
@@ -107,6 +109,12 @@ public:
     TColor color = clWindow;
     bool parentColor = true;
     bool parentFont = true;
+
+    // Field binding over the two stored properties: the bound contact field (0 when none)
+    // and whether the text follows that field (the stored ShowHint).
+    static constexpr int kContactFieldCount = 14;
+    int boundField() const { return highlightDepth >= 1 && highlightDepth <= kContactFieldCount ? highlightDepth : 0; }
+    bool takesFieldText() const { return showHint; }
 
     // The text as laid out: an empty caption measures and draws as one space.
     QString layoutText() const;

@@ -1,0 +1,52 @@
+#pragma once
+#include "contacts/binding/FieldBinding.h"
+
+#include <QObject>
+#include <array>
+
+class QLineEdit;
+
+namespace tessaly {
+class CardDocument;
+class DesignerController;
+class TForm1;
+
+// Field binding on the designer window: "Wskaż" and a press on one of the fourteen field edits
+// bind the current text element to that field, "Dane z tabeli" switches whether it takes the
+// field's text, and the red frame "rama" marks the field of the selected text element. The texts
+// themselves change through the card document.
+class FieldBindingController : public QObject {
+    Q_OBJECT
+public:
+    FieldBindingController(TForm1 &form, DesignerController &designer, CardDocument &document,
+                           QObject *parent = nullptr);
+
+    // The fourteen field edits as they read now (what is shown or being typed).
+    ContactFieldTexts fieldTexts() const;
+    // The edit of a contact field 1..14.
+    QLineEdit *fieldEdit(int field) const { return edits_[size_t(field - 1)]; }
+
+public slots:
+    void sButton7Click();
+    void ztabClick();
+    // A press on the edit of a contact field 1..14.
+    void snazMouseDown(int field);
+    // The selection of a text element, after its panel was loaded.
+    void textSelected(TKLabel &label);
+    // Every bound text element takes its field's text from the edits.
+    void RefreshBoundTexts();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showFrame(int field);
+    // The panel and the selection handles follow the element's new text and box.
+    void showChangedText(TKLabel &label);
+
+    TForm1 &form_;
+    DesignerController &designer_;
+    CardDocument &document_;
+    std::array<QLineEdit *, TKLabel::kContactFieldCount> edits_{};
+};
+}  // namespace tessaly

@@ -1,0 +1,257 @@
+#include "contacts/exchange/ContactExchange.h"
+#include "contacts/exchange/Csv.h"
+#include "contacts/exchange/VCard.h"
+#include "platform/core/FileIo.h"
+#include "platform/core/IoError.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace tessaly;
+
+namespace {
+QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(TESSALY_SOURCE_DIR "/tests/contacts/fixtures/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+ContactTexts texts(std::initializer_list<const char *> fields)
+{
+    ContactTexts t;
+    size_t i = 0;
+    for (const char *f : fields)
+        t[i++] = QString::fromUtf8(f);
+    return t;
+}
+
+void expectEntries(const std::vector<ContactTexts> &got, const std::vector<ContactTexts> &want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t e = 0; e < want.size(); ++e)
+        for (size_t f = 0; f < 7; ++f)
+            EXPECT_EQ(got[e][f], want[e][f]) << "entry " << e << " field " << f + 1;
+}
+
+QStringList keys(const ContactList &list)
+{
+    QStringList out;
+    for (const ContactRecord &r : list.records())
+        out << r.keyText();
+    return out;
+}
+}  // namespace
+
+// Files written by other programs, each read into the fields the mapping names.
+TEST(ContactExchange, ReadsVCardsOfEveryVersion)
+{
+    expectEntries(readVCards(fixture("phone-2.1.vcf"), ContactKind::Person),
+                  {texts({"Paweł Łukaszewicz", "", "22 123 45 67", "+48 600 100 200", "", "",
+                          "Zamówienia hurtowe, żółte koperty"}),
+                   texts({"Grażyna Łąka", "", "", "", "grazyna@example.pl"})});
+
+    expectEntries(readVCards(fixture("book-3.0.vcf"), ContactKind::Person),
+                  {texts({"dr Anna Nowak", "Kierownik działu sprzedaży, eksport", "+48 22 555 01 02",
+                          "+48 501 501 501", "anna.nowak@example.pl", "https://example.pl/anna",
+                          "Pierwsza linia\nDruga; ze średnikiem"}),
+                   // A TEL without a type is the work number.
+                   texts({"Tomasz Zieliński", "", "+48 22 777 77 77"})});
+
+    expectEntries(readVCards(fixture("companies-4.0.vcf"), ContactKind::Company),
+                  {texts({"Drukarnia Źródło sp. z o.o., Dział graficzny", "ul. Długa 5", "31-147 Kraków",
+                          "+48-12-345-67-89", "biuro@zrodlo.example", "https://zrodlo.example", "Rabat 5%"}),
+                   texts({"Introligatornia Nowa", "", "", "+48 12 000 00 01"})});
+}
+
+TEST(ContactExchange, ReadsCsvFromSpreadsheets)
+{
+    expectEntries(readCsv(fixture("sheet-semicolon.csv"), ContactKind::Person),
+                  {texts({"Jan Kowalski", "Prezes", "22 111 22 33", "600 000 001", "jan@example.pl",
+                          "ul. Polna 1; Warszawa", "linia 1\r\nlinia 2"}),
+                   texts({"Zofia \"Zosia\" Wiśniewska"})});
+
+    // English headings in another order, an unknown column, commas, no BOM, LF line ends.
+    expectEntries(readCsv("Email,Name,Notes,Mobile:\nadam@example.pl,Adam,whatever,\"600,1\"\n", ContactKind::Person),
+                  {texts({"Adam", "", "", "600,1", "adam@example.pl"})});
+
+    // Not UTF-8: a spreadsheet's Windows-1250 text.
+    expectEntries(readCsv("Nazwa;Adres;Adres 2\r\nZak\xb3" "ad;ul. \xa3\xb9kowa 1;00-950 Warszawa\r\n", ContactKind::Company),
+                  {texts({"Zakład", "ul. Łąkowa 1", "00-950 Warszawa"})});
+}
+
+TEST(ContactExchange, RefusesFilesThatHoldNoEntries)
+{
+    for (const QByteArray &bad : {QByteArray(), QByteArray("just text\n"), QByteArray("\xef\xbb\xbf")})
+        EXPECT_THROW(readVCards(bad, ContactKind::Person), IoError) << bad.constData();
+    for (const QByteArray &bad : {QByteArray(), QByteArray("Foo;Bar\r\n1;2\r\n")})
+        EXPECT_THROW(readCsv(bad, ContactKind::Person), IoError) << bad.constData();
+    // Damaged vCards still give what they hold.
+    EXPECT_EQ(readVCards("BEGIN:VCARD\nFN:Ala\nNOTE;ENCODING=QUOTED-PRINTABLE:=4=\n", ContactKind::Person)[0][0], "Ala");
+}
+
+TEST(ContactExchange, ImportCountsWhatItCannotStoreAsGiven)
+{
+    ContactList list;
+    InsertContactSorted(list, ContactRecord::fromTexts({"Kowalski"}));
+    const QString a50(50, u'A');
+    const std::vector<ContactTexts> entries{
+        texts({""}),
+        texts({"  ", "bez nazwy"}),
+        texts({"Kowalski", "drugi raz"}),
+        texts({"kowalski"}),                                   // keys compare with case
+        {QStringLiteral("Nowak"), QString(60, u'x')},          // one text cut
+        texts({"Nowak"}),                                      // the same name later in the file
+        texts({"日本 Tanaka", "", "☎ 123"}),                    // two texts with replaced characters
+        {a50 + u'x'},                                          // cut name
+        {a50 + u'y'},                                          // the same key once cut
+        texts({"Emoji 😀"}),                                   // a surrogate pair is one character
+    };
+    TempDir dir;
+    const ImportReport r = importContacts(list, entries, dir.file("baza.adb"));
+    EXPECT_EQ(r.added, 5);
+    EXPECT_EQ(r.withoutName, 2);
+    EXPECT_EQ(r.existing, 3);
+    EXPECT_EQ(r.cutTexts, 2);
+    EXPECT_EQ(r.replacedTexts, 3);
+    EXPECT_EQ(keys(list), QStringList({"?? Tanaka", a50, "Emoji ?", "Kowalski", "Nowak", "kowalski"}));
+    EXPECT_EQ(FindContact(list, "Nowak")->fieldText(1), QString(50, u'x'));
+    EXPECT_EQ(FindContact(list, "?? Tanaka")->fieldText(2), "? 123");
+    EXPECT_EQ(FindContact(list, "Kowalski")->fieldText(1), "");  // the existing entry is untouched
+    // Saved once, whole.
+    EXPECT_EQ(dir.read("baza.adb"), contactFileBytes(list));
+}
+
+TEST(ContactExchange, FailedSaveLeavesListAndFileAsTheyWere)
+{
+    TempDir dir;
+    ContactList list;
+    InsertContactSorted(list, ContactRecord::fromTexts({"Kowalski"}));
+    const QString missingDir = dir.file("nie/ma/baza.adb");
+    EXPECT_THROW(importContacts(list, {texts({"Nowak"}), texts({"Adamski"})}, missingDir), IoError);
+    EXPECT_EQ(keys(list), QStringList({"Kowalski"}));
+
+    // Nothing to add: nothing is written.
+    const QString file = dir.file("bazaf.adb");
+    const ImportReport r = importContacts(list, {texts({"Kowalski"})}, file);
+    EXPECT_EQ(r.existing, 1);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+namespace {
+std::vector<ContactTexts> trickyEntries(ContactKind kind)
+{
+    if (kind == ContactKind::Company)
+        return {texts({"Firma; \"Źródło\", s.c.", "ul. Długa 5", "31-147 Kraków", "+48 12 345", "biuro@x.pl",
+                       "https://x.pl", "Rabat\\5%"}),
+                texts({"Druga", "", "Kraków"}),
+                texts({"Trzecia", "Rynek 1", "00-950"})};
+    return {texts({"Łukasz Żółć-Wiśniewski, ąęśćńóź ĄĘŚĆŃÓŹŻŁ i jeszcze", "Prezes; zarząd", "22 111",
+                   "600 200 300", "l@x.pl", "linia 1\nlinia 2", "cytat \"x\", a\\b"}),
+            texts({"Adam"})};
+}
+
+ContactList listOf(const std::vector<ContactTexts> &entries)
+{
+    ContactList list;
+    addContacts(list, entries);
+    return list;
+}
+}  // namespace
+
+TEST(ContactExchange, ExportedFilesReadBackTheSame)
+{
+    for (ContactKind kind : {ContactKind::Person, ContactKind::Company}) {
+        const std::vector<ContactTexts> stored = contactTextsOf(listOf(trickyEntries(kind)));
+        expectEntries(readVCards(writeVCards(stored, kind), kind), stored);
+        expectEntries(readCsv(writeCsv(stored, kind), kind), stored);
+    }
+    const QByteArray vcf = writeVCards(contactTextsOf(listOf(trickyEntries(ContactKind::Person))), ContactKind::Person);
+    for (const QByteArray &line : vcf.split('\n'))
+        EXPECT_LE(line.size(), 76) << line.constData();  // 75 octets and the CR
+    const QByteArray csv = writeCsv({}, ContactKind::Company);
+    EXPECT_EQ(csv, "\xef\xbb\xbfNazwa,Adres,Adres 2,Telefon,Dane,Dane 2,Dane 3\r\n");
+}
+
+// Another program's readers (Debian's python3-vobject and Python's csv module) see the fields.
+TEST(ContactExchange, OtherReadersReadTheExports)
+{
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import vobject")}) != 0)
+        GTEST_SKIP() << "python3-vobject is not installed";
+    TempDir dir;
+    const ContactList people = listOf(trickyEntries(ContactKind::Person));
+    const ContactList companies = listOf(trickyEntries(ContactKind::Company));
+    writeExchangeFile(people, ContactKind::Person, dir.file("people.vcf"));
+    writeExchangeFile(companies, ContactKind::Company, dir.file("companies.vcf"));
+    writeExchangeFile(people, ContactKind::Person, dir.file("people.csv"));
+    writeExchangeFile(companies, ContactKind::Company, dir.file("companies.csv"));
+
+    auto read = [&](const char *vcf, const char *csv) {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TESSALY_SOURCE_DIR "/tests/contacts/read_exports.py"),
+                                                     dir.file(QLatin1String(vcf)), dir.file(QLatin1String(csv))});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    };
+    auto first = [](const QJsonObject &card, const char *name) { return card[QLatin1String(name)].toArray()[0].toObject(); };
+
+    const std::vector<ContactTexts> p = contactTextsOf(people);
+    QJsonObject out = read("people.vcf", "people.csv");
+    QJsonArray cards = out["cards"].toArray();
+    ASSERT_EQ(cards.size(), 2);
+    const QJsonObject c0 = cards[0].toObject();  // "Adam" sorts first
+    EXPECT_EQ(first(c0, "FN")["value"].toString(), "Adam");
+    const QJsonObject c1 = cards[1].toObject();
+    EXPECT_EQ(first(c1, "VERSION")["value"].toString(), "4.0");
+    EXPECT_EQ(first(c1, "FN")["value"].toString(), p[1][0]);
+    EXPECT_EQ(first(c1, "TITLE")["value"].toString(), p[1][1]);
+    const QJsonArray tels = c1["TEL"].toArray();
+    ASSERT_EQ(tels.size(), 2);
+    EXPECT_EQ(tels[0].toObject()["value"].toString(), p[1][2]);
+    EXPECT_TRUE(tels[0].toObject()["types"].toArray().contains(QJsonValue("work")));
+    EXPECT_EQ(tels[1].toObject()["value"].toString(), p[1][3]);
+    EXPECT_EQ(tels[1].toObject()["types"].toArray(), QJsonArray({"cell"}));
+    EXPECT_EQ(first(c1, "EMAIL")["value"].toString(), p[1][4]);
+    EXPECT_EQ(first(c1, "URL")["value"].toString(), p[1][5]);
+    EXPECT_EQ(first(c1, "NOTE")["value"].toString(), p[1][6]);
+    QJsonArray rows = out["rows"].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toArray(), QJsonArray({"Nazwisko", "Stanowisko", "Telefon", "Telefon kom.", "Email",
+                                             "Dane dodatkowe", "Dane dodatkowe 2"}));
+    for (size_t f = 0; f < 7; ++f)
+        EXPECT_EQ(rows[2].toArray()[qsizetype(f)].toString(), p[1][f]) << f;
+
+    const std::vector<ContactTexts> c = contactTextsOf(companies);
+    out = read("companies.vcf", "companies.csv");
+    cards = out["cards"].toArray();
+    ASSERT_EQ(cards.size(), 3);
+    const QJsonObject firm = cards[1].toObject();  // "Firma; ..." after "Druga"
+    EXPECT_EQ(first(firm, "ORG")["value"].toString(), c[1][0]);
+    EXPECT_EQ(first(firm, "ADR")["value"].toArray(), QJsonArray({"", "", "ul. Długa 5", "Kraków", "", "31-147", ""}));
+    EXPECT_EQ(first(firm, "TEL")["value"].toString(), c[1][3]);
+    EXPECT_EQ(first(firm, "NOTE")["value"].toString(), c[1][6]);
+    rows = out["rows"].toArray();
+    ASSERT_EQ(rows.size(), 4);
+    for (size_t f = 0; f < 7; ++f)
+        EXPECT_EQ(rows[2].toArray()[qsizetype(f)].toString(), c[1][f]) << f;
+}
+
+TEST(ContactExchange, FileKindsAndFormats)
+{
+    EXPECT_EQ(contactKindOf("/x/bazaf.adb", false), ContactKind::Company);
+    EXPECT_EQ(contactKindOf("/x/BAZAF.ADB", false), ContactKind::Company);
+    EXPECT_EQ(contactKindOf("/x/baza.adb", false), ContactKind::Person);
+    EXPECT_EQ(contactKindOf("/x/baza.adb", true), ContactKind::Company);
+    ExchangeFormat f;
+    EXPECT_TRUE(exchangeFormatOf("a.VCF", &f) && f == ExchangeFormat::VCard);
+    EXPECT_TRUE(exchangeFormatOf("a.csv", &f) && f == ExchangeFormat::Csv);
+    EXPECT_FALSE(exchangeFormatOf("a.txt", &f));
+    TempDir dir;
+    EXPECT_THROW(writeExchangeFile(ContactList(), ContactKind::Person, dir.file("a.txt")), IoError);
+}
