@@ -4,6 +4,7 @@
 #include "platform/widgets/Panel.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -35,6 +36,8 @@ std::optional<Translatable::Kind> kindOf(QObject *o)
         return Translatable::Kind::Panel;
     if (qobject_cast<QGroupBox *>(o))
         return Translatable::Kind::GroupBox;
+    if (qobject_cast<QAction *>(o))
+        return Translatable::Kind::Action;
     return std::nullopt;
 }
 
@@ -53,6 +56,11 @@ void walk(QObject *parent, const Visit &visit)
         visit(child);
         if (!isCompound(child))
             walk(child, visit);
+        else
+            // A compound control's own menu entries (a list's context menu) still take texts.
+            for (QObject *inner : child->children())
+                if (qobject_cast<QAction *>(inner) && !optedOut(inner))
+                    visit(inner);
     }
 }
 }  // namespace
@@ -67,6 +75,7 @@ QString Translatable::caption() const
     case Kind::Panel: return static_cast<Panel *>(object_.data())->caption();
     case Kind::GroupBox: return static_cast<QGroupBox *>(object_.data())->title();
     case Kind::FileDialog: return static_cast<FileDialog *>(object_.data())->title();
+    case Kind::Action: return static_cast<QAction *>(object_.data())->text();
     }
     return QString();
 }
@@ -89,6 +98,7 @@ void Translatable::setCaption(const QString &text) const
     case Kind::Panel: static_cast<Panel *>(object_.data())->setCaption(text); return;
     case Kind::GroupBox: static_cast<QGroupBox *>(object_.data())->setTitle(text); return;
     case Kind::FileDialog: static_cast<FileDialog *>(object_.data())->setTitle(text); return;
+    case Kind::Action: static_cast<QAction *>(object_.data())->setText(text); return;
     }
 }
 

@@ -8,11 +8,11 @@ class QWidget;
 
 namespace tessaly {
 // One control of a window whose texts a language file sets: buttons (push, picture and check
-// buttons), labels, panels, group boxes and file dialogs. Buttons, labels and group boxes
+// buttons), labels, panels, group boxes, file dialogs and menu actions. Buttons, labels and group boxes
 // also have a hint (tooltip); panels and file dialogs have none.
 class Translatable {
 public:
-    enum class Kind { Button, Label, Panel, GroupBox, FileDialog };
+    enum class Kind { Button, Label, Panel, GroupBox, FileDialog, Action };
 
     Translatable(QObject *object, Kind kind) : object_(object), kind_(kind) {}
     QString name() const { return object_ ? object_->objectName() : QString(); }
