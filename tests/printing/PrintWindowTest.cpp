@@ -156,6 +156,13 @@ TEST_F(PrintWindowTest, CalibrationDialogKeepsEachPrintersValuesInItsFile)
     EXPECT_EQ(edit("DxEdit")->value(), 0.0);
     EXPECT_EQ(edit("SxEdit")->value(), 100.0);
     edit("DyEdit")->setValue(0.3);
+    // TESSALY_SCREENSHOTS=DIR keeps pictures of the window and the dialog to look at.
+    if (const QString shots = qEnvironmentVariable("TESSALY_SCREENSHOTS"); !shots.isEmpty()) {
+        form.resize(1100, 700);
+        dlg->adjustSize();
+        form.grab().save(shots + QStringLiteral("/preview.png"));
+        dlg->grab().save(shots + QStringLiteral("/calibration.png"));
+    }
     dlg->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
 
     QFile f(path);

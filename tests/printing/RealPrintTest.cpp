@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +110,9 @@ public:
                     continue;
                 seen_.append(name);
                 const QString path = QDir(outDir()).filePath(name);
+                // TESSALY_KEEP_PRINTS=DIR keeps a copy of every printed sheet to look at.
+                if (const QString keep = qEnvironmentVariable("TESSALY_KEEP_PRINTS"); !keep.isEmpty())
+                    QFile::copy(path, QDir(keep).filePath(name));
                 if (notes) {
                     QFile f(QString(path).replace(QStringLiteral(".pdf"), QStringLiteral(".txt")));
                     *notes = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -173,6 +178,8 @@ private:
         }
         qputenv("CUPS_SERVER", socket_.toLocal8Bit());
         cupsd_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Should the test die, the scheduler goes with it.
+        cupsd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         cupsd_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d.filePath(QStringLiteral("conf/cupsd.conf")),
                              QStringLiteral("-s"), d.filePath(QStringLiteral("conf/cups-files.conf"))});
         QDeadlineTimer deadline(20000);

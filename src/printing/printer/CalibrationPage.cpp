@@ -56,7 +56,7 @@ void drawCrosshair(QPainter &p, QPointF at)
     p.drawLine(at - QPointF(6, 0), at + QPointF(6, 0));
     p.drawLine(at - QPointF(0, 6), at + QPointF(0, 6));
     p.drawEllipse(at, 3.0, 3.0);
-    drawTextMm(p, QRectF(at.x() + 1.2, at.y() + 1.2, 40, 3), Qt::AlignLeft | Qt::AlignTop,
+    drawTextMm(p, QRectF(at.x() + 3.5, at.y() + 3.5, 40, 3), Qt::AlignLeft | Qt::AlignTop,
                QStringLiteral("%1 mm, %2 mm").arg(at.x()).arg(at.y()), 2.5);
 }
 }  // namespace
