@@ -201,7 +201,6 @@ void TMainForm::CalibrateButtonClick()
         current = queues.first();
     calibrationForm_ = new TCalibrationForm(programDir_, queues, current, this);
     calibrationForm_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(calibrationForm_, &QObject::destroyed, this, [this] { calibrationForm_ = nullptr; });
     calibrationForm_->printCalibrationPage = [this](const QString &queue, const Calibration &values) {
         printCalibrationPage(queue, values);
     };

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -71,7 +72,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     // Set while "Drukuj..." composes: the page then goes to this printer instead of the store.
     QPrinter *directPrinter_ = nullptr;
-    TCalibrationForm *calibrationForm_ = nullptr;
+    QPointer<TCalibrationForm> calibrationForm_;
     QLabel *sLabel1_;
     QComboBox *ZoomComboBox_, *sComboBox1_;
     QPushButton *Printbutton_, *CalibrateButton_, *SaveButton2_, *LoadButton2_, *sButton1_;
