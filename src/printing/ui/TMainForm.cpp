@@ -192,6 +192,8 @@ void TMainForm::PrintButtonClick()
     });
 }
 
+TCalibrationForm *TMainForm::calibrationForm() const { return calibrationForm_.data(); }
+
 void TMainForm::CalibrateButtonClick()
 {
     const QStringList queues = QPrinterInfo::availablePrinterNames();

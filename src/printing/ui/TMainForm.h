@@ -42,7 +42,7 @@ public:
     void PrintButtonClick();
     // "Kalibracja...": the printer calibration dialog (not modal to the caller: it returns at once).
     void CalibrateButtonClick();
-    TCalibrationForm *calibrationForm() const { return calibrationForm_; }
+    TCalibrationForm *calibrationForm() const;
     // The printer the window prints on; it keeps the choices of the setup dialog between jobs.
     QPrinter &printer();
 
