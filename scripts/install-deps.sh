@@ -11,4 +11,5 @@ apt-get install -y --no-install-recommends \
   fonts-wine fonts-dejavu-core fonts-liberation \
   qt6-translations-l10n \
   xvfb xauth \
-  python3 python3-vobject
+  python3 python3-vobject \
+  cups-daemon cups-client

@@ -36,10 +36,13 @@ void ScriptedDialogs::warning(QWidget *, const QString &text)
 {
     shown.append({QStringLiteral("warning"), text, QString()});
 }
-bool ScriptedDialogs::printerSetup(QWidget *, QPrinter &)
+bool ScriptedDialogs::printerSetup(QWidget *, QPrinter &printer)
 {
     shown.append({QStringLiteral("printer"), QString(), QString()});
-    return printerAnswers.isEmpty() ? false : printerAnswers.dequeue();
+    const bool accepted = printerAnswers.isEmpty() ? false : printerAnswers.dequeue();
+    if (accepted && printerChoice)
+        printerChoice(printer);
+    return accepted;
 }
 
 QStringList ScriptedDialogs::texts(const QString &kind) const

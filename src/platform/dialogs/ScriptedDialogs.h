@@ -18,6 +18,8 @@ public:
     QQueue<QString> fileAnswers;
     QQueue<bool> questionAnswers;
     QQueue<bool> printerAnswers;
+    // What the person does in an accepted printer setup dialog: pick a printer, copies, paper.
+    std::function<void(QPrinter &)> printerChoice;
     QList<Shown> shown;
 
     QString openFile(QWidget *, const QString &title, const QString &dir, const QString &filter) override;

@@ -6,9 +6,13 @@
 #include "platform/dialogs/Dialogs.h"
 #include "printing/output/PageExport.h"
 #include "printing/output/PdfExport.h"
+#include "printing/printer/CalibrationPage.h"
+#include "printing/printer/PrinterCalibration.h"
+#include "printing/printer/PrinterPage.h"
 #include "printing/page/PageComposer.h"
 #include "printing/page/PrintJobFile.h"
 #include "printing/page/TMetafileList.h"
+#include "printing/ui/TCalibrationForm.h"
 #include "printing/ui/TForm2.h"
 #include "printing/ui/TPrintPreview.h"
 
@@ -18,6 +22,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QTabBar>
 
@@ -89,9 +94,10 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
 
     Printbutton_ = named(new BitBtn(Glyph::Print, QStringLiteral("Drukuj..."), toolbar), "Printbutton");
     SaveButton2_ = named(new BitBtn(Glyph::Save, QStringLiteral("Zapisz do pliku..."), toolbar), "SaveButton2");
+    CalibrateButton_ = named(new QPushButton(QStringLiteral("Kalibracja..."), toolbar), "CalibrateButton");
     LoadButton2_ = named(new BitBtn(Glyph::OpenTemplate, QStringLiteral("Wczytaj z pliku..."), toolbar), "LoadButton2");
     sButton1_ = named(new BitBtn(Glyph::Export, QStringLiteral("Eksportuj do .."), toolbar), "sButton1");
-    for (QPushButton *b : {Printbutton_, SaveButton2_, LoadButton2_, sButton1_})
+    for (QPushButton *b : {Printbutton_, CalibrateButton_, SaveButton2_, LoadButton2_, sButton1_})
         b->setFixedSize(b->sizeHint().width() + 16, 28);
     // Nothing is stored until a page is composed: no printing or saving yet.
     Printbutton_->setEnabled(false);
@@ -109,6 +115,7 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     bar->addWidget(separator(toolbar));
     bar->addSpacing(4);
     bar->addWidget(Printbutton_);
+    bar->addWidget(CalibrateButton_);
     bar->addWidget(SaveButton2_);
     bar->addWidget(LoadButton2_);
     bar->addSpacing(4);
@@ -150,6 +157,8 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     connect(PrintPreview_, &TPrintPreview::beginDoc, this, &TMainForm::PrintPreviewBeginDoc);
     connect(PrintPreview_, &TPrintPreview::endDoc, this, &TMainForm::PrintPreviewEndDoc);
     connect(PrintPreview_, &TPrintPreview::changed, this, &TMainForm::PrintPreviewChange);
+    connect(Printbutton_, &QPushButton::clicked, this, &TMainForm::PrintButtonClick);
+    connect(CalibrateButton_, &QPushButton::clicked, this, &TMainForm::CalibrateButtonClick);
     connect(ZoomComboBox_, &QComboBox::activated, this, &TMainForm::ZoomComboBoxChange);
     connect(sComboBox1_, &QComboBox::activated, this, &TMainForm::ZoomComboBoxChange);
     connect(PageNavigator_, &QTabBar::currentChanged, this, &TMainForm::PageNavigatorChange);
@@ -157,6 +166,8 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     connect(LoadButton2_, &QPushButton::clicked, this, &TMainForm::LoadButtonClick);
     connect(sButton1_, &QPushButton::clicked, this, &TMainForm::sButton1Click);
 }
+
+TMainForm::~TMainForm() = default;
 
 void TMainForm::setSources(const CardDocument *document, const TForm2 *sheetSetup)
 {
@@ -169,7 +180,74 @@ void TMainForm::CreatePages()
     if (!document_ || !sheetSetup_)
         return;
     PrintPreview_->applyLayoutPaper(sheetSetup_->currentLayout());
-    guarded(this, [&] { PrintPreview_->compose([this](QPainter &p) { DrawCards(p); }); });
+    guarded(this, [&] {
+        const auto draw = [this](QPainter &p) { DrawCards(p); };
+        if (!directPrinter_) {
+            PrintPreview_->compose(draw);
+            return;
+        }
+        // Calibration belongs to a physical printer, not to a file printed through the dialog.
+        const Calibration calibration = directPrinter_->outputFormat() == QPrinter::NativeFormat
+                                            ? calibrationFor(programDir_, directPrinter_->printerName())
+                                            : Calibration{};
+        PrintPreview_->printDirect(*directPrinter_, calibration, draw);
+    });
+}
+
+QPrinter &TMainForm::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+void TMainForm::PrintButtonClick()
+{
+    if (PrintPreview_->state() != TPrintPreview::DocState::Idle || !document_ || !sheetSetup_ || !printerInstalled_())
+        return;
+    guarded(this, [&] {
+        QPrinter &p = printer();
+        // The setup dialog opens with the layout's paper and orientation.
+        PrintPreview_->applyLayoutPaper(sheetSetup_->currentLayout());
+        applyPrinterPaper(p, PrintPreview_->paper());
+        if (!Dialogs::instance().printerSetup(this, p))
+            return;
+        PrintPreview_->paperView()->update();
+        struct DirectOff {
+            QPrinter *&direct;
+            ~DirectOff() { direct = nullptr; }
+        } off{directPrinter_};
+        directPrinter_ = &p;
+        CreatePages();
+    });
+}
+
+TCalibrationForm *TMainForm::calibrationForm() const { return calibrationForm_.data(); }
+
+void TMainForm::CalibrateButtonClick()
+{
+    const QStringList queues = QPrinterInfo::availablePrinterNames();
+    QString current = printer_ && printer_->outputFormat() == QPrinter::NativeFormat ? printer_->printerName()
+                                                                                     : QPrinterInfo::defaultPrinterName();
+    if (current.isEmpty() && !queues.isEmpty())
+        current = queues.first();
+    calibrationForm_ = new TCalibrationForm(programDir_, queues, current, this);
+    calibrationForm_->setAttribute(Qt::WA_DeleteOnClose);
+    calibrationForm_->printCalibrationPage = [this](const QString &queue, const Calibration &values) {
+        printCalibrationPage(queue, values);
+    };
+    calibrationForm_->open();
+}
+
+void TMainForm::printCalibrationPage(const QString &queue, const Calibration &values)
+{
+    guarded(this, [&] {
+        QPrinter &p = printer();
+        p.setOutputFileName(QString());
+        p.setPrinterName(queue);
+        const Paper paper = PrintPreview_->paper();
+        PrintPreview_->printDirect(p, values, [&](QPainter &painter) { drawCalibrationPage(painter, paper, queue, values); });
+    });
 }
 
 void TMainForm::DrawCards(QPainter &painter)

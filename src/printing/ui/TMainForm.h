@@ -1,16 +1,21 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QPainter;
+class QPrinter;
 class QPushButton;
 class QTabBar;
 
 namespace tessaly {
 class CardDocument;
+struct Calibration;
+class TCalibrationForm;
 class TForm2;
 class TPrintPreview;
 
@@ -20,6 +25,7 @@ class TMainForm : public QWidget {
     Q_OBJECT
 public:
     explicit TMainForm(const QString &programDir, QWidget *parent = nullptr);
+    ~TMainForm() override;
 
     // What a page is composed of: the designer's card, and the layout and cut-mark choice of
     // the sheet setup.
@@ -30,6 +36,15 @@ public:
     void CreatePages();
     // Shows the window maximized and modal (it does not wait).
     void showPreview();
+
+    // "Drukuj...": the layout's paper goes to the printer, the printer setup dialog asks for the
+    // printer, and the page is composed again straight onto it. The stored pages stay.
+    void PrintButtonClick();
+    // "Kalibracja...": the printer calibration dialog (not modal to the caller: it returns at once).
+    void CalibrateButtonClick();
+    TCalibrationForm *calibrationForm() const;
+    // The printer the window prints on; it keeps the choices of the setup dialog between jobs.
+    QPrinter &printer();
 
     TPrintPreview *printPreview() const { return PrintPreview_; }
     // Whether a printer is installed; tests decide it instead of the machine.
@@ -49,6 +64,7 @@ private:
     void SaveButtonClick();
     void LoadButtonClick();
     void sButton1Click();
+    void printCalibrationPage(const QString &queue, const Calibration &values);
 
     QString programDir_;
     const CardDocument *document_ = nullptr;
@@ -56,9 +72,13 @@ private:
     std::function<bool()> printerInstalled_;
     bool activated_ = false;
     bool syncingTabs_ = false;
+    std::unique_ptr<QPrinter> printer_;
+    // Set while "Drukuj..." composes: the page then goes to this printer instead of the store.
+    QPrinter *directPrinter_ = nullptr;
+    QPointer<TCalibrationForm> calibrationForm_;
     QLabel *sLabel1_;
     QComboBox *ZoomComboBox_, *sComboBox1_;
-    QPushButton *Printbutton_, *SaveButton2_, *LoadButton2_, *sButton1_;
+    QPushButton *Printbutton_, *CalibrateButton_, *SaveButton2_, *LoadButton2_, *sButton1_;
     TPrintPreview *PrintPreview_;
     QTabBar *PageNavigator_;
     // The export's save dialog Spd1: it keeps its extension and filter until a known format

@@ -5,6 +5,7 @@
 #include "platform/metafile/MetafileRenderer.h"
 #include "printing/page/PageComposer.h"
 #include "printing/page/TMetafileList.h"
+#include "printing/printer/PrinterPage.h"
 #include "printing/ui/HandCursors.h"
 
 #include <QKeyEvent>
@@ -327,6 +328,46 @@ bool TPrintPreview::compose(const std::function<void(QPainter &)> &draw)
     }
     try {
         draw(*recorder_->painter());
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return true;
+}
+
+bool TPrintPreview::printDirect(QPrinter &printer, const Calibration &calibration,
+                                const std::function<void(QPainter &)> &draw)
+{
+    if (state_ != DocState::Idle)
+        return false;
+    printedPages_ = 0;
+    state_ = DocState::Printing;
+    emit beginDoc();
+    PrinterPage page(printer, paper_, calibration);
+    auto finish = [&] {
+        // The job is ended even when drawing failed: the page keeps what was drawn.
+        try {
+            page.end();
+        } catch (...) {
+            state_ = DocState::Idle;
+            emit endDoc();
+            throw;
+        }
+        ++printedPages_;
+        state_ = DocState::Idle;
+        emit endDoc();
+    };
+    QPainter *painter = nullptr;
+    try {
+        painter = &page.begin();
+    } catch (...) {
+        state_ = DocState::Idle;
+        emit endDoc();
+        throw;
+    }
+    try {
+        draw(*painter);
     } catch (...) {
         finish();
         throw;

@@ -8,8 +8,10 @@
 #include <memory>
 
 class QPainter;
+class QPrinter;
 
 namespace tessaly {
+struct Calibration;
 class PageRecorder;
 class TMetafileList;
 class TPrintPreview;
@@ -88,6 +90,14 @@ public:
     // document is already in progress.
     bool compose(const std::function<void(QPainter &)> &draw);
 
+    // Direct printing: the same drawing straight onto a printer's page, on the preview's paper,
+    // moved and scaled by the printer's calibration. The stored pages stay as they are; the
+    // begin and end signals run as for a composition. A refused job throws IoError after the
+    // preview is idle again; returns false when a document is already in progress.
+    bool printDirect(QPrinter &printer, const Calibration &calibration, const std::function<void(QPainter &)> &draw);
+    // Pages sent to the printer by the running (or last) print job.
+    int printedPages() const { return printedPages_; }
+
     TPaperPreview *paperView() const { return paperView_; }
     // Lays out the paper view by the zoom and the paper; called whenever either changes.
     void layoutPaper();
@@ -123,6 +133,7 @@ private:
     ZoomState zoomState_ = ZoomState::ToFit;
     DocState state_ = DocState::Idle;
     int currentPage_ = 0;
+    int printedPages_ = 0;
     std::unique_ptr<PageRecorder> recorder_;
     int wheelRest_ = 0;
     bool hScroll_ = false, vScroll_ = false;

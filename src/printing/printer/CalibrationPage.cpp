@@ -1,0 +1,137 @@
+#include "printing/printer/CalibrationPage.h"
+
+#include "platform/core/Units.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+
+namespace tessaly {
+namespace {
+constexpr double kInset = 20.0;  // mm from the edges to the outer crosshairs
+
+// Text in a millimetre painter: fonts have whole pixel sizes, so the text is set ten times
+// larger in a tenth-millimetre system to keep its size and spacing exact.
+void drawTextMm(QPainter &p, const QRectF &mm, int flags, const QString &text, double sizeMm, bool bold = false)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(int(std::lround(sizeMm * 10)));
+    f.setBold(bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    p.save();
+    p.scale(0.1, 0.1);
+    p.setFont(f);
+    p.drawText(QRectF(mm.topLeft() * 10, mm.size() * 10), flags, text);
+    p.restore();
+}
+
+void drawRulers(QPainter &p, QSizeF mm)
+{
+    const int w = int(std::floor(mm.width())), h = int(std::floor(mm.height()));
+    auto tick = [](int i) { return i % 10 == 0 ? 5.0 : i % 5 == 0 ? 3.0 : 1.5; };
+    for (int x = 1; x < w; ++x) {
+        const double t = tick(x);
+        p.drawLine(QPointF(x, 0), QPointF(x, t));
+        p.drawLine(QPointF(x, mm.height()), QPointF(x, mm.height() - t));
+        if (x % 10 == 0) {
+            drawTextMm(p, QRectF(x - 5, 5.3, 10, 3), Qt::AlignHCenter | Qt::AlignTop, QString::number(x), 2.0);
+            drawTextMm(p, QRectF(x - 5, mm.height() - 8.3, 10, 3), Qt::AlignHCenter | Qt::AlignBottom, QString::number(x), 2.0);
+        }
+    }
+    for (int y = 1; y < h; ++y) {
+        const double t = tick(y);
+        p.drawLine(QPointF(0, y), QPointF(t, y));
+        p.drawLine(QPointF(mm.width(), y), QPointF(mm.width() - t, y));
+        if (y % 10 == 0) {
+            drawTextMm(p, QRectF(5.5, y - 1.5, 10, 3), Qt::AlignLeft | Qt::AlignVCenter, QString::number(y), 2.0);
+            drawTextMm(p, QRectF(mm.width() - 15.5, y - 1.5, 10, 3), Qt::AlignRight | Qt::AlignVCenter, QString::number(y), 2.0);
+        }
+    }
+}
+
+void drawCrosshair(QPainter &p, QPointF at)
+{
+    p.drawLine(at - QPointF(6, 0), at + QPointF(6, 0));
+    p.drawLine(at - QPointF(0, 6), at + QPointF(0, 6));
+    p.drawEllipse(at, 3.0, 3.0);
+    drawTextMm(p, QRectF(at.x() + 3.5, at.y() + 3.5, 40, 3), Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("%1 mm, %2 mm").arg(at.x()).arg(at.y()), 2.5);
+}
+}  // namespace
+
+QSizeF paperSizeMm(const Paper &paper)
+{
+    QSizeF portrait;
+    if (paper.type == PaperType::A4) {
+        portrait = QSizeF(210.0, 297.0);
+    } else if (paper.type == PaperType::Letter) {
+        portrait = QSizeF(215.9, 279.4);
+    } else {
+        const QSizeF s = QSizeF(paper.size) * (25.4 / units::S);
+        return s;
+    }
+    return paper.orientation == Orientation::Landscape ? portrait.transposed() : portrait;
+}
+
+QList<QPointF> calibrationCrosshairs(const Paper &paper)
+{
+    const QSizeF mm = paperSizeMm(paper);
+    // The far crosshairs at least 20 mm in, on a whole centimetre.
+    const double right = std::floor((mm.width() - kInset) / 10.0) * 10.0;
+    const double bottom = std::floor((mm.height() - kInset) / 10.0) * 10.0;
+    return {QPointF(kInset, kInset), QPointF(right, kInset), QPointF(kInset, bottom), QPointF(right, bottom)};
+}
+
+QStringList calibrationHelpLines()
+{
+    return {
+        QStringLiteral("Zmierz linijką położenie krzyżyków na wydrukowanym arkuszu, od lewej i od górnej krawędzi papieru."),
+        QStringLiteral("1. Skala: zmierz odległość między środkami krzyżyków w poziomie i w pionie. Nowa skala ="),
+        QStringLiteral("   obecna skala × odległość podana na stronie / odległość zmierzona."),
+        QStringLiteral("2. Przesunięcie: lewy górny krzyżyk powinien leżeć 20 mm od lewej i 20 mm od górnej krawędzi."),
+        QStringLiteral("   Jeśli leży o X mm za bardzo w lewo, zwiększ przesunięcie w prawo o X mm (w prawo: zmniejsz);"),
+        QStringLiteral("   jeśli leży o Y mm za wysoko, zwiększ przesunięcie w dół o Y mm (za nisko: zmniejsz)."),
+        QStringLiteral("Linijki wzdłuż brzegów pokazują milimetry od krawędzi arkusza, tak jak powinny wypaść."),
+        QStringLiteral("Wydrukuj stronę ponownie, aby sprawdzić nowe wartości."),
+    };
+}
+
+void drawCalibrationPage(QPainter &p, const Paper &paper, const QString &queue, const Calibration &current)
+{
+    const QSizeF mm = paperSizeMm(paper);
+    p.save();
+    // Millimetres from here on.
+    p.scale(units::S / 25.4, units::S / 25.4);
+    QPen pen(Qt::black);
+    pen.setWidthF(0.2);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    drawRulers(p, mm);
+    const QList<QPointF> marks = calibrationCrosshairs(paper);
+    for (const QPointF &at : marks)
+        drawCrosshair(p, at);
+
+    const double left = kInset + 12, width = mm.width() - 2 * left;
+    double y = kInset + 12;
+    drawTextMm(p, QRectF(left, y, width, 8), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Strona kalibracji drukarki"),
+               5.0, true);
+    y += 9;
+    const Calibration c = current.clamped();
+    const QStringList facts = {
+        QStringLiteral("Drukarka: %1").arg(queue),
+        QStringLiteral("Wydrukowano z przesunięciem %1 mm w prawo, %2 mm w dół, skalą %3 % w poziomie i %4 % w pionie.")
+            .arg(c.dx / 10.0, 0, 'f', 1).arg(c.dy / 10.0, 0, 'f', 1).arg(c.sx / 10.0, 0, 'f', 1).arg(c.sy / 10.0, 0, 'f', 1),
+        QStringLiteral("Odległość między krzyżykami: %1 mm w poziomie, %2 mm w pionie.")
+            .arg(marks[1].x() - marks[0].x()).arg(marks[2].y() - marks[0].y()),
+        QString(),
+    };
+    for (const QString &line : facts + calibrationHelpLines()) {
+        drawTextMm(p, QRectF(left, y, width, 5), Qt::AlignLeft | Qt::AlignTop, line, 3.0);
+        y += 4.5;
+    }
+    p.restore();
+}
+}  // namespace tessaly

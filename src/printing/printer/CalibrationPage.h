@@ -1,0 +1,28 @@
+#pragma once
+#include "printing/printer/PrinterCalibration.h"
+#include "printing/page/Paper.h"
+
+#include <QList>
+#include <QPointF>
+#include <QSizeF>
+#include <QStringList>
+
+class QPainter;
+
+namespace tessaly {
+// The paper's size in millimetres as oriented: exact for A4 and Letter.
+QSizeF paperSizeMm(const Paper &paper);
+
+// Where the calibration page puts its crosshairs, in millimetres from the paper's top-left
+// corner: 20 mm in from each edge on whole centimetres, so distances between them are round.
+QList<QPointF> calibrationCrosshairs(const Paper &paper);
+
+// The explanation printed on the page (and shown in the dialog): how to read the offsets and
+// scales off the printed sheet.
+QStringList calibrationHelpLines();
+
+// The calibration page in page units: millimetre rulers along the four edges, crosshairs at the
+// positions above with their coordinates, the printer and the values it was printed with, and
+// the explanation.
+void drawCalibrationPage(QPainter &painter, const Paper &paper, const QString &queue, const Calibration &current);
+}  // namespace tessaly

@@ -1,0 +1,88 @@
+#include "printing/printer/PrinterPage.h"
+
+#include "platform/core/IoError.h"
+#include "platform/core/Units.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+namespace tessaly {
+namespace {
+constexpr int kPrintFailed = 1001;
+
+QString printerLabel(const QPrinter &printer)
+{
+    return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+}
+}  // namespace
+
+QString printJobTitle() { return QStringLiteral("TSLY - drukowanie"); }
+
+void applyPrinterPaper(QPrinter &printer, const Paper &paper)
+{
+    QPageSize size;
+    switch (paper.type) {
+    case PaperType::A4: size = QPageSize(QPageSize::A4); break;
+    case PaperType::Letter: size = QPageSize(QPageSize::Letter); break;
+    default: {
+        // The paper's own size, portrait, in millimetres from page units.
+        const QSize px = paper.orientation == Orientation::Landscape ? paper.size.transposed() : paper.size;
+        const double mmPerUnit = 25.4 / units::S;
+        size = QPageSize(QSizeF(px.width() * mmPerUnit, px.height() * mmPerUnit), QPageSize::Millimeter,
+                         QString(), QPageSize::ExactMatch);
+        break;
+    }
+    }
+    printer.setFullPage(true);
+    printer.setPageSize(size);
+    printer.setPageOrientation(paper.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+}
+
+QTransform printerTransform(int dpiX, int dpiY, const Calibration &calibration)
+{
+    const Calibration c = calibration.clamped();
+    const double sx = double(dpiX) / units::S * c.sx / 1000.0;
+    const double sy = double(dpiY) / units::S * c.sy / 1000.0;
+    // Offsets are in 0.1 mm: 254 of them to the inch.
+    return QTransform(sx, 0, 0, sy, c.dx * dpiX / 254.0, c.dy * dpiY / 254.0);
+}
+
+PrinterPage::PrinterPage(QPrinter &printer, const Paper &paper, const Calibration &calibration)
+    : printer_(printer), paper_(paper), calibration_(calibration)
+{
+}
+
+PrinterPage::~PrinterPage()
+{
+    if (painter_ && painter_->isActive())
+        painter_->end();
+}
+
+QPainter &PrinterPage::begin()
+{
+    applyPrinterPaper(printer_, paper_);
+    printer_.setDocName(printJobTitle());
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(&printer_)) {
+        painter_.reset();
+        throw IoError(kPrintFailed, QStringLiteral("The print job could not be started on %1").arg(printerLabel(printer_)));
+    }
+    painter_->setTransform(printerTransform(printer_.logicalDpiX(), printer_.logicalDpiY(), calibration_));
+    painter_->setRenderHint(QPainter::Antialiasing, true);
+    painter_->setRenderHint(QPainter::TextAntialiasing, true);
+    return *painter_;
+}
+
+void PrinterPage::end()
+{
+    if (!painter_)
+        return;
+    const bool ended = painter_->end();
+    painter_.reset();
+    if (!ended || printer_.printerState() == QPrinter::Error)
+        throw IoError(kPrintFailed, QStringLiteral("The printer %1 refused the print job").arg(printerLabel(printer_)));
+}
+}  // namespace tessaly

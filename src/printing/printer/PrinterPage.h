@@ -1,0 +1,46 @@
+#pragma once
+#include "printing/printer/PrinterCalibration.h"
+#include "printing/page/Paper.h"
+
+#include <QTransform>
+
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace tessaly {
+// The title every print job of the program carries.
+QString printJobTitle();
+
+// Tells the printer the paper and orientation of a page: A4 and Letter as the standard sizes,
+// any other paper by its own size. The print service takes the size itself, so no named form
+// is needed. The painter then works over the whole paper (full-page mode), whatever the
+// printer's margins; the printer, copies and other choices of the setup dialog stay.
+void applyPrinterPaper(QPrinter &printer, const Paper &paper);
+
+// Page units onto a printer of the given resolution in full-page mode, where the painter's
+// origin already is the paper's corner: scaled by the resolution over S and by the
+// calibration's scale (about the paper's corner), then moved by its offset.
+QTransform printerTransform(int dpiX, int dpiY, const Calibration &calibration);
+
+// One page printed straight onto a printer. begin() applies the paper again (a size chosen in
+// the setup dialog gives way to the page's), starts the job with its title and hands out a
+// painter in page units; end() finishes the job. Both throw IoError when the printer refuses.
+class PrinterPage {
+public:
+    PrinterPage(QPrinter &printer, const Paper &paper, const Calibration &calibration);
+    ~PrinterPage();
+    PrinterPage(const PrinterPage &) = delete;
+    PrinterPage &operator=(const PrinterPage &) = delete;
+
+    QPainter &begin();
+    void end();
+
+private:
+    QPrinter &printer_;
+    Paper paper_;
+    Calibration calibration_;
+    std::unique_ptr<QPainter> painter_;
+};
+}  // namespace tessaly

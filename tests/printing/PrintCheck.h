@@ -1,0 +1,116 @@
+#pragma once
+// Reading printed PDFs back for the printing tests: rendered with pdftoppm, words and their
+// boxes from pdftotext -bbox, page size and count from pdfinfo (poppler-utils).
+#include "platform/metafile/MetafileRenderer.h"
+
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace printcheck {
+inline bool havePoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+}
+
+inline QByteArray run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+// The first page at the given resolution.
+inline QImage renderPdf(const QString &pdf, int dpi)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("1"), pdf, base});
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// A stored page (page units, S = 96) played at the given resolution, as the preview shows it.
+inline QImage renderStoredPage(const QByteArray &emf, QSize paperUnits, int dpi)
+{
+    QImage img(paperUnits * dpi / 96, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    tessaly::MetafileRenderer r;
+    if (!r.load(emf))
+        return {};
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    r.render(&p, QRectF(QPointF(0, 0), QSizeF(paperUnits) * dpi / 96.0));
+    p.end();
+    return img;
+}
+
+// The box of the dark pixels (any channel below 160) inside an area; null when none.
+inline QRect inkBox(const QImage &img, const QRect &area)
+{
+    const QRect a = area.intersected(img.rect());
+    int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = a.left(); x <= a.right(); ++x) {
+            const QRgb c = line[x];
+            if (qRed(c) < 160 || qGreen(c) < 160 || qBlue(c) < 160) {
+                l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+            }
+        }
+    }
+    return l == INT_MAX ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+struct Word {
+    QString text;
+    QRectF box;  // points
+};
+
+inline QList<Word> words(const QString &pdf)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("words.html"));
+    run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, out});
+    QFile f(out);
+    QList<Word> list;
+    if (!f.open(QIODevice::ReadOnly))
+        return list;
+    static const QRegularExpression re(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();) {
+        const auto m = it.next();
+        list.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return list;
+}
+
+struct Info {
+    int pages = 0;
+    QSizeF size;  // points
+};
+
+inline Info info(const QString &pdf)
+{
+    const QString text = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf}));
+    Info i;
+    static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+    if (const auto m = pages.match(text); m.hasMatch())
+        i.pages = m.captured(1).toInt();
+    if (const auto m = size.match(text); m.hasMatch())
+        i.size = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    return i;
+}
+}  // namespace printcheck

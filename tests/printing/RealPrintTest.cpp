@@ -1,0 +1,361 @@
+// Printing for real: a CUPS scheduler of the test's own (configuration in a temporary folder,
+// listening only on a private socket, the test pointed at it with CUPS_SERVER) with one queue
+// whose PPD has non-zero margins and whose backend, a script of the test, keeps each job's PDF.
+// The machine's own print setup is not touched.
+#include "PrintCheck.h"
+#include "PrintFixture.h"
+
+#include "designer/model/TextMetrics.h"
+#include "printing/printer/CalibrationPage.h"
+#include "printing/printer/PrinterCalibration.h"
+#include "templates/format/CompFileIo.h"
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tessaly;
+using namespace printfixture;
+
+namespace {
+const char *kQueue = "tsly_test";
+
+const char *kPpd = R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "TSLYTEST.PPD"
+*Manufacturer: "Test"
+*Product: "(Test sink)"
+*ModelName: "Test sink"
+*ShortNickName: "Test sink"
+*NickName: "Test sink"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter2: "application/pdf application/vnd.cups-pdf 0 -"
+*DefaultResolution: 300dpi
+*OpenUI *PageSize/Page Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "18 36 577 806"
+*ImageableArea Letter/Letter: "18 36 594 756"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+*PaperDimension Letter/Letter: "612 792"
+)PPD";
+
+// Keeps each job's file and what the scheduler told the backend about it.
+const char *kBackend = R"SH(#!/bin/sh
+if [ $# -eq 0 ]; then echo 'direct tslytest "Unknown" "Test sink"'; exit 0; fi
+dir="${DEVICE_URI#tslytest:}"
+if [ -n "$6" ]; then cp "$6" "$dir/job-$1.part"; else cat > "$dir/job-$1.part"; fi
+printf 'title=%s\ncopies=%s\n' "$3" "$4" > "$dir/job-$1.txt"
+mv "$dir/job-$1.part" "$dir/job-$1.pdf"
+)SH";
+
+bool writeFile(const QString &path, const QByteArray &bytes, QFile::Permissions perms)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size()
+        && f.setPermissions(perms);
+}
+
+// The private scheduler, started once for the whole program.
+class Scheduler {
+public:
+    static Scheduler &get()
+    {
+        static Scheduler s;
+        return s;
+    }
+    QString skipReason;
+    QString outDir() const { return root_.filePath(QStringLiteral("out")); }
+
+    // Waits for a job's PDF not seen before; returns its path and the backend's notes.
+    QString nextJob(QString *notes = nullptr)
+    {
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            const QStringList pdfs = QDir(outDir()).entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+            for (const QString &name : pdfs) {
+                if (seen_.contains(name))
+                    continue;
+                seen_.append(name);
+                const QString path = QDir(outDir()).filePath(name);
+                // TESSALY_KEEP_PRINTS=DIR keeps a copy of every printed sheet to look at.
+                if (const QString keep = qEnvironmentVariable("TESSALY_KEEP_PRINTS"); !keep.isEmpty())
+                    QFile::copy(path, QDir(keep).filePath(name));
+                if (notes) {
+                    QFile f(QString(path).replace(QStringLiteral(".pdf"), QStringLiteral(".txt")));
+                    *notes = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+                }
+                return path;
+            }
+            QThread::msleep(100);
+        }
+        return {};
+    }
+
+    ~Scheduler()
+    {
+        if (cupsd_.state() != QProcess::NotRunning) {
+            cupsd_.terminate();
+            if (!cupsd_.waitForFinished(10000))
+                cupsd_.kill();
+            cupsd_.waitForFinished(5000);
+        }
+    }
+
+private:
+    Scheduler()
+    {
+        const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {"/usr/sbin", "/sbin"});
+        const QString lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {"/usr/sbin", "/usr/bin"});
+        if (cupsd.isEmpty() || lpadmin.isEmpty()) {
+            skipReason = QStringLiteral("cupsd is not installed (scripts/install-deps.sh installs cups)");
+            return;
+        }
+        if (!printcheck::havePoppler()) {
+            skipReason = QStringLiteral("poppler-utils are not installed");
+            return;
+        }
+        const QString r = root_.path();
+        // The scheduler's helpers run as lp: they must reach the folders.
+        ::chmod(r.toLocal8Bit().constData(), 0755);
+        QDir d(r);
+        for (const char *sub : {"conf/ppd", "bin/backend", "spool", "cache", "state", "log", "out"})
+            d.mkpath(QLatin1String(sub));
+        ::chmod(d.filePath(QStringLiteral("out")).toLocal8Bit().constData(), 0777);
+        QFile::link(QStringLiteral("/usr/lib/cups/daemon"), d.filePath(QStringLiteral("bin/daemon")));
+        QFile::link(QStringLiteral("/usr/lib/cups/filter"), d.filePath(QStringLiteral("bin/filter")));
+        const auto rx = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                      | QFile::ReadOther | QFile::ExeOther;
+        const auto rw = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        socket_ = d.filePath(QStringLiteral("cups.sock"));
+        const QString conf = QStringLiteral(
+            "Listen %1\nLogLevel warn\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
+            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n").arg(socket_);
+        // cupsd refuses to run its helpers as root.
+        const QString files = QStringLiteral(
+            "User lp\nGroup lp\nSystemGroup root\nServerRoot %1/conf\nServerBin %1/bin\nRequestRoot %1/spool\n"
+            "CacheDir %1/cache\nStateDir %1/state\nTempDir %1/spool\nAccessLog %1/log/access_log\n"
+            "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\nFileDevice No\n").arg(r);
+        if (!writeFile(d.filePath(QStringLiteral("conf/cupsd.conf")), conf.toUtf8(), rw)
+            || !writeFile(d.filePath(QStringLiteral("conf/cups-files.conf")), files.toUtf8(), rw)
+            || !writeFile(d.filePath(QStringLiteral("bin/backend/tslytest")), kBackend, rx)
+            || !writeFile(d.filePath(QStringLiteral("test.ppd")), kPpd, rw)) {
+            skipReason = QStringLiteral("the scheduler's files could not be written");
+            return;
+        }
+        qputenv("CUPS_SERVER", socket_.toLocal8Bit());
+        cupsd_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Should the test die, the scheduler goes with it.
+        cupsd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        cupsd_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d.filePath(QStringLiteral("conf/cupsd.conf")),
+                             QStringLiteral("-s"), d.filePath(QStringLiteral("conf/cups-files.conf"))});
+        QDeadlineTimer deadline(20000);
+        while (!QFile::exists(socket_) && !deadline.hasExpired() && cupsd_.state() != QProcess::NotRunning)
+            QThread::msleep(50);
+        QProcess admin;
+        admin.setProcessChannelMode(QProcess::MergedChannels);
+        admin.start(lpadmin, {QStringLiteral("-p"), QLatin1String(kQueue), QStringLiteral("-E"), QStringLiteral("-v"),
+                              QStringLiteral("tslytest:") + outDir(), QStringLiteral("-P"),
+                              d.filePath(QStringLiteral("test.ppd"))});
+        admin.waitForFinished(30000);
+        if (!QFile::exists(socket_) || admin.exitCode() != 0) {
+            skipReason = QStringLiteral("the private scheduler did not start: ") + QString::fromLocal8Bit(admin.readAll());
+            ADD_FAILURE() << skipReason.toStdString();
+        }
+    }
+
+    QTemporaryDir root_;
+    QString socket_;
+    QProcess cupsd_;
+    QStringList seen_;
+};
+
+class RealPrintTest : public ::testing::Test, public PrintWindow {
+protected:
+    void SetUp() override
+    {
+        if (!Scheduler::get().skipReason.isEmpty())
+            GTEST_SKIP() << Scheduler::get().skipReason.toStdString();
+    }
+    // The person picks the test queue, two copies and a paper of their own in the dialog.
+    void answerDialog()
+    {
+        dialogs->printerAnswers.enqueue(true);
+        dialogs->printerChoice = [](QPrinter &p) {
+            p.setPrinterName(QLatin1String(kQueue));
+            p.setCopyCount(2);
+            p.setPageSize(QPageSize(QPageSize::A5));
+        };
+    }
+    // Every card's contents where the preview has them, moved by `shiftMm`, within 0.5 mm.
+    void expectCellsAsPreviewed(const QString &pdf, QPointF shiftMm = {})
+    {
+        const QImage printed = printcheck::renderPdf(pdf, 300);
+        const QImage shown = printcheck::renderStoredPage(preview()->pages().pageBytes(0), preview()->paper().size, 300);
+        ASSERT_FALSE(printed.isNull());
+        ASSERT_LE(std::abs(printed.width() - shown.width()) + std::abs(printed.height() - shown.height()), 3);
+        const QPointF shift = shiftMm * (300 / 25.4);
+        const QPoint shiftPx = shift.toPoint();
+        const double tolerance = 0.5 * 300 / 25.4;
+        for (const QRect &area : cellAreas(layout(), document.card().size(), 300)) {
+            const QRect a = printcheck::inkBox(shown, area), b = printcheck::inkBox(printed, area.translated(shiftPx));
+            ASSERT_FALSE(a.isNull());
+            ASSERT_FALSE(b.isNull());
+            for (const auto &[p, q] : {std::pair{a.topLeft(), b.topLeft()}, std::pair{a.bottomRight(), b.bottomRight()}}) {
+                EXPECT_NEAR(q.x() - p.x(), shift.x(), tolerance) << "cell at " << area.x() << "," << area.y();
+                EXPECT_NEAR(q.y() - p.y(), shift.y(), tolerance) << "cell at " << area.x() << "," << area.y();
+            }
+        }
+    }
+    // Each card's text at the size it has on the card: font height and width in points.
+    void expectTextsAtCardSize(const QString &pdf)
+    {
+        const QFontMetricsF fm(text->font().toQFont());
+        const double height = fm.height() * 72 / 96, width = fm.horizontalAdvance(QStringLiteral("Karta")) * 72 / 96;
+        int found = 0;
+        for (const printcheck::Word &w : printcheck::words(pdf)) {
+            if (w.text != QLatin1String("Karta"))
+                continue;
+            ++found;
+            EXPECT_NEAR(w.box.height(), height, height * 0.05);
+            EXPECT_NEAR(w.box.width(), width, width * 0.05);
+        }
+        EXPECT_EQ(found, layout().rows * layout().columns);
+    }
+};
+}  // namespace
+
+TEST_F(RealPrintTest, TheQueueIsThePrintersOnly)
+{
+    EXPECT_EQ(QPrinterInfo::availablePrinterNames(), QStringList({QLatin1String(kQueue)}));
+}
+
+TEST_F(RealPrintTest, EachStockPrintsCellForCellAsPreviewed)
+{
+    for (Stock stock : {A4Landscape, LetterPortrait}) {
+        SCOPED_TRACE(stock == A4Landscape ? "A4 landscape" : "Letter portrait");
+        compose(stock);
+        const QByteArray stored = preview()->pages().pageBytes(0);
+        answerDialog();
+        clickPrint();
+        ASSERT_TRUE(dialogs->texts("error").isEmpty()) << dialogs->texts("error").join(' ').toStdString();
+        QString notes;
+        const QString pdf = Scheduler::get().nextJob(&notes);
+        ASSERT_FALSE(pdf.isEmpty()) << "no job arrived";
+        EXPECT_TRUE(notes.contains(QStringLiteral("title=TSLY - drukowanie\n"))) << notes.toStdString();
+        EXPECT_TRUE(notes.contains(QStringLiteral("copies=2\n"))) << notes.toStdString();
+        // The printer's margins are not in the way: the painter covers the whole paper.
+        const QMarginsF margins = form.printer().pageLayout().margins(QPageLayout::Point);
+        EXPECT_GT(margins.left(), 0);
+        const printcheck::Info info = printcheck::info(pdf);
+        EXPECT_EQ(info.pages, 1);
+        const QSizeF paper = stock == A4Landscape ? QSizeF(842, 595) : QSizeF(612, 792);
+        EXPECT_NEAR(info.size.width(), paper.width(), 1.5);
+        EXPECT_NEAR(info.size.height(), paper.height(), 1.5);
+        expectCellsAsPreviewed(pdf);
+        expectTextsAtCardSize(pdf);
+        EXPECT_EQ(preview()->pages().pageBytes(0), stored);
+    }
+}
+
+TEST_F(RealPrintTest, ACalibratedPrinterMovesEveryCellByItsOffset)
+{
+    CalibrationFile f;
+    f.set(QLatin1String(kQueue), {20, 10, 1000, 1000});
+    f.save(CalibrationFile::pathIn(dir.path()));
+    compose(A4Landscape);
+    answerDialog();
+    clickPrint();
+    const QString pdf = Scheduler::get().nextJob();
+    ASSERT_FALSE(pdf.isEmpty());
+    expectCellsAsPreviewed(pdf, QPointF(2.0, 1.0));
+    expectTextsAtCardSize(pdf);
+}
+
+TEST_F(RealPrintTest, TheCalibrationPageIsPrintedWithTheDialogsValues)
+{
+    compose(A4Landscape);
+    child<QPushButton>("CalibrateButton")->click();
+    TCalibrationForm *dlg = form.calibrationForm();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->findChild<QComboBox *>(QStringLiteral("PrinterComboBox"))->currentText(), QLatin1String(kQueue));
+    dlg->findChild<QDoubleSpinBox *>(QStringLiteral("DxEdit"))->setValue(2.0);
+    dlg->findChild<QPushButton *>(QStringLiteral("CalibrationPageButton"))->click();
+    const QString pdf = Scheduler::get().nextJob();
+    ASSERT_FALSE(pdf.isEmpty());
+    const QImage page = printcheck::renderPdf(pdf, 300);
+    // The first crosshair, 20 mm in from each edge, printed 2 mm further right: its vertical
+    // line is dark, and nothing is where it would be uncalibrated.
+    const double px = 300 / 25.4;
+    const int x = int(std::lround(22 * px)), y = int(std::lround(20 * px));
+    EXPECT_LT(qGray(page.pixel(x, y - int(4 * px))), 128);
+    EXPECT_GT(qGray(page.pixel(int(std::lround(20 * px)), y - int(4 * px))), 200);
+    bool title = false;
+    for (const printcheck::Word &w : printcheck::words(pdf))
+        title |= w.text == QLatin1String("kalibracji");
+    EXPECT_TRUE(title);
+}
+
+TEST_F(RealPrintTest, TheBatchCommandPrintsTheSameSheetWithTheCalibration)
+{
+    compose(LetterPortrait);
+    const QString wzz = dir.file(QStringLiteral("karta.wzz"));
+    ASSERT_TRUE(SaveContainerToFile(document.card(), wzz));
+    CalibrationFile f;
+    f.set(QLatin1String(kQueue), {20, 10, 1000, 1000});
+    f.save(CalibrationFile::pathIn(dir.path()));
+    QProcess batch;
+    batch.setProcessChannelMode(QProcess::MergedChannels);
+    batch.start(QStringLiteral(TESSALY_BATCH), {QStringLiteral("print"), wzz, QStringLiteral("--layout"),
+                                                QStringLiteral("letter pionowo"), QStringLiteral("--printer"),
+                                                QLatin1String(kQueue), QStringLiteral("--marks"),
+                                                QStringLiteral("--dir"), dir.path()});
+    ASSERT_TRUE(batch.waitForFinished(60000));
+    ASSERT_EQ(batch.exitCode(), 0) << batch.readAll().toStdString();
+    QString notes;
+    const QString pdf = Scheduler::get().nextJob(&notes);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(notes.contains(QStringLiteral("title=TSLY - drukowanie\n")));
+    expectCellsAsPreviewed(pdf, QPointF(2.0, 1.0));
+    expectTextsAtCardSize(pdf);
+
+    // A queue that does not exist is refused before anything is printed.
+    batch.start(QStringLiteral(TESSALY_BATCH), {QStringLiteral("print"), wzz, QStringLiteral("--printer"),
+                                                QStringLiteral("nie_ma"), QStringLiteral("--dir"), dir.path()});
+    ASSERT_TRUE(batch.waitForFinished(60000));
+    EXPECT_EQ(batch.exitCode(), 1);
+    EXPECT_TRUE(batch.readAll().contains("nie_ma"));
+}
