@@ -15,6 +15,8 @@
 // image), and the time of one step next to one clone of the card in the same run. The aim: the
 // history stays below 0.1 x the card's memory, as the snapshots share the picture.
 
+using namespace tessaly;
+
 namespace {
 
 std::unique_ptr<Card> bigCard()
@@ -99,10 +101,12 @@ public:
         for (const Run &r : runs) {
             if (r.run_type != Run::RT_Iteration)
                 continue;
+            // In seconds: the two runs report in different units.
+            const double seconds = r.real_accumulated_time / double(qMax<int64_t>(1, r.iterations));
             if (r.run_name.function_name == "BM_CloneCard")
-                cloneSeconds = r.GetAdjustedRealTime();
+                cloneSeconds = seconds;
             else if (r.run_name.function_name == "BM_HundredSteps")
-                stepsSeconds = r.GetAdjustedRealTime();
+                stepsSeconds = seconds;
         }
     }
     void Finalize() override
