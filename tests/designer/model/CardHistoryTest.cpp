@@ -159,12 +159,13 @@ TEST(CardHistory, SnapshotsShareUnchangedPictures)
     f.doc.notifyChanged();
     f.history.flush();
     const char *bytes = pic->picture.bytes().constData();
+    const QString name = pic->name;  // the element goes with the card an undo replaces
     for (int i = 0; i < 5; ++i)
         f.moveTo(20 + i);
     while (f.history.undo()) {
     }
     f.history.redo();
-    auto *again = static_cast<TKImage *>(f.doc.card().findByName(pic->name));
+    auto *again = static_cast<TKImage *>(f.doc.card().findByName(name));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->picture.bytes().constData(), bytes);
     // The present card holds the picture, so the snapshots add nothing for it.
