@@ -1,6 +1,7 @@
 #include "designer/editing/DesignerController.h"
 
 #include "designer/canvas/CardCanvas.h"
+#include "designer/editing/HistoryController.h"
 #include "designer/editing/PictureFile.h"
 #include "designer/editing/PicturePanelController.h"
 #include "designer/editing/SelectionTool.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QScopeGuard>
 
 namespace tessaly {
 
@@ -46,13 +48,15 @@ DesignerController::DesignerController(TForm1 &form, CardDocument &document, QOb
     connect(bar->sBitBtn5, &QAbstractButton::clicked, this, &DesignerController::sBitBtn5Click);
     connect(bar->sBitBtn14, &QAbstractButton::clicked, this, &DesignerController::sBitBtn14Click);
     // The settings button ends every click mode too.
-    connect(form_.sBitBtn18, &QAbstractButton::clicked, this, [this] { mode_ = DesignerMode::None; });
+    connect(form_.sBitBtn18, &QAbstractButton::clicked, this, [this] { setMode(DesignerMode::None); });
     connect(form_.scox, &QLineEdit::textChanged, this, &DesignerController::scoxChange);
     connect(form_.scoy, &QLineEdit::textChanged, this, &DesignerController::scoyChange);
+    history_ = std::make_unique<HistoryController>(*this);
 }
 
 DesignerController::~DesignerController()
 {
+    history_.reset();
     // Owned by the window, the controller may outlive the canvas as the window closes.
     if (canvas_) {
         canvas_->removeEventFilter(this);
@@ -95,18 +99,23 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
                 return true;  // another button during a gesture: the tool keeps the mouse
             // The left button is up, so its release went astray: that gesture is over.
             sort1_->isResizing() ? sort1_->endResize() : sort1_->endDrag();
+            gestureEnded();
         }
         // The handles lie over the card: a press at a handle's place resizes.
         if (const int k = sort1_->handleAt(p); k >= 0) {
-            if (me->button() == Qt::LeftButton)
+            if (me->button() == Qt::LeftButton) {
                 sort1_->beginResize(k, me->globalPosition().toPoint());
+                gestureBegun();
+            }
             return true;
         }
         Element *hit = elementAt(p);
         if (hit && sort1_->takesPressOn(hit)) {
             // Every press on the held element belongs to the tool; only the left button drags.
-            if (me->button() == Qt::LeftButton)
+            if (me->button() == Qt::LeftButton) {
                 sort1_->beginDrag(me->globalPosition().toPoint());
+                gestureBegun();
+            }
         } else if (hit) {
             CntrlMouseDown({hit, nullptr}, me->button(), me->modifiers(), p - QPoint(hit->left, hit->top));
         } else {
@@ -131,11 +140,64 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
             sort1_->endResize();
         else if (sort1_->isDragging())
             sort1_->endDrag();
+        gestureEnded();
         return true;
     }
     default:
         return QObject::eventFilter(watched, event);
     }
+}
+
+void DesignerController::gestureBegun()
+{
+    // A drag or resize is one step from press to release, however many moves it takes.
+    if (!gestureHeld_ && (sort1_->isDragging() || sort1_->isResizing())) {
+        gestureHeld_ = true;
+        history_->history().hold();
+    }
+}
+
+void DesignerController::gestureEnded()
+{
+    if (gestureHeld_) {
+        gestureHeld_ = false;
+        history_->history().release();
+    }
+}
+
+CardHistory &DesignerController::history() const
+{
+    return history_->history();
+}
+
+void DesignerController::setMode(DesignerMode mode)
+{
+    mode_ = mode;
+    // The insert buttons look pressed while their mode waits for a click on the card.
+    Toolbar *bar = form_.sPanel2;
+    const std::pair<BitBtn *, DesignerMode> buttons[] = {{bar->sBitBtn3, DesignerMode::InsertText},
+                                                         {bar->sBitBtn4, DesignerMode::InsertShape},
+                                                         {bar->sBitBtn5, DesignerMode::InsertPicture},
+                                                         {bar->sBitBtn14, DesignerMode::InsertBackground}};
+    for (const auto &[button, m] : buttons) {
+        button->setCheckable(true);
+        button->setChecked(m == mode);
+    }
+}
+
+void DesignerController::elementMoved(Element &e)
+{
+    {
+        const QSignalBlocker bx(form_.scox), by(form_.scoy);
+        form_.scox->setText(QString::number(e.left));
+        form_.scoy->setText(QString::number(e.top));
+    }
+    // The handles follow the element.
+    if (sort1_->selectControl() == &e && sort1_->isActive()) {
+        sort1_->setActive(false);
+        sort1_->setActive(true);
+    }
+    changed();
 }
 
 QPoint DesignerController::toCanvas(const PressSender &sender, QPoint xy) const
@@ -156,6 +218,9 @@ void DesignerController::CntrlMouseDown(PressSender sender, Qt::MouseButton butt
     showPositionFields(false);
 
     if (mode_ != DesignerMode::None) {
+        // An insertion is one step, even when a file dialog runs the event loop halfway.
+        history_->history().hold();
+        const auto releaseHistory = qScopeGuard([this] { history_->history().release(); });
         if (button == Qt::LeftButton) {
             const DesignerMode mode = mode_;
             guarded(&form_, [&] {
@@ -171,7 +236,7 @@ void DesignerController::CntrlMouseDown(PressSender sender, Qt::MouseButton butt
     } else if (sender.element) {
         select(sender.element);
     }
-    mode_ = DesignerMode::None;
+    setMode(DesignerMode::None);
     changed();
 }
 
@@ -242,33 +307,33 @@ void DesignerController::select(Element *element)
 
 void DesignerController::sBitBtn3Click()
 {
-    mode_ = DesignerMode::InsertText;
+    setMode(DesignerMode::InsertText);
     sort1_->setActive(false);
 }
 
 void DesignerController::sBitBtn4Click()
 {
-    mode_ = DesignerMode::InsertShape;
+    setMode(DesignerMode::InsertShape);
     sort1_->setActive(false);
     form_.sPanel3->jvShape1->update();
 }
 
 void DesignerController::sBitBtn5Click()
 {
-    mode_ = DesignerMode::InsertPicture;
+    setMode(DesignerMode::InsertPicture);
     sort1_->setActive(false);
 }
 
 void DesignerController::sBitBtn14Click()
 {
-    mode_ = DesignerMode::InsertBackground;
+    setMode(DesignerMode::InsertBackground);
     CntrlMouseDown({nullptr, form_.sPanel2->sBitBtn14}, Qt::LeftButton, Qt::NoModifier, QPoint(0, 0));
 }
 
 void DesignerController::insertText(QPoint at)
 {
     TKLabel *label = card().insertText(at);
-    mode_ = DesignerMode::None;
+    setMode(DesignerMode::None);
     sort1_->setActive(true);
     form_.sPanel2->setFocus();
     select(label);
@@ -279,7 +344,7 @@ void DesignerController::insertShape(QPoint at)
 {
     TKShape *shape = card().insertShape(at);
     shape_->resetLists();
-    mode_ = DesignerMode::None;
+    setMode(DesignerMode::None);
     sort1_->setActive(true);
     form_.sPanel2->setFocus();
     select(shape);
@@ -308,7 +373,7 @@ void DesignerController::insertPicture(QPoint at)
     applyInsertionValues(*created);
     created->setRect(QRect(at, QSize(50, 50)));
     TKImage *image = card().add(std::move(created));
-    mode_ = DesignerMode::None;
+    setMode(DesignerMode::None);
     sort1_->setActive(true);
     changed();
 
@@ -331,7 +396,7 @@ void DesignerController::insertBackground()
         return;
     Picture picture = readPictureFile(file);
     TKImage2 *bg = card().insertBackground(Picture());
-    mode_ = DesignerMode::None;
+    setMode(DesignerMode::None);
     sort1_->setActive(true);
     card().sendToBack(bg);
     changed();

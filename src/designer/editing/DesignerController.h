@@ -21,6 +21,8 @@ class SelectionTool;
 class TextPanelController;
 class ShapePanelController;
 class PicturePanelController;
+class HistoryController;
+class CardHistory;
 
 // The control a press came from: an element of the card, or a widget (the canvas itself, or
 // the background button, which presses the card on the user's behalf).
@@ -50,7 +52,12 @@ public:
     PicturePanelController &picturePanel() const { return *picture_; }
 
     DesignerMode mode() const { return mode_; }
-    void setMode(DesignerMode mode) { mode_ = mode; }
+    void setMode(DesignerMode mode);
+    // Undo and redo of the card, and the designer's keys.
+    HistoryController &historyController() const { return *history_; }
+    CardHistory &history() const;
+    // After the element was moved in code (the arrow keys): fields, handles and canvas follow.
+    void elementMoved(Element &e);
 
     // The current element: the one the visible side panel edits (ownership index, -1 none).
     int currentIndex() const { return current_; }
@@ -128,6 +135,8 @@ private:
     void sort1BeforeSelect(Element &e);
     void sort1CanMove(Element &e);
     void sort1CanResize(Element &e);
+    void gestureBegun();
+    void gestureEnded();
 
     TForm1 &form_;
     // Watched for presses; a plain QObject pointer, so no cast runs while it is torn down.
@@ -140,6 +149,8 @@ private:
     std::unique_ptr<TextPanelController> text_;
     std::unique_ptr<ShapePanelController> shape_;
     std::unique_ptr<PicturePanelController> picture_;
+    std::unique_ptr<HistoryController> history_;
+    bool gestureHeld_ = false;
 
 public:
     // The proportional rule's reference size (width and height as last seen).

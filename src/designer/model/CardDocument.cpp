@@ -19,4 +19,10 @@ void CardDocument::replace(std::unique_ptr<Card> card)
 
 void CardDocument::notifyChanged() { emit changed(); }
 
+void CardDocument::notifyChangedNotAStep()
+{
+    NotAStep guard(*this);
+    emit changed();
+}
+
 }  // namespace tessaly

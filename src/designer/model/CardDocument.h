@@ -30,8 +30,25 @@ public:
     QString browserMode;
     QString cardFormat;
 
+    // While one lives, changes announced are no undo step of their own: they are derived
+    // from other data (texts rewritten by field binding) and become part of the present state.
+    class NotAStep {
+    public:
+        explicit NotAStep(CardDocument &document) : document_(document) { ++document_.notAStep_; }
+        ~NotAStep() { --document_.notAStep_; }
+        NotAStep(const NotAStep &) = delete;
+        NotAStep &operator=(const NotAStep &) = delete;
+
+    private:
+        CardDocument &document_;
+    };
+    // For listeners of changed(): whether the change being announced is a user's step.
+    bool changeIsStep() const { return notAStep_ == 0; }
+
 public slots:
     void notifyChanged();
+    // The same announcement as no undo step (see NotAStep).
+    void notifyChangedNotAStep();
 
 signals:
     // The card was changed in place.
@@ -41,6 +58,7 @@ signals:
 
 private:
     std::unique_ptr<Card> card_;
+    int notAStep_ = 0;
 };
 
 }  // namespace tessaly

@@ -179,6 +179,18 @@ const QByteArray &Picture::bytes() const
     return d_ ? d_->bytes : none;
 }
 
+bool Picture::operator==(const Picture &other) const
+{
+    if (d_ == other.d_)
+        return true;
+    return d_ && other.d_ && d_->className == other.d_->className && d_->bytes == other.d_->bytes;
+}
+
+qint64 Picture::memoryBytes() const
+{
+    return d_ ? d_->bytes.size() + d_->image.sizeInBytes() : 0;
+}
+
 bool Picture::isMetafile() const { return d_ && d_->className == QLatin1String("TMetafile"); }
 QSize Picture::size() const { return d_ ? d_->size : QSize(); }
 

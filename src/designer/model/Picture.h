@@ -55,6 +55,11 @@ public:
     // Draws the whole picture scaled into the target rectangle.
     void draw(QPainter &painter, const QRectF &target) const;
 
+    // The same picture: shared data, or the same class and bytes.
+    bool operator==(const Picture &other) const;
+    // Bytes held by this picture (its file bytes and decoded raster), for memory accounting.
+    qint64 memoryBytes() const;
+
 private:
     struct Data;
     std::shared_ptr<const Data> d_;

@@ -13,6 +13,14 @@ Toolbar::Toolbar(QWidget *parent) : Panel(parent)
                        QStringLiteral("Nowa wizytówka"));
     sBitBtn21 = bitBtn(this, "sBitBtn21", 96, 2, 81, 33, Glyph::OpenTemplate, QStringLiteral("Wczytaj szablon"),
                        QStringLiteral("Wczytaj szablon"));
+    // Undo and redo between the template buttons and the insert group, glyphs only as the room
+    // allows; they start disabled, as there is nothing to undo yet.
+    sBitBtnUndo = bitBtn(this, "sBitBtnUndo", 179, 8, 22, 25, Glyph::Undo, QString(),
+                         QStringLiteral("Cofnij (Ctrl+Z)"));
+    sBitBtnRedo = bitBtn(this, "sBitBtnRedo", 201, 8, 22, 25, Glyph::Redo, QString(),
+                         QStringLiteral("Ponów (Ctrl+Y)"));
+    sBitBtnUndo->setEnabled(false);
+    sBitBtnRedo->setEnabled(false);
     sLabel24 = label(this, "sLabel24", 224, 8, QStringLiteral("Wstaw:"));
     // The label sits level with the text of the insert buttons next to it.
     sLabel24->setGeometry(224, 8, 44, 25);

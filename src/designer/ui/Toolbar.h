@@ -14,6 +14,8 @@ public:
 
     BitBtn *sBitBtn22;  // Nowy szablon
     BitBtn *sBitBtn21;  // Wczytaj szablon
+    BitBtn *sBitBtnUndo;  // Cofnij (glyph only)
+    BitBtn *sBitBtnRedo;  // Ponów (glyph only)
     QLabel *sLabel24;   // Wstaw:
     BitBtn *sBitBtn3;   // Tekst
     BitBtn *sBitBtn4;   // Figury

@@ -268,6 +268,33 @@ void draw(QPainter &p, Glyph g)
         p.drawLine(QPointF(4, 4), QPointF(12, 12));
         p.drawLine(QPointF(12, 4), QPointF(4, 12));
         break;
+    case Glyph::Undo:
+    case Glyph::Redo: {
+        // A hooked arrow turning back (undo) or forward (redo), mirrored about the middle.
+        p.save();
+        if (g == Glyph::Redo) {
+            p.translate(16, 0);
+            p.scale(-1, 1);
+        }
+        QPainterPath hook;
+        hook.moveTo(4.5, 6.5);
+        hook.lineTo(10, 6.5);
+        hook.cubicTo(15, 6.5, 15, 13.5, 10, 13.5);
+        hook.lineTo(6.5, 13.5);
+        p.setPen(QPen(kBlue, 1.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(hook);
+        QPainterPath head;
+        head.moveTo(1.2, 6.5);
+        head.lineTo(6, 2.6);
+        head.lineTo(6, 10.4);
+        head.closeSubpath();
+        p.setPen(QPen(kBlue, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(kBlue);
+        p.drawPath(head);
+        p.restore();
+        break;
+    }
     case Glyph::Check:
         p.setPen(QPen(kGreen, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));

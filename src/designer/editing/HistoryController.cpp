@@ -1,0 +1,206 @@
+#include "designer/editing/HistoryController.h"
+
+#include "designer/editing/DesignerController.h"
+#include "designer/editing/SelectionTool.h"
+#include "designer/ui/TForm1.h"
+#include "platform/widgets/UpDown.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace tessaly {
+namespace {
+// Controls that take the keys themselves: typing, arrows and Delete belong to them.
+bool editsKeys(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+           qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractItemView *>(w) ||
+           qobject_cast<const QAbstractSlider *>(w);
+}
+
+// Controls whose repeated use is one step: a text field typed into, an up-down held down.
+bool mergesSteps(const QWidget *w)
+{
+    if (!w)
+        return false;
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+        qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
+        return true;
+    for (const QWidget *p = w; p; p = p->parentWidget())
+        if (qobject_cast<const UpDown *>(p))
+            return true;
+    return false;
+}
+}  // namespace
+
+HistoryController::HistoryController(DesignerController &designer, QObject *parent)
+    : QObject(parent), designer_(designer), history_(designer.document(), this)
+{
+    setObjectName(QStringLiteral("HistoryController"));
+    history_.stepKey = [this] { return stepKey(); };
+    Toolbar *bar = designer_.form().sPanel2;
+    connect(bar->sBitBtnUndo, &QAbstractButton::clicked, this, &HistoryController::undo);
+    connect(bar->sBitBtnRedo, &QAbstractButton::clicked, this, &HistoryController::redo);
+    connect(&history_, &CardHistory::stateChanged, this, &HistoryController::updateButtons);
+    qApp->installEventFilter(this);
+    updateButtons();
+}
+
+HistoryController::~HistoryController()
+{
+    qApp->removeEventFilter(this);
+}
+
+void HistoryController::undo()
+{
+    restore(false);
+}
+
+void HistoryController::redo()
+{
+    restore(true);
+}
+
+void HistoryController::restore(bool forward)
+{
+    const Element *current = designer_.currentElement();
+    const QString name = current ? current->name : QString();
+    const std::unique_ptr<Card> before = designer_.card().clone();
+    // The restored card replaces the old one, which takes the current element with it. The
+    // current element stays current; without one, the element the step changed becomes it.
+    if (!(forward ? history_.redo() : history_.undo()))
+        return;
+    Element *again = designer_.card().findByName(name);
+    if (!again)
+        again = designer_.card().findByName(changedElement(*before, designer_.card()));
+    if (again)
+        designer_.select(again);
+    else
+        designer_.showSettingsPanel();
+    // Reloading the panel writes the same values back: nothing to record.
+    history_.flush();
+    control_.clear();
+    arrowRun_ = false;
+}
+
+void HistoryController::updateButtons()
+{
+    Toolbar *bar = designer_.form().sPanel2;
+    bar->sBitBtnUndo->setEnabled(history_.canUndo());
+    bar->sBitBtnRedo->setEnabled(history_.canRedo());
+}
+
+QString HistoryController::stepKey() const
+{
+    const Element *e = designer_.currentElement();
+    const QString element = e ? e->name : QString();
+    if (arrowRun_)
+        return QStringLiteral("arrows:") + element;
+    if (!mergesSteps(control_))
+        return QString();
+    return QString::number(quintptr(control_.data())) + QLatin1Char(':') + element;
+}
+
+void HistoryController::controlUsed(QWidget *control)
+{
+    if (control == control_)
+        return;
+    control_ = control;
+    arrowRun_ = false;
+    history_.breakMerge();
+}
+
+bool HistoryController::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto *w = qobject_cast<QWidget *>(watched);
+    TForm1 &form = designer_.form();
+    if (!w || (w != &form && !form.isAncestorOf(w)))
+        return QObject::eventFilter(watched, event);
+    if (type != QEvent::KeyPress) {
+        controlUsed(w);
+        return QObject::eventFilter(watched, event);
+    }
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (designerKey(key, w))
+        return true;
+    // Keys go to the focus widget first and on to its parents; the control is the first.
+    // Shift and the like alone use no control.
+    const bool modifierOnly = key->key() >= Qt::Key_Shift && key->key() <= Qt::Key_ScrollLock;
+    if (!modifierOnly) {
+        QWidget *focus = QApplication::focusWidget();
+        controlUsed(focus ? focus : w);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool HistoryController::designerKey(QKeyEvent *key, QWidget *receiver)
+{
+    if (editsKeys(QApplication::focusWidget()) || editsKeys(receiver))
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const int k = key->key();
+    if (mods == Qt::ControlModifier && k == Qt::Key_Z) {
+        undo();
+        return true;
+    }
+    if ((mods == Qt::ControlModifier && k == Qt::Key_Y) ||
+        (mods == (Qt::ControlModifier | Qt::ShiftModifier) && k == Qt::Key_Z)) {
+        redo();
+        return true;
+    }
+    if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
+        return false;
+    const int step = mods == Qt::ShiftModifier ? 10 : 1;
+    switch (k) {
+    case Qt::Key_Left: moveCurrent(-step, 0); return true;
+    case Qt::Key_Right: moveCurrent(step, 0); return true;
+    case Qt::Key_Up: moveCurrent(0, -step); return true;
+    case Qt::Key_Down: moveCurrent(0, step); return true;
+    default: break;
+    }
+    if (mods != Qt::NoModifier)
+        return false;
+    if (k == Qt::Key_Delete) {
+        controlUsed(nullptr);
+        if (designer_.currentElement())
+            designer_.deleteCurrent();
+        return true;
+    }
+    if (k == Qt::Key_Escape && designer_.mode() != DesignerMode::None) {
+        designer_.setMode(DesignerMode::None);
+        return true;
+    }
+    return false;
+}
+
+void HistoryController::moveCurrent(int dx, int dy)
+{
+    Element *e = designer_.currentElement();
+    if (!e || e->kind() == ElementKind::Background)
+        return;
+    if (!arrowRun_) {
+        controlUsed(nullptr);
+        arrowRun_ = true;
+    }
+    const Card &card = designer_.card();
+    const int roomX = card.width() - e->width, roomY = card.height() - e->height;
+    const QPoint to(roomX >= 0 ? qBound(0, e->left + dx, roomX) : e->left,
+                    roomY >= 0 ? qBound(0, e->top + dy, roomY) : e->top);
+    if (to == QPoint(e->left, e->top))
+        return;
+    e->left = to.x();
+    e->top = to.y();
+    designer_.elementMoved(*e);
+}
+}  // namespace tessaly

@@ -1,0 +1,47 @@
+#pragma once
+#include "designer/model/CardHistory.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QKeyEvent;
+class QWidget;
+
+namespace tessaly {
+class DesignerController;
+
+// Undo and redo of the designer, and its keys. Owns the card's history, drives the two
+// toolbar buttons, and watches the designer window's input: which control the user works
+// with (typing in one field, or holding one up-down, merges into one step per element), and
+// the keys the card takes while no text field is being edited: Ctrl+Z, Ctrl+Y and
+// Ctrl+Shift+Z, Delete, the arrows (Shift: 10 pixels) and Escape.
+class HistoryController : public QObject {
+    Q_OBJECT
+public:
+    explicit HistoryController(DesignerController &designer, QObject *parent = nullptr);
+    ~HistoryController() override;
+
+    CardHistory &history() { return history_; }
+
+    // Undo or redo; the element that was current stays current when it still exists.
+    void undo();
+    void redo();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void restore(bool forward);
+    void updateButtons();
+    QString stepKey() const;
+    // A press or key in this widget: another control ends a merging run.
+    void controlUsed(QWidget *control);
+    bool designerKey(QKeyEvent *key, QWidget *receiver);
+    void moveCurrent(int dx, int dy);
+
+    DesignerController &designer_;
+    CardHistory history_;
+    QPointer<QWidget> control_;  // the control last pressed or typed into
+    bool arrowRun_ = false;      // the last keys were arrows moving the current element
+};
+}  // namespace tessaly
