@@ -9,4 +9,5 @@ apt-get install -y --no-install-recommends \
   libfreeimage-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
   libemf2svg-dev \
   fonts-wine fonts-dejavu-core fonts-liberation \
-  xvfb xauth
+  xvfb xauth \
+  desktop-file-utils appstream shared-mime-info dpkg-dev file
