@@ -16,8 +16,9 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"
 [[ $(command -v tessaly-batch) == /usr/bin/tessaly-batch ]]
 tessaly-batch help
 HOMEDIR=$(mktemp -d)
-HOME=$HOMEDIR XDG_DATA_HOME=$HOMEDIR/.local/share QT_QPA_PLATFORM=offscreen timeout 120 tessaly --quit-when-shown \
-  | tee /dev/stderr | grep -qx "Form1 shown: yes"
+out=$(HOME=$HOMEDIR XDG_DATA_HOME=$HOMEDIR/.local/share QT_QPA_PLATFORM=offscreen timeout 120 tessaly --quit-when-shown)
+echo "$out"
+grep -qx "Form1 shown: yes" <<<"$out"
 rm -rf "$HOMEDIR"
 if [[ $REMOVE == --remove ]]; then
   DEBIAN_FRONTEND=noninteractive apt-get remove -y tessaly
