@@ -12,10 +12,13 @@
 #include "printing/ui/TForm2.h"
 #include "printing/ui/TMainForm.h"
 #include "templates/browser/TForm11.h"
+#include "templates/ui/TemplateController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace tessaly {
 Startup::Startup(const QString &programDir) : programDir_(programDir) { installProgramHooks(); }
@@ -51,6 +54,15 @@ void Startup::createWindows()
     splash_->ramp(60);
     form2_ = std::make_unique<TForm2>(programDir_);
     splash_->ramp(80);
+    // Template saving, the browser and opening into the document.
+    auto *templates = new TemplateController(*form1_, *designer, *form11_, designer);
+    connect(templates, &TemplateController::openingTemplate, form2_.get(), [this] {
+        // A new card needs its stock chosen again before printing.
+        if (auto *print = form2_->findChild<QPushButton *>(QStringLiteral("sBitBtn3")))
+            print->setEnabled(false);
+        if (auto *details = form2_->findChild<QPlainTextEdit *>(QStringLiteral("sMemo1")))
+            details->clear();
+    });
     connectWindows();
 }
 

@@ -24,6 +24,12 @@ public:
     // listener may still let go of pointers into it.
     void replace(std::unique_ptr<Card> card);
 
+    // The template workflow's state, read by later stages too: the browser's folder ("load":
+    // the user's templates, "nowy": the ready-made designs) and the format a template is
+    // converted to when opened ("90 x 50" or "85 x 54"; empty until the browser sets it).
+    QString browserMode;
+    QString cardFormat;
+
 public slots:
     void notifyChanged();
 

@@ -1,12 +1,29 @@
 #include "templates/browser/TForm11.h"
+
+#include "designer/model/CardDocument.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/Fonts.h"
+#include "templates/browser/ThumbTile.h"
+#include "templates/io/TemplateFiles.h"
+#include "templates/io/TemplateTexts.h"
+#include "templates/io/Thumbnail.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace tessaly {
+namespace {
+constexpr int kFolderRole = Qt::UserRole;
+}
+
 TForm11::TForm11(const QString &programDir, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -28,6 +45,7 @@ TForm11::TForm11(const QString &programDir, QWidget *parent)
     lsf_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lsf_->setContextMenuPolicy(Qt::NoContextMenu);
     lsf_->setIconSize(QSize(16, 16));
+    connect(lsf_, &QListWidget::itemClicked, this, [this] { DirectoryListBox1Change(); });
 
     sckonw_ = new QCheckBox(QStringLiteral("Konwertuj do :"), this);
     sckonw_->setObjectName(QStringLiteral("sckonw"));
@@ -43,9 +61,184 @@ TForm11::TForm11(const QString &programDir, QWidget *parent)
     ScrollBox1_->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1_->setGeometry(144, 8, 580, 417);
     ScrollBox1_->setWidgetResizable(false);
-    auto *tiles = new QWidget;
-    tiles->setObjectName(QStringLiteral("tiles"));
-    tiles->resize(560, 413);
-    ScrollBox1_->setWidget(tiles);
+    tilesArea_ = new QWidget;
+    tilesArea_->setObjectName(QStringLiteral("tiles"));
+    tilesArea_->resize(560, 413);
+    ScrollBox1_->setWidget(tilesArea_);
+
+    // One tile per turn of the event loop, so the tiles appear one by one and the window
+    // stays responsive while a large folder is read.
+    buildTimer_ = new QTimer(this);
+    buildTimer_->setInterval(0);
+    connect(buildTimer_, &QTimer::timeout, this, &TForm11::buildStep);
+}
+
+QString TForm11::baseFolder() const
+{
+    const bool ready = document_ && document_->browserMode == QLatin1String("nowy");
+    return QDir(programDir_).filePath(ready ? QStringLiteral("data") : QStringLiteral("szablony"));
+}
+
+bool TForm11::isBuilding() const { return buildTimer_->isActive(); }
+
+void TForm11::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormShow();
+}
+
+void TForm11::hideEvent(QHideEvent *event)
+{
+    cancelBuild();
+    QWidget::hideEvent(event);
+}
+
+void TForm11::FormShow()
+{
+    fillFolderList();
+    ScrollBox1_->move(144, 8);
+    DirectoryListBox1Change();
+}
+
+void TForm11::fillFolderList()
+{
+    lsf_->clear();
+    const QString base = baseFolder();
+    QDir dir(base);
+    // Templates saved straight into the base folder would be out of reach otherwise.
+    if (!thumbnailFiles(base).isEmpty()) {
+        auto *item = new QListWidgetItem(dir.dirName(), lsf_);
+        item->setData(kFolderRole, QString());
+    }
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto *item = new QListWidgetItem(name, lsf_);
+        item->setData(kFolderRole, name);
+    }
+    if (lsf_->count() > 0)
+        lsf_->setCurrentRow(0);
+}
+
+void TForm11::DirectoryListBox1Change()
+{
+    cancelBuild();
+    thumbs_.clear();
+    if (QListWidgetItem *item = lsf_->currentItem())
+        tilesFolder_ = QDir(baseFolder()).filePath(item->data(kFolderRole).toString());
+    else
+        tilesFolder_.clear();
+    if (!tilesFolder_.isEmpty())
+        thumbs_ = thumbnailFiles(tilesFolder_);
+    removeTiles(int(thumbs_.size()));
+    next_ = 0;
+    x_ = 5;
+    y_ = 5;
+    firstError_.clear();
+    const int rows = (int(thumbs_.size()) + 3) / 4;
+    tilesArea_->resize(560, std::max(413, 5 + rows * 98));
+    if (!thumbs_.isEmpty())
+        buildTimer_->start();
+    else
+        emit buildFinished();
+}
+
+void TForm11::buildStep()
+{
+    // The first tile goes on screen alone; later turns add tiles for a few milliseconds each,
+    // so a large folder costs few repaints and the window still answers between turns.
+    QElapsedTimer slice;
+    slice.start();
+    do
+        addNextTile();
+    while (next_ > 1 && next_ < thumbs_.size() && buildTimer_->isActive() && slice.elapsed() < 12);
+}
+
+void TForm11::addNextTile()
+{
+    if (next_ >= thumbs_.size()) {
+        buildTimer_->stop();
+        emit buildFinished();
+        if (!firstError_.isEmpty()) {
+            const QString text = std::exchange(firstError_, QString());
+            Dialogs::instance().error(this, text);
+        }
+        return;
+    }
+    const int n = next_++;
+    const QString &file = thumbs_[n];
+    QString error;
+    const QImage picture = decodeThumbnailHalf(file, &error);
+    ++decoded_;
+    if (picture.isNull() && firstError_.isEmpty())
+        firstError_ = templateTexts::badThumbnail(QDir::toNativeSeparators(file));
+
+    if (n == tiles_.size()) {
+        auto *tile = new ThumbTile(n, picture, tilesArea_);
+        tile->resize(kTileWidth, kTileHeight);
+        connect(tile, &ThumbTile::clicked, this, &TForm11::clicker);
+        auto *label = new QLabel(tilesArea_);
+        label->setObjectName(QStringLiteral("al%1").arg(n));
+        label->resize(kTileWidth, 20);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        tiles_.append(tile);
+        labels_.append(label);
+    } else {
+        tiles_[n]->setPicture(picture);
+    }
+    ThumbTile *tile = tiles_[n];
+    QLabel *label = labels_[n];
+    tile->move(x_, y_);
+    label->move(x_, y_ + 78);
+    label->setText(thumbnailCaption(file));
+    tile->show();
+    label->show();
+    shown_ = n + 1;
+    x_ += 138;
+    if (x_ > 430) {
+        x_ = 5;
+        y_ += 98;
+    }
+    emit tileAdded(n);
+}
+
+void TForm11::cancelBuild()
+{
+    buildTimer_->stop();
+    next_ = int(thumbs_.size());
+}
+
+void TForm11::removeTiles(int keep)
+{
+    // One repaint for the lot instead of one per hidden tile.
+    tilesArea_->setUpdatesEnabled(false);
+    for (int i = 0; i < shown_ && i < tiles_.size(); ++i) {
+        tiles_[i]->hide();
+        labels_[i]->hide();
+    }
+    shown_ = 0;
+    // A tile may be the one whose click is being handled: delete later, and unname at once so
+    // only the tiles in use are found by name.
+    while (tiles_.size() > keep) {
+        for (QWidget *w : {static_cast<QWidget *>(tiles_.takeLast()), static_cast<QWidget *>(labels_.takeLast())}) {
+            w->hide();
+            w->setObjectName(QString());
+            w->deleteLater();
+        }
+    }
+    tilesArea_->setUpdatesEnabled(true);
+}
+
+void TForm11::clicker(int number)
+{
+    if (number < 0 || number >= shown_ || number >= thumbs_.size())
+        return;
+    cancelBuild();
+    const QString file = templateForThumbnail(thumbs_[number]);
+    const bool convert = sckonw_->isChecked();
+    if (document_)
+        document_->cardFormat = formats_->currentText();
+    close();
+    emit openRequested(file, convert);
 }
 }  // namespace tessaly

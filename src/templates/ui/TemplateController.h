@@ -1,0 +1,56 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+namespace tessaly {
+class TForm1;
+class TForm11;
+class CardDocument;
+class DesignerController;
+
+// The designer's template buttons: "Zapisz szablon" (the save dialog, then the delayed save
+// with its progress run on pgb2), "Wczytaj szablon" and "Nowy szablon" (the browser on the
+// user's templates or on the ready-made designs), and the opening of the template chosen in
+// the browser into the card document.
+class TemplateController : public QObject {
+    Q_OBJECT
+public:
+    TemplateController(TForm1 &form, DesignerController &designer, TForm11 &browser, QObject *parent = nullptr);
+    ~TemplateController() override;
+
+    void sButton10Click();
+    void Timer1Timer();
+    void SaveTemplate();
+    void sButton11Click();
+    void sButton12Click();
+    // Replaces the document's card by the template's, normalised and, when convert is set,
+    // converted to the document's card format. A missing file changes nothing; a file that
+    // cannot be read whole is reported and the card stays as it was.
+    void OpenTemplate(const QString &fileName, bool convert);
+
+    // The name chosen in the save dialog, as it will be written (with ".wzz").
+    QString saveFileName() const { return saveFileName_; }
+    // True from the save dialog's close until the progress run ends: the designer takes no input.
+    bool isSaving() const { return saving_; }
+
+signals:
+    // In the middle of the progress run, right after the template and its thumbnail were written.
+    void templateSaved(const QString &templateFile);
+    // OpenTemplate has begun (the sheet setup's print button is disabled on it).
+    void openingTemplate();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void openBrowser(const QString &mode);
+    void setSaving(bool on);
+
+    TForm1 &form_;
+    DesignerController &designer_;
+    CardDocument &document_;
+    TForm11 &browser_;
+    QString saveFileName_;
+    bool saving_ = false;
+};
+}  // namespace tessaly

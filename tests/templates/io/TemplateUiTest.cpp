@@ -1,0 +1,321 @@
+#include "app/Startup.h"
+#include "designer/canvas/CardCanvas.h"
+#include "designer/editing/DesignerController.h"
+#include "designer/editing/SelectionTool.h"
+#include "designer/model/CardDocument.h"
+#include "designer/ui/TForm1.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "printing/ui/TForm2.h"
+#include "support/TempDir.h"
+#include "templates/browser/ThumbTile.h"
+#include "templates/browser/TForm11.h"
+#include "templates/io/TemplateFiles.h"
+#include "templates/ui/TemplateController.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tessaly;
+
+namespace {
+struct PlainLookAfter {
+    ~PlainLookAfter() { SkinEngine::applyPlainLook(); }
+};
+
+// The program as start-up assembles it, in a temporary program directory.
+struct Program {
+    TempDir dir;
+    ScopedScriptedDialogs dialogs;
+    PlainLookAfter restore;
+    std::unique_ptr<Startup> startup;
+
+    Program()
+    {
+        dir.write("ustawienia.opt", "Tessaly= ustawienia\r\njezyk=Polski\r\nwyglad=\r\n");
+        dir.write("lng/Polski.lng", "[Form1]\r\n");
+        dir.write("baza.adb", "");
+        dir.write("bazaf.adb", "");
+        dir.mkdir("szablony");
+        startup = std::make_unique<Startup>(dir.path());
+        startup->createWindows();
+        form1()->show();
+        QApplication::processEvents();
+    }
+    TForm1 *form1() const { return startup->form1(); }
+    TForm11 *browser() const { return startup->form11(); }
+    TForm2 *form2() const { return startup->form2(); }
+    CardDocument &doc() const { return *startup->document(); }
+    DesignerController &designer() const { return *form1()->findChild<DesignerController *>(); }
+    TemplateController &templates() const { return *form1()->findChild<TemplateController *>(); }
+    template <class T> T *in11(const char *name) const { return browser()->findChild<T *>(QLatin1String(name)); }
+
+    // Saves the document's card through the toolbar and the delayed run.
+    void saveAs(const QString &chosen)
+    {
+        dialogs->fileAnswers.enqueue(chosen);
+        form1()->sPanel2->sBitBtn20->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !templates().isSaving(); }, 5000));
+    }
+    void waitForTiles() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !browser()->isBuilding(); }, 5000));
+    }
+    void clickTile(int n) const
+    {
+        auto *tile = in11<ThumbTile>(qPrintable(QStringLiteral("at%1").arg(n)));
+        ASSERT_TRUE(tile);
+        QTest::mouseClick(tile, Qt::LeftButton);
+    }
+};
+
+void writeJpeg(const QString &path, QColor color)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage img(272, 151, QImage::Format_RGB888);
+    img.fill(color);
+    img.save(path, "JPEG", 90);
+}
+
+TKShape *redRectangle(Card &card, QRect box)
+{
+    auto *shape = card.insertShape(box.topLeft());
+    shape->setRect(box);
+    shape->setBrushColor(clRed);
+    shape->penColor = clRed;
+    return shape;
+}
+}  // namespace
+
+TEST(TemplateSaveUi, SavesNameWithoutExtensionWithThumbnailWhileTheGaugeRuns)
+{
+    Program p;
+    TKShape *shape = redRectangle(p.doc().card(), {100, 50, 68, 40});
+    p.doc().notifyChanged();
+    // Held by the selection tool, its handles on the window.
+    p.designer().sort1().setActive(true);
+    p.designer().sort1().setSelectControl(shape);
+    p.designer().sort1().showHandles();
+    ASSERT_TRUE(p.designer().sort1().handlesVisible());
+
+    bool gaugeShownAtSave = false;
+    QObject::connect(&p.templates(), &TemplateController::templateSaved, [&] {
+        gaugeShownAtSave = p.form1()->sPanel6->pgb2->isVisible();
+    });
+    const QString chosen = p.dir.file("szablony/karta");
+    p.dialogs->fileAnswers.enqueue(chosen);
+    p.form1()->sPanel2->sBitBtn20->click();
+    EXPECT_EQ(p.dialogs->lastDir, p.dir.file("szablony"));
+    EXPECT_TRUE(p.form1()->sPanel6->pgb2->isVisible());
+    EXPECT_TRUE(p.templates().isSaving());
+    // No input reaches the designer while the save is pending.
+    QSignalSpy inserts(p.form1()->sPanel2->sBitBtn3, &QAbstractButton::clicked);
+    QTest::mouseClick(p.form1()->sPanel2->sBitBtn3, Qt::LeftButton);
+    EXPECT_EQ(inserts.count(), 0);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.templates().isSaving(); }, 5000));
+    EXPECT_TRUE(gaugeShownAtSave);
+    EXPECT_FALSE(p.form1()->sPanel6->pgb2->isVisible());
+    EXPECT_EQ(p.form1()->sPanel6->pgb2->value(), 250);
+    EXPECT_TRUE(QFile::exists(chosen + ".wzz"));
+
+    QImage thumb(chosen + ".jpg", "JPEG");
+    ASSERT_EQ(thumb.size(), QSize(272, 151));
+    // The rectangle (100..168, 50..90 of 340 x 189) at 0.8 x 0.8: red inside, white around,
+    // and no dark handle pixels at its corners.
+    const QColor inside = thumb.pixelColor(107, 56);
+    EXPECT_GT(inside.red(), 230);
+    EXPECT_LT(inside.green(), 30);
+    for (QPoint corner : {QPoint(80, 40), QPoint(134, 40), QPoint(80, 72), QPoint(134, 72)})
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -3; dy <= 3; ++dy)
+                EXPECT_GT(qGray(thumb.pixel(corner + QPoint(dx, dy))), 60) << corner.x() << "," << corner.y();
+    EXPECT_TRUE(p.dialogs->texts("error").isEmpty());
+}
+
+TEST(TemplateSaveUi, UnwritableTemplateIsReportedAndWritesNoThumbnail)
+{
+    Program p;
+    p.saveAs(p.dir.file("nie/ma/karta"));
+    ASSERT_EQ(p.dialogs->texts("error").size(), 1);
+    EXPECT_TRUE(p.dialogs->texts("error")[0].contains("karta.wzz"));
+    EXPECT_FALSE(QFile::exists(p.dir.file("nie/ma/karta.jpg")));
+    EXPECT_FALSE(p.form1()->sPanel6->pgb2->isVisible());
+}
+
+TEST(TemplateSaveUi, CancelledDialogSavesNothing)
+{
+    Program p;
+    p.form1()->sPanel2->sBitBtn20->click();
+    EXPECT_FALSE(p.templates().isSaving());
+    EXPECT_FALSE(p.form1()->Timer1->isActive());
+    EXPECT_TRUE(QDir(p.dir.file("szablony")).isEmpty());
+}
+
+TEST(TemplateDocumentUi, ChangeThroughTheDocumentRepaintsTheCanvas)
+{
+    Program p;
+    int paints = 0;
+    struct Counter : QObject {
+        int *n;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++*n;
+            return false;
+        }
+    } counter;
+    counter.n = &paints;
+    p.form1()->ScrollBox1->installEventFilter(&counter);
+    redRectangle(p.doc().card(), {0, 0, 20, 20});
+    p.doc().notifyChanged();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 2000));
+    EXPECT_EQ(p.form1()->ScrollBox1->grab().toImage().pixelColor(10, 10), QColor(Qt::red));
+}
+
+TEST(TemplateBrowserUi, SavedFreshCardIsListedAndOpensNormalised)
+{
+    Program p;
+    // A picture-like full-height shape on the fresh 340 x 189 canvas.
+    redRectangle(p.doc().card(), {0, 0, 50, 189});
+    p.saveAs(p.dir.file("szablony/moja"));
+    p.doc().card().removeAll();
+    p.doc().notifyChanged();
+
+    p.form1()->sPanel2->sBitBtn21->click();
+    ASSERT_TRUE(p.browser()->isVisible());
+    auto *lsf = p.in11<QListWidget>("lsf");
+    ASSERT_GE(lsf->count(), 1);
+    EXPECT_EQ(lsf->currentRow(), 0);
+    EXPECT_EQ(lsf->item(0)->text(), "szablony");
+    p.waitForTiles();
+    ASSERT_EQ(p.browser()->tileCount(), 1);
+    EXPECT_EQ(p.in11<QLabel>("al0")->text(), "moja");
+
+    p.form2()->findChild<QPushButton *>("sBitBtn3")->setEnabled(true);
+    QSignalSpy replaced(&p.doc(), &CardDocument::replaced);
+    p.clickTile(0);
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_FALSE(p.browser()->isVisible());
+    EXPECT_FALSE(p.form2()->findChild<QPushButton *>("sBitBtn3")->isEnabled());
+    EXPECT_EQ(p.doc().card().size(), QSize(340, 192));
+    ASSERT_EQ(p.doc().card().count(), 1);
+    EXPECT_EQ(p.doc().card().elementAt(0)->rect(), QRect(0, 0, 50, 192));
+    EXPECT_EQ(p.form1()->ScrollBox1->geometry(), QRect(233, 73, 340, 192));
+    EXPECT_TRUE(p.form1()->sPanel7->isVisible());
+}
+
+TEST(TemplateBrowserUi, ConvertsWhenTickedAndKeepsTheFormatOtherwise)
+{
+    Program p;
+    redRectangle(p.doc().card(), {330, 10, 10, 10});
+    p.dir.mkdir("szablony/grupa");
+    p.saveAs(p.dir.file("szablony/grupa/w"));
+    for (bool tick : {true, false}) {
+        SCOPED_TRACE(tick);
+        p.form1()->sPanel2->sBitBtn21->click();
+        p.in11<QCheckBox>("sckonw")->setChecked(tick);
+        p.in11<QComboBox>("formats")->setCurrentText("85 x 54");
+        p.waitForTiles();
+        p.clickTile(0);
+        EXPECT_EQ(p.doc().cardFormat, "85 x 54");
+        EXPECT_EQ(p.doc().card().width(), tick ? 321 : 340);
+        EXPECT_EQ(p.doc().card().elementAt(0)->left, tick ? 311 : 330);
+        if (tick) {
+            EXPECT_EQ(p.form1()->ScrollBox1->geometry(), QRect(243, 65, 321, 204));
+        }
+    }
+}
+
+TEST(TemplateBrowserUi, TilesAreLaidOutFourARow)
+{
+    Program p;
+    for (int i = 0; i < 5; ++i)
+        writeJpeg(p.dir.file(QStringLiteral("data/Firmowe/k%1.jpg").arg(i)), Qt::blue);
+    p.dir.mkdir("data/Inne");
+    QSignalSpy added(p.browser(), &TForm11::tileAdded);
+    p.form1()->sPanel2->sBitBtn22->click();
+    auto *lsf = p.in11<QListWidget>("lsf");
+    ASSERT_EQ(lsf->count(), 2);
+    EXPECT_EQ(lsf->item(0)->text(), "Firmowe");
+    // The tiles come one by one from the event loop.
+    EXPECT_EQ(p.browser()->tileCount(), 0);
+    p.waitForTiles();
+    EXPECT_EQ(added.count(), 5);
+    const QPoint places[] = {{5, 5}, {143, 5}, {281, 5}, {419, 5}, {5, 103}};
+    for (int i = 0; i < 5; ++i) {
+        auto *tile = p.in11<ThumbTile>(qPrintable(QStringLiteral("at%1").arg(i)));
+        auto *label = p.in11<QLabel>(qPrintable(QStringLiteral("al%1").arg(i)));
+        ASSERT_TRUE(tile && label);
+        EXPECT_EQ(tile->geometry(), QRect(places[i], QSize(136, 76)));
+        EXPECT_EQ(label->geometry(), QRect(places[i] + QPoint(0, 78), QSize(136, 20)));
+        EXPECT_EQ(label->text(), QStringLiteral("k%1").arg(i));
+        EXPECT_EQ(tile->picture().size(), QSize(136, 75));
+    }
+    const QImage shown = p.in11<ThumbTile>("at0")->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(135, 75), QColor(Qt::black));
+    EXPECT_GT(shown.pixelColor(60, 30).blue(), 200);
+
+    // Another entry replaces the tiles; a new build in the middle cancels the old one.
+    lsf->setCurrentRow(1);
+    emit lsf->itemClicked(lsf->item(1));
+    p.waitForTiles();
+    EXPECT_EQ(p.browser()->tileCount(), 0);
+    EXPECT_FALSE(p.in11<ThumbTile>("at0"));
+    lsf->setCurrentRow(0);
+    emit lsf->itemClicked(lsf->item(0));
+    QApplication::processEvents();
+    emit lsf->itemClicked(lsf->item(0));
+    p.waitForTiles();
+    EXPECT_EQ(p.browser()->tileCount(), 5);
+    p.browser()->close();
+    EXPECT_FALSE(p.browser()->isBuilding());
+}
+
+TEST(TemplateBrowserUi, UnreadableThumbnailGetsAPlainTileAndTheBuildGoesOn)
+{
+    Program p;
+    writeJpeg(p.dir.file("szablony/g/a.jpg"), Qt::green);
+    p.dir.write("szablony/g/b.jpg", "no picture here");
+    writeJpeg(p.dir.file("szablony/g/c.JPG"), Qt::green);
+    p.dir.write("szablony/g/d.jpg", "nor here");
+    p.form1()->sPanel2->sBitBtn21->click();
+    p.waitForTiles();
+    ASSERT_EQ(p.browser()->tileCount(), 4);
+    EXPECT_TRUE(p.in11<ThumbTile>("at1")->picture().isNull());
+    EXPECT_FALSE(p.in11<ThumbTile>("at2")->picture().isNull());
+    EXPECT_EQ(p.in11<QLabel>("al1")->text(), "b");
+    ASSERT_EQ(p.dialogs->texts("error").size(), 1);
+    EXPECT_TRUE(p.dialogs->texts("error")[0].contains("b.jpg"));
+}
+
+TEST(TemplateBrowserUi, DamagedTemplateLeavesTheCardAsItWas)
+{
+    Program p;
+    redRectangle(p.doc().card(), {10, 10, 30, 30});
+    const Card *before = &p.doc().card();
+    writeJpeg(p.dir.file("szablony/g/zly.jpg"), Qt::gray);
+    p.dir.write("szablony/g/zly.wzz", "object TScrollBox\r\n  Width = 321\r\n  object KShape1: TKShape\r\n");
+    writeJpeg(p.dir.file("szablony/g/sierota.jpg"), Qt::gray);  // no template beside it
+    p.form1()->sPanel2->sBitBtn21->click();
+    p.waitForTiles();
+    ASSERT_EQ(p.browser()->tileCount(), 2);
+    p.clickTile(1);  // zly
+    EXPECT_EQ(&p.doc().card(), before);
+    EXPECT_EQ(p.doc().card().count(), 1);
+    EXPECT_EQ(p.doc().card().width(), 340);
+    ASSERT_EQ(p.dialogs->texts("error").size(), 1);
+    EXPECT_TRUE(p.dialogs->texts("error")[0].contains("zly.wzz"));
+
+    p.form1()->sPanel2->sBitBtn21->click();
+    p.waitForTiles();
+    p.clickTile(0);  // sierota: nothing to open, nothing said
+    EXPECT_EQ(&p.doc().card(), before);
+    EXPECT_EQ(p.dialogs->texts("error").size(), 1);
+}
