@@ -7,7 +7,7 @@ apt-get install -y --no-install-recommends \
   build-essential cmake ninja-build pkg-config \
   qt6-base-dev qt6-base-dev-tools libgl-dev \
   libfreeimage-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
-  libemf2svg-dev \
+  libemf2svg-dev poppler-utils \
   fonts-wine fonts-dejavu-core fonts-liberation \
   xvfb xauth \
   desktop-file-utils appstream shared-mime-info dpkg-dev file

@@ -71,7 +71,12 @@ void Startup::connectWindows()
     // Button2Click: the sheet setup for the card's format, then the preview on "Drukuj".
     connect(form1_->sPanel2->sBitBtn19, &QAbstractButton::clicked, form2_.get(),
             [this] { form2_->showForCanvasWidth(form1_->ScrollBox1->width()); });
-    connect(form2_.get(), &TForm2::printRequested, mainForm_.get(), [this] { mainForm_->showMaximized(); });
+    // "Drukuj": the page is composed from the designer's card on the chosen layout, then shown.
+    mainForm_->setSources(document_.get(), form2_.get());
+    connect(form2_.get(), &TForm2::printRequested, mainForm_.get(), [this] {
+        mainForm_->CreatePages();
+        mainForm_->showPreview();
+    });
 }
 
 int Startup::exec()

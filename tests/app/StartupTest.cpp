@@ -5,6 +5,9 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "printing/ui/TForm2.h"
 #include "printing/ui/TMainForm.h"
+#include "printing/ui/TPrintPreview.h"
+#include "printing/page/TMetafileList.h"
+#include "designer/model/CardDocument.h"
 #include "support/TempDir.h"
 #include "templates/browser/TForm11.h"
 
@@ -13,6 +16,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSet>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -212,4 +220,47 @@ TEST(Startup, BadSettingsFilesNeverStopStartUp)
         // Nothing was created outside the program directory's own folders.
         EXPECT_FALSE(QFile::exists(dir.file("../skins"))) << c.what;
     }
+}
+
+TEST(Startup, DrukujComposesTheDesignersCardAndShowsThePreviewModally)
+{
+    TempDir dir;
+    writeProgramDir(dir, "Tessaly= ustawienia\r\njezyk=Polski\r\nwyglad=Las\r\n");
+    QFile layouts(QStringLiteral(TESSALY_SOURCE_DIR "/assets/ust90x50.opt"));
+    ASSERT_TRUE(layouts.open(QIODevice::ReadOnly));
+    dir.write("ust90x50.opt", layouts.readAll());
+    ScopedScriptedDialogs dialogs;
+    PlainLookAfter restore;
+    Startup startup(dir.path());
+    startup.createWindows();
+    startup.document()->card().insertText(QPoint(20, 20))->setCaption(QStringLiteral("Anna Nowak"));
+    TMainForm *preview = startup.mainForm();
+    QSignalSpy composed(preview->printPreview(), &TPrintPreview::beginDoc);
+
+    startup.form1()->sPanel2->sBitBtn19->click();
+    TForm2 *setup = startup.form2();
+    ASSERT_TRUE(setup->isVisible());
+    setup->findChild<QListWidget *>(QStringLiteral("sListBox1"))->setCurrentRow(0);  // a ten-up A4 stock
+    setup->findChild<QPushButton *>(QStringLiteral("sBitBtn3"))->click();
+    EXPECT_FALSE(setup->isVisible());
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+    // The first activation composes once more; the store still holds the one page.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(preview));
+    QTRY_COMPARE(composed.count(), 2);
+    EXPECT_EQ(preview->printPreview()->pageCount(), 1);
+    QTabBar *tabs = preview->findChild<QTabBar *>(QStringLiteral("PageNavigator"));
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("1"));
+    EXPECT_EQ(preview->printPreview()->paper().size, QSize(794, 1123));
+    const QByteArray page = preview->printPreview()->pages().pageBytes(0);
+    EXPECT_EQ(page.count(QByteArray("A\0n\0n\0a\0 \0N\0o\0w\0a\0k\0 \0", 22)), 10);
+    // Showing it again later composes nothing by itself.
+    preview->close();
+    preview->showPreview();
+    QTest::qWait(50);
+    EXPECT_EQ(composed.count(), 2);
+    preview->close();
+    EXPECT_TRUE(dialogs->shown.isEmpty());
 }

@@ -1,6 +1,6 @@
 // The preview and the browser hold the controls their later behaviour is built on, named,
 // placed and in their first state.
-#include "printing/ui/PaperView.h"
+#include "printing/ui/TPrintPreview.h"
 #include "printing/ui/TMainForm.h"
 #include "templates/browser/TForm11.h"
 
@@ -55,7 +55,7 @@ TEST(MainFormLayout, ToolbarStartsWithNothingToPrintOrSave)
     }
     QComboBox *format = child<QComboBox>(form, "sComboBox1");
     EXPECT_TRUE(format->isEditable());
-    EXPECT_EQ(items(format), QStringList({"JPG", "BMP", "TIFF"}));
+    EXPECT_EQ(items(format), QStringList({"JPG", "BMP", "TIFF", "PDF"}));
     EXPECT_EQ(format->currentText(), QStringLiteral("JPG"));
     QTabBar *tabs = child<QTabBar>(form, "PageNavigator");
     EXPECT_EQ(tabs->count(), 0);
@@ -67,14 +67,11 @@ TEST(MainFormLayout, ToolbarStartsWithNothingToPrintOrSave)
     const QImage shot = form.grab().toImage();
     if (qEnvironmentVariableIsSet("TESSALY_SCREENSHOT_MAINFORM"))
         shot.save(qEnvironmentVariable("TESSALY_SCREENSHOT_MAINFORM"));
-    // The whole A4 landscape page is shown white in the grey preview box.
-    auto *preview = child<PaperView>(form, "PrintPreview");
-    const QRect paper = preview->paperRect();
-    ASSERT_FALSE(paper.isEmpty());
-    EXPECT_NEAR(double(paper.width()) / paper.height(), 1123.0 / 794.0, 0.01);
-    const QPoint at = preview->mapTo(&form, paper.center());
-    EXPECT_EQ(shot.pixelColor(at), QColor(Qt::white));
-    EXPECT_EQ(shot.pixelColor(preview->mapTo(&form, QPoint(2, 2))), QColor(128, 128, 128));
+    // Before anything is composed the preview box is empty.
+    auto *preview = child<TPrintPreview>(form, "PrintPreview");
+    EXPECT_EQ(preview->pageCount(), 0);
+    EXPECT_FALSE(preview->paperView()->isVisible());
+    EXPECT_EQ(shot.pixelColor(preview->mapTo(&form, preview->rect().center())), QColor(171, 171, 171));
 }
 
 TEST(Form11Layout, BrowserControlsStandWhereTheTilesExpectThem)

@@ -10,11 +10,12 @@ QString ScriptedDialogs::openFile(QWidget *, const QString &title, const QString
 }
 
 QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString &dir, const QString &filter,
-                                  const QString &)
+                                  const QString &defaultSuffix)
 {
     shown.append({QStringLiteral("save"), title, QString()});
     lastDir = dir;
     lastFilter = filter;
+    lastSuffix = defaultSuffix;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 

@@ -32,6 +32,8 @@ public:
     QStringList texts(const QString &kind) const;
     // The start directory and filter of the last file dialog.
     QString lastDir, lastFilter;
+    // The default extension of the last save dialog.
+    QString lastSuffix;
 };
 
 // Installs a ScriptedDialogs for the lifetime of the object.

@@ -133,6 +133,18 @@ private:
     void writePathBracket(const QPainterPath &devicePath);
     void writePoly(uint32_t type16, uint32_t type32, const QPolygonF &pts, const QRect &bounds);
     void writeImage(const QRectF &r, const QImage &image, const QRectF &sr);
+    struct Dib {
+        QByteArray bits;
+        int width = 0, height = 0;
+        bool alpha = false;
+    };
+    struct DibKey {
+        qint64 image = 0;
+        QRect source;
+        int wantW = 0, wantH = 0;
+        bool operator==(const DibKey &) const = default;
+    };
+    static Dib makeDib(QImage img);
     QTransform toLogical() const { return m_transform * QTransform::fromScale(kSub, kSub); }
 
     EmfGenerator *m_dev;
@@ -163,6 +175,8 @@ private:
     QRgb m_textColor = 0;
     int m_miterLimit = 10;
     QHash<QString, QVector<qreal>> m_advanceCache;
+    DibKey m_dibKey;
+    Dib m_dib;
     int m_headerSize = 108;
 };
 
@@ -219,6 +233,8 @@ bool EmfPaintEngine::begin(QPaintDevice *)
     m_textColor = 0;
     m_miterLimit = 10;
     m_advanceCache.clear();
+    m_dibKey = DibKey();
+    m_dib = Dib();
     // Room for the header, which is filled in at the end.
     int descUnits = 0;
     if (!m_dev->m_application.isEmpty() || !m_dev->m_title.isEmpty())
@@ -290,13 +306,18 @@ bool EmfPaintEngine::end()
     put(0);  // palette entries
     put(uint32_t(sz.width()));
     put(uint32_t(sz.height()));
-    put(uint32_t(qRound(sz.width() * 25.4 / dpi)));
-    put(uint32_t(qRound(sz.height() * 25.4 / dpi)));
+    // With a frame given (a print page), the reference device is exactly that paper, so a
+    // player maps the frame onto the pixels without a rounding drift across the page.
+    const bool paperFrame = m_dev->m_frame.isValid();
+    const QSizeF micrometers = paperFrame ? QSizeF(frame.width() * 10.0, frame.height() * 10.0)
+                                          : QSizeF(sz.width() * 25400.0 / dpi, sz.height() * 25400.0 / dpi);
+    put(uint32_t(qRound(micrometers.width() / 1000)));
+    put(uint32_t(qRound(micrometers.height() / 1000)));
     put(0);  // no pixel format
     put(0);
     put(0);  // not OpenGL
-    put(uint32_t(qRound(sz.width() * 25400.0 / dpi)));
-    put(uint32_t(qRound(sz.height() * 25400.0 / dpi)));
+    put(uint32_t(qRound(micrometers.width())));
+    put(uint32_t(qRound(micrometers.height())));
     for (QChar c : desc) {
         const uint16_t le = qToLittleEndian(c.unicode());
         head.append(reinterpret_cast<const char *>(&le), 2);
@@ -770,18 +791,10 @@ void EmfPaintEngine::drawImage(const QRectF &r, const QImage &image, const QRect
     addBounds(deviceBounds(toLogical().mapRect(r)));
 }
 
-void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const QRectF &sr)
+// The bits of a bottom-up DIB, 24-bit unless the picture has real transparency (then 32-bit
+// BGRA), rows padded to 4 bytes.
+EmfPaintEngine::Dib EmfPaintEngine::makeDib(QImage img)
 {
-    QRect src = sr.toAlignedRect().intersected(image.rect());
-    if (src.isEmpty())
-        return;
-    QImage img = src == image.rect() ? image : image.copy(src);
-    // Keep no more detail than a 300 dpi rendering of the page can show.
-    const double maxScale = 300.0 / m_dev->m_dpi;
-    const int wantW = qMax(1, int(std::ceil(qAbs(dest.width()) / kSub * maxScale)));
-    const int wantH = qMax(1, int(std::ceil(qAbs(dest.height()) / kSub * maxScale)));
-    if (img.width() > 2 * wantW || img.height() > 2 * wantH)
-        img = img.scaled(qMin(img.width(), wantW), qMin(img.height(), wantH), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     bool alpha = false;
     if (img.hasAlphaChannel()) {
         img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -799,33 +812,62 @@ void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const Q
     const int w = img.width(), h = img.height();
     const int bpp = alpha ? 32 : 24;
     const int stride = ((w * bpp + 31) / 32) * 4;
-    const uint32_t bitsSize = uint32_t(stride) * uint32_t(h);
-    // The bits go straight into the stream, bottom row first, in BGR(A) order.
-    auto writeBits = [&]() {
-        const qsizetype at = m_body.size();
-        m_body.resize(at + qsizetype(bitsSize));
-        uchar *base = reinterpret_cast<uchar *>(m_body.data()) + at;
-        for (int y = 0; y < h; ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-            uchar *out = base + size_t(h - 1 - y) * stride;
-            if (alpha) {
-                for (int x = 0; x < w; ++x) {
-                    out[4 * x] = uchar(qBlue(line[x]));
-                    out[4 * x + 1] = uchar(qGreen(line[x]));
-                    out[4 * x + 2] = uchar(qRed(line[x]));
-                    out[4 * x + 3] = uchar(qAlpha(line[x]));
-                }
-            } else {
-                for (int x = 0; x < w; ++x) {
-                    out[3 * x] = uchar(qBlue(line[x]));
-                    out[3 * x + 1] = uchar(qGreen(line[x]));
-                    out[3 * x + 2] = uchar(qRed(line[x]));
-                }
-                for (int x = 3 * w; x < stride; ++x)
-                    out[x] = 0;
+    Dib dib;
+    dib.width = w;
+    dib.height = h;
+    dib.alpha = alpha;
+    dib.bits = QByteArray(qsizetype(stride) * h, '\0');
+    uchar *base = reinterpret_cast<uchar *>(dib.bits.data());
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        uchar *out = base + size_t(h - 1 - y) * stride;
+        if (alpha) {
+            for (int x = 0; x < w; ++x) {
+                out[4 * x] = uchar(qBlue(line[x]));
+                out[4 * x + 1] = uchar(qGreen(line[x]));
+                out[4 * x + 2] = uchar(qRed(line[x]));
+                out[4 * x + 3] = uchar(qAlpha(line[x]));
+            }
+        } else {
+            for (int x = 0; x < w; ++x) {
+                out[3 * x] = uchar(qBlue(line[x]));
+                out[3 * x + 1] = uchar(qGreen(line[x]));
+                out[3 * x + 2] = uchar(qRed(line[x]));
             }
         }
-    };
+    }
+    return dib;
+}
+
+void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const QRectF &sr)
+{
+    QRect src = sr.toAlignedRect().intersected(image.rect());
+    if (src.isEmpty())
+        return;
+    // Keep no more detail than a 300 dpi rendering of the page can show.
+    const double maxScale = 300.0 / m_dev->m_dpi;
+    const int wantW = qMax(1, int(std::ceil(qAbs(dest.width()) / kSub * maxScale)));
+    const int wantH = qMax(1, int(std::ceil(qAbs(dest.height()) / kSub * maxScale)));
+    // A print page draws the same picture in every cell: its bits are converted once.
+    const DibKey key{image.cacheKey(), src, wantW, wantH};
+    if (!(key == m_dibKey)) {
+        QImage img = src == image.rect() ? image : image.copy(src);
+        if (img.width() > 2 * wantW || img.height() > 2 * wantH)
+            img = img.scaled(qMin(img.width(), wantW), qMin(img.height(), wantH), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+        m_dib = makeDib(img);
+        m_dibKey = key;
+    }
+    const Dib &dib = m_dib;
+    const int w = dib.width, h = dib.height;
+    const bool alpha = dib.alpha;
+    const int bpp = alpha ? 32 : 24;
+    const uint32_t bitsSize = uint32_t(dib.bits.size());
+    auto writeBits = [&]() { m_body.append(dib.bits); };
+    // Pictures make up most of a page: grow the stream by halves, not by each picture.
+    const qsizetype need = m_body.size() + qsizetype(bitsSize) + 256;
+    if (m_body.capacity() < need)
+        m_body.reserve(std::max(need, m_body.capacity() + m_body.capacity() / 2));
     const int xDest = lround(dest.left()), yDest = lround(dest.top());
     const int cxDest = lround(dest.right()) - xDest, cyDest = lround(dest.bottom()) - yDest;
     const QRect bounds = deviceBounds(dest.normalized());

@@ -1,3 +1,4 @@
+#include <cstring>
 #include "platform/metafile/Dib.h"
 #include "platform/metafile/GdiPlayer.h"
 #include "platform/metafile/Players.h"
@@ -104,8 +105,38 @@ public:
 private:
     void text(ByteView r, size_t emrText, bool wide);
     void bitmap(uint32_t type, ByteView r);
+    QImage dib(ByteView r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits, uint32_t usage,
+               bool alpha = false);
     GdiPlayer &g;
+    // The last bitmap decoded: a print page repeats the same picture in every cell.
+    struct {
+        ByteView header, bits;
+        uint32_t usage = 0;
+        bool alpha = false;
+        QImage image;
+    } m_lastDib;
 };
+
+QImage EmfRun::dib(ByteView r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits, uint32_t usage,
+                   bool alpha)
+{
+    if (cbBmi == 0 || !r.has(offBmi, cbBmi) || !r.has(offBits, cbBits))
+        return {};
+    const ByteView header = r.sub(offBmi, cbBmi), bits = r.sub(offBits, cbBits);
+    auto same = [](ByteView a, ByteView b) {
+        return a.size() == b.size() && (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size()) == 0);
+    };
+    if (!m_lastDib.image.isNull() && m_lastDib.usage == usage && m_lastDib.alpha == alpha
+        && same(m_lastDib.header, header) && same(m_lastDib.bits, bits))
+        return m_lastDib.image;
+    QImage img = dibAt(r, offBmi, cbBmi, offBits, cbBits, usage, alpha);
+    m_lastDib.header = header;
+    m_lastDib.bits = bits;
+    m_lastDib.usage = usage;
+    m_lastDib.alpha = alpha;
+    m_lastDib.image = img;
+    return img;
+}
 
 void EmfRun::text(ByteView r, size_t e, bool wide)
 {
@@ -148,7 +179,7 @@ void EmfRun::bitmap(uint32_t type, ByteView r)
         const uint32_t offBmi = r.u32(48), cbBmi = r.u32(52), offBits = r.u32(56), cbBits = r.u32(60), usage = r.u32(64);
         const uint32_t rop = stretch ? r.u32(68) : SRCCOPY;
         const QSizeF dsz = stretch ? QSizeF(r.i32(72), r.i32(76)) : QSizeF(cxSrc, cySrc);
-        const QImage img = dibAt(r, offBmi, cbBmi, offBits, cbBits, usage);
+        const QImage img = dib(r, offBmi, cbBmi, offBits, cbBits, usage);
         if (img.isNull()) {
             g.blit(QRectF(dst, dsz), QImage(), QRectF(), rop);
             return;
@@ -171,7 +202,7 @@ void EmfRun::bitmap(uint32_t type, ByteView r)
         const bool hasSrcSize = type != EMR_BITBLT && type != EMR_MASKBLT;
         const QSizeF srcSize = hasSrcSize ? QSizeF(r.i32(100), r.i32(104)) : dst.size();
         const bool alpha = type == EMR_ALPHABLEND && ((rop >> 24) & 0xFF) == 1;
-        QImage img = dibAt(r, offBmi, cbBmi, offBits, cbBits, usage, alpha);
+        QImage img = dib(r, offBmi, cbBmi, offBits, cbBits, usage, alpha);
         if (img.isNull()) {
             if (type == EMR_BITBLT || type == EMR_STRETCHBLT)
                 g.blit(dst, QImage(), QRectF(), rop);
@@ -214,7 +245,7 @@ void EmfRun::bitmap(uint32_t type, ByteView r)
     case EMR_PLGBLT: {
         const QPointF p0 = pointL(r, 24), p1 = pointL(r, 32), p2 = pointL(r, 40);
         const double xSrc = r.i32(48), ySrc = r.i32(52), cx = r.i32(56), cy = r.i32(60);
-        const QImage img = dibAt(r, r.u32(96), r.u32(100), r.u32(104), r.u32(108), r.u32(92));
+        const QImage img = dib(r, r.u32(96), r.u32(100), r.u32(104), r.u32(108), r.u32(92));
         if (img.isNull() || cx == 0 || cy == 0)
             return;
         // Map the source rectangle onto the parallelogram p0 (top left), p1 (top right), p2 (bottom left).

@@ -2,11 +2,23 @@
 #include "platform/widgets/BitBtn.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/Panel.h"
-#include "printing/ui/PaperView.h"
+#include "designer/model/CardDocument.h"
+#include "platform/dialogs/Dialogs.h"
+#include "printing/output/PageExport.h"
+#include "printing/output/PdfExport.h"
+#include "printing/page/PageComposer.h"
+#include "printing/page/PrintJobFile.h"
+#include "printing/page/TMetafileList.h"
+#include "printing/ui/TForm2.h"
+#include "printing/ui/TPrintPreview.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QTabBar>
 
 namespace tessaly {
@@ -25,18 +37,43 @@ QFrame *separator(QWidget *parent)
     line->setFixedHeight(26);
     return line;
 }
+
+// "Description|pattern|..." pairs as the file dialogs take them.
+QString dialogFilter(const QString &pairs)
+{
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        // The dialog reads the patterns from the last parenthesis of an entry; most
+        // descriptions already end in theirs.
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString tail = QStringLiteral("(") + patterns + QLatin1Char(')');
+        out << (parts[i].endsWith(tail) ? parts[i] : parts[i] + QLatin1Char(' ') + tail);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+// The hourglass while a file is written or read, back to normal however that ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
 }  // namespace
 
 TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowSystemMenuHint),
-      programDir_(programDir)
+      programDir_(programDir),
+      printerInstalled_([] { return !QPrinterInfo::availablePrinterNames().isEmpty(); })
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tessaly"));
     setFont(interfaceFont());
     resize(1024, 700);  // the size it returns to if the window manager un-maximizes it
     setWindowState(Qt::WindowMaximized);
+    setWindowModality(Qt::ApplicationModal);
 
     auto *toolbar = new Panel(this);
     toolbar->setFixedHeight(42);
@@ -47,7 +84,7 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     sLabel1_ = named(new QLabel(QStringLiteral("Zoom :"), toolbar), "sLabel1");
     ZoomComboBox_ = named(new QComboBox(toolbar), "ZoomComboBox");
     ZoomComboBox_->addItems({QStringLiteral("%100"), QStringLiteral("Cała strona")});
-    ZoomComboBox_->setCurrentIndex(1);  // the preview starts by showing the whole page
+    ZoomComboBox_->setCurrentIndex(-1);
     ZoomComboBox_->setFixedWidth(110);
 
     Printbutton_ = named(new BitBtn(Glyph::Print, QStringLiteral("Drukuj..."), toolbar), "Printbutton");
@@ -62,7 +99,7 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
 
     sComboBox1_ = named(new QComboBox(toolbar), "sComboBox1");
     sComboBox1_->setEditable(true);
-    sComboBox1_->addItems({QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("TIFF")});
+    sComboBox1_->addItems({QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("TIFF"), QStringLiteral("PDF")});
     sComboBox1_->setCurrentIndex(0);
     sComboBox1_->setFixedWidth(70);
 
@@ -81,7 +118,12 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     bar->addWidget(sComboBox1_);
     bar->addStretch(1);
 
-    PrintPreview_ = named(new PaperView(this), "PrintPreview");
+    PrintPreview_ = named(new TPrintPreview(this), "PrintPreview");
+    // The zoom box shows the preview's zoom as it starts, and only then.
+    if (PrintPreview_->zoomState() == TPrintPreview::ZoomState::ToFit)
+        ZoomComboBox_->setCurrentIndex(1);
+    else if (PrintPreview_->zoomState() == TPrintPreview::ZoomState::Other && PrintPreview_->zoom() == 100)
+        ZoomComboBox_->setCurrentIndex(0);
 
     auto *tabStrip = new Panel(this);
     tabStrip->setFixedHeight(34);
@@ -104,5 +146,166 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     main->addWidget(toolbar);
     main->addWidget(PrintPreview_, 1);
     main->addWidget(tabStrip);
+
+    connect(PrintPreview_, &TPrintPreview::beginDoc, this, &TMainForm::PrintPreviewBeginDoc);
+    connect(PrintPreview_, &TPrintPreview::endDoc, this, &TMainForm::PrintPreviewEndDoc);
+    connect(PrintPreview_, &TPrintPreview::changed, this, &TMainForm::PrintPreviewChange);
+    connect(ZoomComboBox_, &QComboBox::activated, this, &TMainForm::ZoomComboBoxChange);
+    connect(sComboBox1_, &QComboBox::activated, this, &TMainForm::ZoomComboBoxChange);
+    connect(PageNavigator_, &QTabBar::currentChanged, this, &TMainForm::PageNavigatorChange);
+    connect(SaveButton2_, &QPushButton::clicked, this, &TMainForm::SaveButtonClick);
+    connect(LoadButton2_, &QPushButton::clicked, this, &TMainForm::LoadButtonClick);
+    connect(sButton1_, &QPushButton::clicked, this, &TMainForm::sButton1Click);
+}
+
+void TMainForm::setSources(const CardDocument *document, const TForm2 *sheetSetup)
+{
+    document_ = document;
+    sheetSetup_ = sheetSetup;
+}
+
+void TMainForm::CreatePages()
+{
+    if (!document_ || !sheetSetup_)
+        return;
+    PrintPreview_->applyLayoutPaper(sheetSetup_->currentLayout());
+    guarded(this, [&] { PrintPreview_->compose([this](QPainter &p) { DrawCards(p); }); });
+}
+
+void TMainForm::DrawCards(QPainter &painter)
+{
+    drawPage(painter, document_->card(), sheetSetup_->currentLayout(), sheetSetup_->cutMarks());
+}
+
+void TMainForm::showPreview()
+{
+    showMaximized();
+    raise();
+    activateWindow();
+}
+
+bool TMainForm::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        // The first activation shows the window at once and composes the page again.
+        activated_ = true;
+        repaint();
+        CreatePages();
+    }
+    return handled;
+}
+
+void TMainForm::enableFor(bool idle)
+{
+    const bool pages = PrintPreview_->pageCount() > 0;
+    Printbutton_->setEnabled(idle && pages && printerInstalled_());
+    SaveButton2_->setEnabled(idle && pages);
+}
+
+void TMainForm::PrintPreviewBeginDoc()
+{
+    Printbutton_->setEnabled(false);
+    SaveButton2_->setEnabled(false);
+    LoadButton2_->setEnabled(false);
+}
+
+void TMainForm::PrintPreviewEndDoc()
+{
+    LoadButton2_->setEnabled(true);
+    enableFor(true);
+}
+
+void TMainForm::PrintPreviewChange()
+{
+    syncingTabs_ = true;
+    const int pages = PrintPreview_->pageCount();
+    while (PageNavigator_->count() < pages)
+        PageNavigator_->addTab(QString::number(PageNavigator_->count() + 1));
+    while (PageNavigator_->count() > pages)
+        PageNavigator_->removeTab(PageNavigator_->count() - 1);
+    PageNavigator_->setCurrentIndex(PrintPreview_->currentPage() - 1);
+    syncingTabs_ = false;
+    if (PrintPreview_->state() != TPrintPreview::DocState::Idle) {
+        // The window stays painted while a page is built, but takes no input that could act on
+        // the half-built page.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else {
+        enableFor(true);
+    }
+}
+
+void TMainForm::PageNavigatorChange(int index)
+{
+    if (!syncingTabs_ && index >= 0)
+        PrintPreview_->setCurrentPage(index + 1);
+}
+
+void TMainForm::ZoomComboBoxChange()
+{
+    // Also run by the export format box: both re-apply the zoom box's choice.
+    switch (ZoomComboBox_->currentIndex()) {
+    case 0: PrintPreview_->setZoom(100); break;
+    case 1: PrintPreview_->setZoomState(TPrintPreview::ZoomState::ToFit); break;
+    default: break;
+    }
+}
+void TMainForm::SaveButtonClick()
+{
+    const QString file = Dialogs::instance().saveFile(
+        this, QString(), QString(), dialogFilter(QStringLiteral("TSLY wydruk  (*.ppv)|*.ppv|All Files (*.*)|*.*")),
+        QStringLiteral("ppv"));
+    if (file.isEmpty())
+        return;
+    WaitCursor wait;
+    guarded(this, [&] {
+        TMetafileList &store = PrintPreview_->pages();
+        savePrintJob(file, PrintPreview_->paper(), store.offsets(), store.stream());
+    });
+}
+
+void TMainForm::LoadButtonClick()
+{
+    const QString file = Dialogs::instance().openFile(
+        this, QString(), QString(), dialogFilter(QStringLiteral("TSLY wydruk (*.ppv)|*.ppv|All Files (*.*)|*.*")));
+    if (file.isEmpty())
+        return;
+    WaitCursor wait;
+    guarded(this, [&] {
+        // The whole file is checked before anything changes: a refused file leaves the paper
+        // and the pages as they were.
+        const PrintJob job = loadPrintJob(file);
+        if (job.paper)
+            PrintPreview_->setPaper(*job.paper);
+        TMetafileList &store = PrintPreview_->pages();
+        store.clear();
+        store.setContent(job.offsets, job.pages);
+    });
+}
+
+void TMainForm::sButton1Click()
+{
+    if (const auto setup = exportDialogFor(sComboBox1_->currentText())) {
+        Spd1DefaultExt_ = setup->defaultExtension;
+        Spd1Filter_ = setup->filter;
+    }
+    const QString file =
+        Dialogs::instance().saveFile(this, QString(), QString(), dialogFilter(Spd1Filter_), Spd1DefaultExt_);
+    if (file.isEmpty())
+        return;
+    WaitCursor wait;
+    guarded(this, [&] {
+        TMetafileList &store = PrintPreview_->pages();
+        if (store.count() == 0)
+            return;
+        const auto format = exportFormatForFileName(file);
+        if (format == ExportFormat::Pdf) {
+            exportPdf(store, PrintPreview_->paper(), file);
+            return;
+        }
+        // Page 1, whatever page is shown.
+        const int canvasWidth = document_ ? document_->card().width() : 0;
+        exportPage(store.pageBytes(0), PrintPreview_->paper().size, canvasWidth, file);
+    });
 }
 }  // namespace tessaly

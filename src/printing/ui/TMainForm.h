@@ -1,13 +1,18 @@
 #pragma once
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QTabBar;
 
 namespace tessaly {
-class PaperView;
+class CardDocument;
+class TForm2;
+class TPrintPreview;
 
 // The print preview: the composed sheet at a chosen zoom, with printing, the print-job file
 // and picture export on its toolbar and one tab per page along the bottom.
@@ -16,12 +21,49 @@ class TMainForm : public QWidget {
 public:
     explicit TMainForm(const QString &programDir, QWidget *parent = nullptr);
 
+    // What a page is composed of: the designer's card, and the layout and cut-mark choice of
+    // the sheet setup.
+    void setSources(const CardDocument *document, const TForm2 *sheetSetup);
+
+    // Sets paper and orientation from the current layout and composes the page into the
+    // preview; a failure is reported and leaves the preview idle with what was drawn.
+    void CreatePages();
+    // Shows the window maximized and modal (it does not wait).
+    void showPreview();
+
+    TPrintPreview *printPreview() const { return PrintPreview_; }
+    // Whether a printer is installed; tests decide it instead of the machine.
+    void setPrinterCheckForTesting(std::function<bool()> check) { printerInstalled_ = std::move(check); }
+
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    void DrawCards(QPainter &painter);
+    void PrintPreviewBeginDoc();
+    void PrintPreviewEndDoc();
+    void PrintPreviewChange();
+    void ZoomComboBoxChange();
+    void PageNavigatorChange(int index);
+    void enableFor(bool printable);
+    void SaveButtonClick();
+    void LoadButtonClick();
+    void sButton1Click();
+
     QString programDir_;
+    const CardDocument *document_ = nullptr;
+    const TForm2 *sheetSetup_ = nullptr;
+    std::function<bool()> printerInstalled_;
+    bool activated_ = false;
+    bool syncingTabs_ = false;
     QLabel *sLabel1_;
     QComboBox *ZoomComboBox_, *sComboBox1_;
     QPushButton *Printbutton_, *SaveButton2_, *LoadButton2_, *sButton1_;
-    PaperView *PrintPreview_;
+    TPrintPreview *PrintPreview_;
     QTabBar *PageNavigator_;
+    // The export's save dialog Spd1: it keeps its extension and filter until a known format
+    // text replaces them.
+    QString Spd1DefaultExt_ = QStringLiteral("tif");
+    QString Spd1Filter_ = QStringLiteral("Metafiles (*.wmf)|*.wmf|TIFF Image File (*.tif)|*.tif|Bitmaps (*.bmp)|*.bmp");
 };
 }  // namespace tessaly

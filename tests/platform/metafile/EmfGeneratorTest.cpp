@@ -74,7 +74,7 @@ TEST(EmfGenerator, HeaderIsWrittenLastWithBoundsFrameAndCounts)
     EXPECT_NEAR(h.i32(12), 200, 1);
     EXPECT_NEAR(h.i32(16), 502, 2);
     EXPECT_NEAR(h.i32(20), 422, 2);
-    // Frame as given; reference device of the size at 96 dpi.
+    // Frame as given; reference device of the size in pixels, the frame in millimetres.
     EXPECT_EQ(h.i32(24), 0);
     EXPECT_EQ(h.i32(32), 21000);
     EXPECT_EQ(h.i32(36), 29700);
@@ -82,7 +82,7 @@ TEST(EmfGenerator, HeaderIsWrittenLastWithBoundsFrameAndCounts)
     EXPECT_EQ(h.i32(76), 1123);
     EXPECT_EQ(h.i32(80), 210);
     EXPECT_EQ(h.i32(84), 297);
-    EXPECT_EQ(h.i32(100), 210079);  // micrometres
+    EXPECT_EQ(h.i32(100), 210000);  // micrometres: the paper the frame gives, so pages play without drift
     // The description: "Tessaly\0page 1\0\0".
     EXPECT_EQ(h.u32(60), 16u);
     EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(h.bytes.constData() + h.u32(64)), 7),

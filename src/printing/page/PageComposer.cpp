@@ -1,0 +1,170 @@
+#include "printing/page/PageComposer.h"
+
+#include "designer/model/Card.h"
+#include "designer/render/CardPainter.h"
+#include "platform/core/Units.h"
+#include "platform/metafile/EmfGenerator.h"
+#include "printing/layout/SheetLayout.h"
+
+#include <QHash>
+#include <QPainter>
+
+namespace tessaly {
+namespace {
+const QColor kMarkOutline(192, 192, 192);  // clSilver
+const QColor kMarkFill(0, 0, 0);
+
+// The card as it goes on paper: a copy whose texts carry one trailing space (their boxes
+// measured again for it), with the raster pictures prepared once for all cells.
+struct PrintCard {
+    std::unique_ptr<Card> card;
+    QHash<const Element *, QImage> rasters;
+
+    explicit PrintCard(const Card &live) : card(live.clone())
+    {
+        for (Element *e : card->stacking()) {
+            if (!e->visible)
+                continue;
+            if (e->kind() == ElementKind::Label) {
+                auto *label = static_cast<TKLabel *>(e);
+                label->setCaption(label->caption() + QLatin1Char(' '));
+            } else if (e->kind() == ElementKind::Image || e->kind() == ElementKind::Background) {
+                const Picture &pic = static_cast<const TKImage *>(e)->picture;
+                if (pic.isNull() || !pic.isDecoded() || pic.isMetafile() || isGif(pic))
+                    continue;
+                // Bitmaps, JPEGs and icons go to paper as a 24-bit bitmap on white.
+                QImage flat(pic.image().size(), QImage::Format_RGB888);
+                flat.fill(Qt::white);
+                QPainter p(&flat);
+                p.drawImage(0, 0, pic.image());
+                p.end();
+                rasters.insert(e, flat);
+            }
+        }
+    }
+
+    static bool isGif(const Picture &pic) { return pic.className() == QLatin1String("TGIFImage"); }
+};
+
+// Pictures fill their box whatever Stretch and Proportional say; metafiles and GIFs draw
+// themselves, the rest is a bitmap stretched colour on colour.
+void drawPrintPicture(QPainter &p, const PrintCard &print, const TKImage &image, const QRect &box)
+{
+    if (box.isEmpty())
+        return;
+    const auto raster = print.rasters.constFind(&image);
+    p.save();
+    if (raster != print.rasters.constEnd()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(QRectF(box), *raster);
+    } else if (image.picture.isMetafile()) {
+        image.picture.draw(p, box);
+    } else if (image.picture.isDecoded() && !image.picture.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(QRectF(box), image.picture.image());
+    }
+    p.restore();
+}
+
+void drawCell(QPainter &p, const PrintCard &print, QPoint cell, bool marks)
+{
+    const Card &card = *print.card;
+    if (marks)
+        drawCutMarks(p, cell, card.size());
+    for (const Element *e : card.stacking()) {
+        if (!e->visible)
+            continue;
+        const QRect box = e->rect().translated(cell);
+        switch (e->kind()) {
+        case ElementKind::Label: drawLabel(p, static_cast<const TKLabel &>(*e), box); break;
+        case ElementKind::Shape: drawShape(p, static_cast<const TKShape &>(*e), box); break;
+        case ElementKind::Image:
+        case ElementKind::Background: drawPrintPicture(p, print, static_cast<const TKImage &>(*e), box); break;
+        }
+    }
+}
+}  // namespace
+
+QPoint cellOrigin(const SheetLayout &layout, int column, int row)
+{
+    return QPoint(column * (layout.cardWidth + layout.columnGap) + layout.leftMargin,
+                  layout.topMargin + row * (layout.cardHeight + layout.rowGap));
+}
+
+QList<QRect> cutMarkRects(QPoint cell, QSize card)
+{
+    const int x = cell.x(), y = cell.y(), w = card.width(), h = card.height();
+    auto ltrb = [](int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); };
+    return {
+        ltrb(x - 1, y - 1, x + 3, y),         ltrb(x - 1, y - 1, x, y + 3),                  // top left
+        ltrb(x + w - 3, y - 1, x + w + 1, y), ltrb(x + w, y, x + w + 1, y + 3),              // top right
+        ltrb(x - 1, y + h, x + 3, y + h + 1), ltrb(x - 1, y + h - 3, x, y + h + 1),          // bottom left
+        ltrb(x + w - 3, y + h, x + w + 1, y + h + 1), ltrb(x + w, y + h - 3, x + w + 1, y + h + 1),  // bottom right
+    };
+}
+
+void drawCutMarks(QPainter &p, QPoint cell, QSize card)
+{
+    // Filled, not stroked: QPainter's outlined rectangle would be one unit larger and its pen
+    // centred on the edge.
+    for (const QRect &r : cutMarkRects(cell, card)) {
+        p.fillRect(r, kMarkOutline);
+        const QRect inner = r.adjusted(1, 1, -1, -1);
+        if (!inner.isEmpty())
+            p.fillRect(inner, kMarkFill);
+    }
+}
+
+void drawPage(QPainter &p, const Card &card, const SheetLayout &layout, bool marks)
+{
+    const PrintCard print(card);
+    p.save();
+    for (int c = 0; c < layout.columns; ++c)
+        for (int r = 0; r < layout.rows; ++r)
+            drawCell(p, print, cellOrigin(layout, c, r), marks);
+    p.restore();
+}
+
+QTransform pageToDevice(int dpiX, int dpiY, QPoint physicalOffset)
+{
+    return QTransform::fromScale(double(dpiX) / units::S, double(dpiY) / units::S)
+        * QTransform::fromTranslate(-physicalOffset.x(), -physicalOffset.y());
+}
+
+PageRecorder::PageRecorder(const Paper &paper) : device_(std::make_unique<EmfGenerator>())
+{
+    if (paper.size.isEmpty())
+        return;
+    device_->setSize(paper.size);
+    device_->setResolution(units::S);
+    device_->setFrame(QRect(QPoint(0, 0), paper.sizeInHundredthsMm()));
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(device_.get()))
+        painter_.reset();
+}
+
+PageRecorder::~PageRecorder()
+{
+    if (painter_ && painter_->isActive())
+        painter_->end();
+}
+
+QPainter *PageRecorder::painter() const { return painter_.get(); }
+
+QByteArray PageRecorder::finish()
+{
+    if (!painter_)
+        return {};
+    if (painter_->isActive())
+        painter_->end();
+    return device_->data();
+}
+
+QByteArray composePage(const Card &card, const SheetLayout &layout, bool marks, const Paper &paper)
+{
+    PageRecorder recorder(paper);
+    if (QPainter *p = recorder.painter())
+        drawPage(*p, card, layout, marks);
+    return recorder.finish();
+}
+}  // namespace tessaly

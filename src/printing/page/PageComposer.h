@@ -1,0 +1,63 @@
+#pragma once
+#include "printing/page/Paper.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QTransform>
+
+#include <memory>
+
+class QPainter;
+
+namespace tessaly {
+class Card;
+class EmfGenerator;
+struct SheetLayout;
+
+// The top-left corner of the cell in column c and row r (from 0), in page units. The layout's
+// card size sets only the pitch; the card drawn there has the canvas size.
+QPoint cellOrigin(const SheetLayout &layout, int column, int row);
+
+// The eight strokes around a card of the given size whose corner is at `cell`, as rectangles
+// with right and bottom exclusive: an L at each corner, just outside the card.
+QList<QRect> cutMarkRects(QPoint cell, QSize card);
+// Each stroke is drawn as a rectangle with a silver one-unit outline inside its edge and a
+// black fill; a one-unit stroke is therefore all outline.
+void drawCutMarks(QPainter &painter, QPoint cell, QSize card);
+
+// The page: the card in every cell of the layout's grid, column by column and top to bottom,
+// each cell complete (cut marks when `marks`, then the visible elements bottom first) before
+// the next. The painter works in page units with the origin at the paper's corner. Texts are
+// drawn with one trailing space and a box measured for it, pictures always fill their box;
+// the card itself is not touched.
+void drawPage(QPainter &painter, const Card &card, const SheetLayout &layout, bool marks);
+
+// Maps page units onto a device of the given resolution whose printable area starts `offset`
+// device pixels into the paper, so that page (0, 0) is the paper's corner.
+QTransform pageToDevice(int dpiX, int dpiY, QPoint physicalOffset);
+
+// One page picture being recorded: an enhanced metafile over the whole paper whose reference
+// device is the screen (one page unit is one picture pixel) and whose frame is the paper size
+// in 1/100 mm.
+class PageRecorder {
+public:
+    explicit PageRecorder(const Paper &paper);
+    ~PageRecorder();
+    PageRecorder(const PageRecorder &) = delete;
+    PageRecorder &operator=(const PageRecorder &) = delete;
+
+    // Null when no drawing surface could be made for the page.
+    QPainter *painter() const;
+    // Ends the recording and returns the finished picture.
+    QByteArray finish();
+
+private:
+    std::unique_ptr<EmfGenerator> device_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+// A whole page picture of the card on the layout, on the given paper.
+QByteArray composePage(const Card &card, const SheetLayout &layout, bool marks, const Paper &paper);
+}  // namespace tessaly

@@ -1,0 +1,101 @@
+#include "designer/model/Card.h"
+#include "platform/core/FileIo.h"
+#include "printing/layout/LayoutFile.h"
+#include "printing/output/PageExport.h"
+#include "printing/page/PageComposer.h"
+#include "printing/page/PrintJobFile.h"
+#include "support/TempDir.h"
+#include "templates/format/CompFileIo.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace tessaly;
+
+namespace {
+const QString kTemplate = QStringLiteral(TESSALY_SOURCE_DIR "/tests/templates/format/fixtures/business-card.wzz");
+const QString kProgramDir = QFileInfo(QStringLiteral(TESSALY_BATCH)).absolutePath();
+
+struct BatchRun {
+    int status;
+    QString errors;
+};
+
+BatchRun sheet(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TESSALY_BATCH), QStringList{QStringLiteral("sheet")} + args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// The page as the preview composes it, and the layout file the command reads.
+struct Composed {
+    Card card;
+    LayoutFile layouts;
+    SheetLayout layout;
+    Paper paper;
+    QByteArray page;
+
+    explicit Composed(int layoutIndex, bool marks)
+    {
+        EXPECT_TRUE(loadCardFromBytes(card, readWholeFile(kTemplate)));
+        layouts = LayoutFile::load(kProgramDir + QLatin1Char('/') + layoutFileNameForCanvas(card.width()));
+        layout = toPixels(layouts.layout(layoutIndex));
+        applyLayoutPaper(paper, layout);
+        page = composePage(card, layout, marks, paper);
+    }
+};
+}  // namespace
+
+TEST(BatchSheet, At300DpiTheFilesAreTheWindowsExportByteForByte)
+{
+    TempDir dir;
+    const Composed c(0, true);
+    ASSERT_EQ(c.card.width(), 321);
+    for (const char *name : {"sheet.tif", "sheet.bmp"}) {
+        const QString out = dir.file(QLatin1String(name));
+        const BatchRun r = sheet({kTemplate, out, QStringLiteral("--marks")});
+        ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+        exportPage(c.page, c.paper.size, c.card.width(), dir.file(QStringLiteral("window-") + QLatin1String(name)));
+        EXPECT_EQ(dir.read(QLatin1String(name)), dir.read(QStringLiteral("window-") + QLatin1String(name))) << name;
+    }
+    // The page picture and the print-job file carry exactly the composed page.
+    ASSERT_EQ(sheet({kTemplate, dir.file("sheet.emf"), QStringLiteral("--marks")}).status, 0);
+    EXPECT_EQ(dir.read("sheet.emf"), c.page);
+    ASSERT_EQ(sheet({kTemplate, dir.file("sheet.ppv"), QStringLiteral("--marks")}).status, 0);
+    EXPECT_EQ(dir.read("sheet.ppv"), writePrintJob(c.paper, {0}, c.page));
+}
+
+TEST(BatchSheet, LayoutByExactNameAndResolutionAsAsked)
+{
+    TempDir dir;
+    const Composed second(1, false);
+    const QString name = second.layouts.names().at(1);
+    ASSERT_EQ(sheet({kTemplate, dir.file("second.ppv"), QStringLiteral("--layout"), name}).status, 0);
+    const PrintJob job = readPrintJob(dir.read("second.ppv"));
+    EXPECT_EQ(*job.paper, second.paper);
+    EXPECT_EQ(job.pages, second.page);
+
+    ASSERT_EQ(sheet({kTemplate, dir.file("low.png"), QStringLiteral("--dpi"), QStringLiteral("150")}).status, 0);
+    const QImage png(dir.file("low.png"));
+    const Composed first(0, false);
+    EXPECT_EQ(png.size(), exportPixelSize(first.paper.size, 150, 0));
+    EXPECT_EQ(png.dotsPerMeterX(), 5906);
+
+    const struct { QStringList args; int status; const char *message; } refusals[] = {
+        {{kTemplate, dir.file("x.pdf"), QStringLiteral("--layout"), name.left(name.size() - 1)}, 1, "has no layout named"},
+        {{kTemplate, dir.file("x.gif")}, 2, "the name must end in"},
+        {{kTemplate, dir.file("x.pdf"), QStringLiteral("--dpi"), QStringLiteral("0")}, 2, "--dpi must be"},
+        {{dir.file("missing.wzz"), dir.file("x.pdf")}, 1, "missing.wzz"},
+        {{kTemplate}, 2, "needs a template and an output file"},
+    };
+    for (const auto &r : refusals) {
+        const BatchRun run = sheet(r.args);
+        EXPECT_EQ(run.status, r.status) << r.message;
+        EXPECT_TRUE(run.errors.contains(QLatin1String(r.message))) << run.errors.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.file("x.pdf")));
+}

@@ -1,0 +1,380 @@
+#include "designer/model/CardDocument.h"
+#include "designer/model/Colors.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "printing/output/PageExport.h"
+#include "printing/page/PrintJobFile.h"
+#include "printing/page/TMetafileList.h"
+#include "printing/ui/TForm2.h"
+#include "printing/ui/TMainForm.h"
+#include "printing/ui/TPrintPreview.h"
+#include "support/TempDir.h"
+
+#include <FreeImage.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#ifdef TESSALY_HAVE_EMF2SVG
+#include <emf2svg.h>
+#endif
+
+using namespace tessaly;
+
+namespace {
+QByteArray layoutBlock(const char *name, int cardW, int cardH, int rows, int columns, int top, int left,
+                       const char *paper, const char *orientation)
+{
+    return QStringLiteral("[1]=test\r\nName=%1\r\nCardWidth=%2\r\nCardHeight=%3\r\nRows=%4\r\nColumns=%5\r\n"
+                          "TopMargin=%6\r\nLeftMargin=%7\r\nColumnGap=0\r\nRowGap=0\r\nPaper=%8\r\nOrientation=%9\r\n"
+                          "Note1=\r\nNote2=\r\n")
+        .arg(QLatin1String(name)).arg(cardW).arg(cardH).arg(rows).arg(columns).arg(top).arg(left)
+        .arg(QLatin1String(paper), QLatin1String(orientation))
+        .toLatin1();
+}
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct SavedPicture {
+    int width = 0, height = 0, dotsPerMetre = 0;
+};
+
+SavedPicture readWithFreeImage(const QString &path)
+{
+    const QByteArray name = path.toLocal8Bit();
+    FIBITMAP *dib = FreeImage_Load(FreeImage_GetFileType(name.constData()), name.constData());
+    if (!dib)
+        return {};
+    const SavedPicture p{int(FreeImage_GetWidth(dib)), int(FreeImage_GetHeight(dib)), int(FreeImage_GetDotsPerMeterX(dib))};
+    EXPECT_EQ(FreeImage_GetDotsPerMeterY(dib), FreeImage_GetDotsPerMeterX(dib));
+    FreeImage_Unload(dib);
+    return p;
+}
+
+bool near(QRgb a, QColor b, int tolerance = 8)
+{
+    return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance
+        && std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+// The preview with a sheet setup whose layout files hold an A4 landscape and an A4 portrait
+// stock for each card format, and a card whose top-left corner is a red box.
+class PrintOutputTest : public ::testing::Test {
+protected:
+    PrintOutputTest()
+    {
+        const QByteArray stocks = layoutBlock("Landscape", 9000, 5080, 3, 3, 1000, 1000, "A4", "1")
+            + layoutBlock("Portrait", 9000, 5080, 5, 2, 2150, 1500, "A4", "0") + "end\r\n";
+        dir.write("ust90x50.opt", stocks);
+        dir.write("ust85x54.opt", stocks);
+        form.setSources(&document, &setup);
+        form.setPrinterCheckForTesting([] { return false; });
+    }
+    ~PrintOutputTest() override
+    {
+        setup.close();
+        form.close();
+    }
+    void useCard(QSize canvas)
+    {
+        document.replace(std::make_unique<Card>(canvas));
+        TKShape *box = document.card().insertShape(QPoint(0, 0));
+        box->setRect(QRect(0, 0, 100, 50));
+        box->setBrushColor(clRed);
+        box->setPenWidth(0);
+        TKLabel *name = document.card().insertText(QPoint(30, 120));
+        name->setCaption(QStringLiteral("Jan Kowalski"));
+    }
+    void compose(int layoutRow, QSize canvas = kCard90x50)
+    {
+        useCard(canvas);
+        setup.showForCanvasWidth(canvas.width());
+        setup.findChild<QListWidget *>(QStringLiteral("sListBox1"))->setCurrentRow(layoutRow);
+        setup.close();
+        form.CreatePages();
+        ASSERT_EQ(preview()->pageCount(), 1);
+    }
+    template <typename T> T *child(const char *name) { return form.findChild<T *>(QLatin1String(name)); }
+    void click(const char *button, const QString &answer)
+    {
+        dialogs->fileAnswers.enqueue(answer);
+        child<QPushButton>(button)->click();
+    }
+    void exportAs(const QString &formatText, const QString &file)
+    {
+        child<QComboBox>("sComboBox1")->setCurrentText(formatText);
+        click("sButton1", file);
+    }
+    TPrintPreview *preview() { return form.printPreview(); }
+    QStringList filesInDir() const { return QDir(dir.path()).entryList(QDir::Files); }
+
+    TempDir dir;
+    ScopedScriptedDialogs dialogs;
+    CardDocument document{kCard90x50};
+    TForm2 setup{dir.path()};
+    TMainForm form{dir.path()};
+};
+}  // namespace
+
+TEST_F(PrintOutputTest, SavedPagesLoadBackAndSaveAgainByteForByte)
+{
+    compose(0);
+    const QString one = dir.file("one.ppv");
+    click("SaveButton2", one);
+    EXPECT_EQ(dialogs->lastSuffix, QStringLiteral("ppv"));
+    EXPECT_EQ(dialogs->lastFilter, QStringLiteral("TSLY wydruk  (*.ppv);;All Files (*.*)"));
+    const QByteArray saved = dir.read("one.ppv");
+    EXPECT_EQ(saved, writePrintJob(preview()->paper(), {0}, preview()->pages().pageBytes(0)));
+    EXPECT_EQ(saved.mid(4, 16), writePrintJob(Paper{PaperType::A4, Orientation::Landscape, QSize(1123, 794)}, {}, {}).mid(4, 16));
+
+    // Three pages, then another composition on portrait paper, then the file again.
+    TMetafileList &store = preview()->pages();
+    store.add(store.pageBytes(0));
+    store.add(store.pageBytes(0));
+    click("SaveButton2", dir.file("three.ppv"));
+    const QByteArray three = dir.read("three.ppv");
+    compose(1);
+    ASSERT_EQ(preview()->paper().size, QSize(794, 1123));
+    dialogs->fileAnswers.enqueue(dir.file("three.ppv"));
+    child<QPushButton>("LoadButton2")->click();
+    EXPECT_EQ(preview()->pageCount(), 3);
+    EXPECT_EQ(preview()->currentPage(), 1);
+    EXPECT_EQ(preview()->paper(), (Paper{PaperType::A4, Orientation::Landscape, QSize(1123, 794)}));
+    QTabBar *tabs = child<QTabBar>("PageNavigator");
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("3"));
+    EXPECT_EQ(dialogs->lastFilter, QStringLiteral("TSLY wydruk (*.ppv);;All Files (*.*)"));
+    click("SaveButton2", dir.file("again.ppv"));
+    EXPECT_EQ(dir.read("again.ppv"), three);
+    // Saving over a file replaces it whole and leaves no temporary file behind.
+    click("SaveButton2", one);
+    EXPECT_EQ(dir.read("one.ppv"), three);
+    EXPECT_EQ(filesInDir(), QStringList({"again.ppv", "one.ppv", "three.ppv", "ust85x54.opt", "ust90x50.opt"}));
+    EXPECT_EQ(dialogs->texts("error"), QStringList());
+}
+
+TEST_F(PrintOutputTest, ARefusedFileChangesNeitherPagesNorPaper)
+{
+    compose(1);
+    const Paper paper = preview()->paper();
+    const QByteArray page = preview()->pages().pageBytes(0);
+    const Paper landscape{PaperType::A4, Orientation::Landscape, QSize(1123, 794)};
+    QByteArray offsetPastData = writePrintJob(landscape, {0}, page);
+    qToLittleEndian<qint32>(qint32(page.size()), offsetPastData.data() + 28);
+    QByteArray badSignature = writePrintJob(landscape, {0}, page);
+    badSignature[20] = 'X';
+    const struct {
+        const char *file;
+        QByteArray bytes;
+        const char *message;
+    } cases[] = {
+        {"past.ppv", offsetPastData, "Strona 1 pliku wydruku leży poza danymi stron."},
+        {"sig.ppv", badSignature, "The content is not Print Preview data."},
+        {"cut.ppv", writePrintJob(landscape, {0}, page).left(200), "Strona 1 pliku wydruku jest dłuższa niż jej miejsce w pliku."},
+    };
+    for (const auto &c : cases) {
+        dir.write(QLatin1String(c.file), c.bytes);
+        dialogs->shown.clear();
+        click("LoadButton2", dir.file(QLatin1String(c.file)));
+        EXPECT_EQ(dialogs->texts("error"), QStringList({QString::fromUtf8(c.message)})) << c.file;
+        EXPECT_EQ(preview()->paper(), paper) << c.file;
+        EXPECT_EQ(preview()->pageCount(), 1);
+        EXPECT_EQ(preview()->pages().pageBytes(0), page);
+    }
+    // A page list alone takes the pages and leaves the paper.
+    dir.write("list.ppv", writePrintJob(landscape, {0, qint32(page.size())}, page + page).mid(20));
+    dialogs->shown.clear();
+    click("LoadButton2", dir.file("list.ppv"));
+    EXPECT_EQ(dialogs->texts("error"), QStringList());
+    EXPECT_EQ(preview()->pageCount(), 2);
+    EXPECT_EQ(preview()->paper(), paper);
+    // A cancelled dialog does nothing.
+    click("LoadButton2", QString());
+    EXPECT_EQ(preview()->pageCount(), 2);
+}
+
+TEST_F(PrintOutputTest, ExportSizesFollowPaperAndCardFormatAt300Dpi)
+{
+    const struct { int layout; QSize canvas; QSize pixels; } cases[] = {
+        {0, kCard90x50, {3508, 2480}},
+        {0, kCard85x54, {3509, 2481}},
+        {1, kCard85x54, {2481, 3509}},
+    };
+    for (const auto &c : cases) {
+        compose(c.layout, c.canvas);
+        const QString file = dir.file(QStringLiteral("sheet.tif"));
+        exportAs(QStringLiteral("TIFF"), file);
+        EXPECT_EQ(dialogs->lastSuffix, QStringLiteral("tif"));
+        EXPECT_EQ(dialogs->lastFilter, QStringLiteral("TIFF Image File (*.tif)"));
+        const SavedPicture p = readWithFreeImage(file);
+        EXPECT_EQ(QSize(p.width, p.height), c.pixels) << c.canvas.width() << " layout " << c.layout;
+        EXPECT_EQ(dir.read(QStringLiteral("sheet.tif")).left(4), QByteArray("II*\0", 4));
+    }
+    // TIFF keeps dots per inch, which FreeImage rounds to 300 (11811 per metre read back); BMP
+    // keeps the 11800 dots per metre as they are.
+    EXPECT_EQ(readWithFreeImage(dir.file("sheet.tif")).dotsPerMetre, 11811);
+    exportAs(QStringLiteral("BMP"), dir.file("sheet.bmp"));
+    EXPECT_EQ(readWithFreeImage(dir.file("sheet.bmp")).dotsPerMetre, 11800);
+    EXPECT_EQ(QImage(dir.file("sheet.bmp")).dotsPerMeterX(), 11800);
+    EXPECT_EQ(dialogs->texts("error"), QStringList());
+}
+
+TEST_F(PrintOutputTest, ExportKeepsOrientationColoursAndWhiteAndWritesPageOne)
+{
+    compose(0);
+    // Page 3 shown: page 1 is still the one exported.
+    TMetafileList &store = preview()->pages();
+    store.add(QByteArray());
+    store.add(QByteArray());
+    preview()->setCurrentPage(3);
+    exportAs(QStringLiteral("BMP"), dir.file("sheet.bmp"));
+    EXPECT_EQ(dialogs->lastFilter, QStringLiteral("Bitmaps (*.bmp)"));
+    const QImage img(dir.file("sheet.bmp"));
+    ASSERT_EQ(img.size(), QSize(3508, 2480));
+    // Cells start 38 units in; the red box is the card's top-left 100 x 50.
+    auto px = [&](int x, int y) { return img.pixel(x * 300 / 96, y * 300 / 96); };
+    EXPECT_TRUE(near(px(38 + 50, 38 + 25), Qt::red));
+    EXPECT_TRUE(near(px(38 + 200, 38 + 25), Qt::white));   // right of the box
+    EXPECT_TRUE(near(px(38 + 50, 38 + 100), Qt::white));   // below it: the rows are not upside down
+    EXPECT_TRUE(near(px(38 + 50, 38 + 2 * 192 + 25), Qt::red));  // the bottom-left cell
+    EXPECT_TRUE(near(px(10, 10), Qt::white));              // outside the cells
+    EXPECT_TRUE(near(px(1115, 785), Qt::white));
+}
+
+TEST_F(PrintOutputTest, AGradientShapeStaysInsideItsOutline)
+{
+    document.replace(std::make_unique<Card>(kCard90x50));
+    setup.showForCanvasWidth(340);
+    setup.findChild<QListWidget *>(QStringLiteral("sListBox1"))->setCurrentRow(0);
+    setup.close();
+    TKShape *ellipse = document.card().insertShape(QPoint(0, 0));
+    ellipse->shape = jstEllipse;
+    ellipse->setRect(QRect(20, 20, 200, 100));
+    ellipse->gradient = true;
+    ellipse->setBrushColor(clRed);
+    ellipse->gradientColor = clBlue;
+    ellipse->fillDirection = jgdLeftRight;
+    form.CreatePages();
+    exportAs(QStringLiteral("BMP"), dir.file("gradient.bmp"));
+    const QImage img(dir.file("gradient.bmp"));
+    ASSERT_FALSE(img.isNull());
+    auto px = [&](int x, int y) { return img.pixel((38 + x) * 300 / 96, (38 + y) * 300 / 96); };
+    EXPECT_FALSE(near(px(120, 70), Qt::white, 40));  // inside: filled
+    for (QPoint corner : {QPoint(24, 24), QPoint(216, 24), QPoint(24, 116), QPoint(216, 116)})
+        EXPECT_TRUE(near(px(corner.x(), corner.y()), Qt::white)) << corner.x() << "," << corner.y();
+}
+
+TEST_F(PrintOutputTest, FileNamesChooseTheFormatWithoutRegardToCase)
+{
+    compose(0);
+    const struct { const char *name; QByteArray magic; } cases[] = {
+        {"KARTA.JPG", QByteArray("\xFF\xD8\xFF", 3)},
+        {"karta.jpeg", QByteArray("\xFF\xD8\xFF", 3)},
+        {"karta.Bmp", QByteArray("BM")},
+        {"karta.tiff", QByteArray("II*\0", 4)},
+        {"karta.TIF", QByteArray("II*\0", 4)},
+    };
+    for (const auto &c : cases) {
+        exportAs(QStringLiteral("JPG"), dir.file(QLatin1String(c.name)));
+        EXPECT_EQ(dir.read(QLatin1String(c.name)).left(c.magic.size()), c.magic) << c.name;
+    }
+    EXPECT_EQ(dialogs->lastSuffix, QStringLiteral("jpg"));
+    EXPECT_EQ(dialogs->lastFilter, QStringLiteral("JPG (*.jpg)"));
+    EXPECT_EQ(dialogs->texts("error"), QStringList());
+
+    // A name with no known ending is reported; nothing is written.
+    exportAs(QStringLiteral("TIFF"), dir.file("karta.wmf"));
+    EXPECT_EQ(dialogs->texts("error"),
+              QStringList({QStringLiteral("Nie wiadomo, w jakim formacie zapisać „karta.wmf”: nazwa musi kończyć się na "
+                                          ".jpg, .jpeg, .bmp, .tif, .tiff lub .pdf.")}));
+    EXPECT_FALSE(QFile::exists(dir.file("karta.wmf")));
+    // A text that is no format keeps the dialog as it was; an unwritable place is reported.
+    dialogs->shown.clear();
+    exportAs(QStringLiteral("PNG?"), dir.file("no/such/dir/karta.tif"));
+    EXPECT_EQ(dialogs->lastFilter, QStringLiteral("TIFF Image File (*.tif)"));
+    EXPECT_EQ(dialogs->texts("error").size(), 1);
+    // A cancelled dialog writes nothing.
+    const QStringList before = filesInDir();
+    exportAs(QStringLiteral("BMP"), QString());
+    EXPECT_EQ(filesInDir(), before);
+    EXPECT_EQ(before.filter(QStringLiteral(".tmp")).size(), 0);
+}
+
+TEST_F(PrintOutputTest, PdfIsVectorTextOnTheExactPaperAndMatchesTheExport)
+{
+    compose(0);
+    exportAs(QStringLiteral("PDF"), dir.file("sheet.pdf"));
+    EXPECT_EQ(dialogs->lastSuffix, QStringLiteral("pdf"));
+    EXPECT_EQ(dialogs->lastFilter, QStringLiteral("PDF (*.pdf)"));
+    ASSERT_EQ(dialogs->texts("error"), QStringList());
+    const QString info = run(QStringLiteral("pdfinfo"), {dir.file("sheet.pdf")});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    const QString text = run(QStringLiteral("pdftotext"), {dir.file("sheet.pdf"), QStringLiteral("-")});
+    EXPECT_EQ(text.count(QStringLiteral("Jan Kowalski")), 9) << text.toStdString();
+    const QString fonts = run(QStringLiteral("pdffonts"), {dir.file("sheet.pdf")});
+    const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fontLines.isEmpty());
+    for (const QString &line : fontLines)
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$")))) << line.toStdString();
+
+    // Rendered at 300 dpi it is the export, but for the edges of shapes and glyphs.
+    exportAs(QStringLiteral("BMP"), dir.file("sheet.bmp"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                      dir.file("sheet.pdf"), dir.file("poppler")});
+    const QImage ours = QImage(dir.file("sheet.bmp")).convertToFormat(QImage::Format_RGB32);
+    const QImage theirs = QImage(dir.file("poppler.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(theirs.isNull());
+    EXPECT_LE(std::abs(theirs.width() - ours.width()), 1);
+    EXPECT_LE(std::abs(theirs.height() - ours.height()), 1);
+    const int w = std::min(ours.width(), theirs.width()), h = std::min(ours.height(), theirs.height());
+    qint64 off = 0, red = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
+            off += !near(a, QColor(b), 64);
+            red += near(a, Qt::red, 8);
+        }
+    EXPECT_GT(red, 9 * 250 * 140);  // the red boxes are there to compare
+    EXPECT_LT(double(off) / (qint64(w) * h), 0.002) << off << " pixels differ";
+}
+
+#ifdef TESSALY_HAVE_EMF2SVG
+TEST_F(PrintOutputTest, AnotherEmfReaderFindsTheCardsTextsAndShapesInAStoredPage)
+{
+    compose(0);
+    TKShape *ring = document.card().insertShape(QPoint(250, 100));
+    ring->shape = jstEllipse;
+    ring->setRect(QRect(250, 100, 60, 60));
+    form.CreatePages();
+    QByteArray page = preview()->pages().pageBytes(0);
+    generatorOptions opts{};
+    opts.nameSpace = const_cast<char *>("");
+    opts.svgDelimiter = true;
+    opts.imgWidth = 1123;
+    opts.imgHeight = 794;
+    char *out = nullptr;
+    size_t outLen = 0;
+    ASSERT_NE(emf2svg(page.data(), size_t(page.size()), &out, &outLen, &opts), 0);
+    ASSERT_TRUE(out);
+    const QString svg = QString::fromUtf8(out, qsizetype(outLen));
+    free(out);
+    EXPECT_EQ(svg.count(QStringLiteral("Jan Kowalski")), 9);
+    // The red boxes and the rings, one per cell.
+    EXPECT_GE(svg.count(QRegularExpression(QStringLiteral("fill=\"#[Ff][Ff]0000\""))), 9) << svg.left(3000).toStdString();
+    EXPECT_GE(svg.count(QRegularExpression(QStringLiteral("<(ellipse|path)\\b"))), 9);
+}
+#endif

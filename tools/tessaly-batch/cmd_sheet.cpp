@@ -1,0 +1,124 @@
+#include "BatchCommand.h"
+#include "BatchTemplate.h"
+
+#include "platform/core/FileIo.h"
+#include "platform/core/IoError.h"
+#include "printing/layout/LayoutFile.h"
+#include "printing/layout/SheetLayout.h"
+#include "printing/output/PageExport.h"
+#include "printing/output/PdfExport.h"
+#include "printing/page/PageComposer.h"
+#include "platform/metafile/MetafileRenderer.h"
+#include "printing/page/PrintJobFile.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+using namespace tessaly;
+
+namespace {
+// The layout of the card's format by its exact name, or the first one; false with the error
+// printed when there is none.
+bool findLayout(const Card &card, const QString &name, SheetLayout *out)
+{
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(layoutFileNameForCanvas(card.width()));
+    try {
+        const LayoutFile layouts = LayoutFile::load(file);
+        const QStringList names = layouts.names();
+        const int index = name.isNull() ? (names.isEmpty() ? -1 : 0) : int(names.indexOf(name));
+        if (index < 0) {
+            batchError(name.isNull() ? QStringLiteral("%1 lists no layout").arg(file)
+                                     : QStringLiteral("%1 has no layout named '%2'").arg(file, name));
+            return false;
+        }
+        *out = toPixels(layouts.layout(index));
+        return true;
+    } catch (const IoError &e) {
+        batchError(QStringLiteral("%1: %2").arg(file, e.text()));
+    } catch (const LayoutError &e) {
+        batchError(QStringLiteral("%1: %2").arg(file, e.text()));
+    }
+    return false;
+}
+
+int sheet(const QStringList &argsIn)
+{
+    QStringList args = argsIn;
+    int dpi = kExportDpi;
+    const bool marks = takeFlag(args, QStringLiteral("--marks"));
+    if (!takeIntOption(args, QStringLiteral("--dpi"), &dpi))
+        return 2;
+    QString layoutName;
+    const int at = int(args.indexOf(QStringLiteral("--layout")));
+    if (at >= 0) {
+        if (at + 1 >= args.size()) {
+            batchError(QStringLiteral("--layout needs a name"));
+            return 2;
+        }
+        layoutName = args[at + 1];
+        args.remove(at, 2);
+    }
+    if (dpi < 1 || dpi > 2400) {
+        batchError(QStringLiteral("--dpi must be between 1 and 2400"));
+        return 2;
+    }
+    if (args.size() != 2) {
+        batchError(QStringLiteral("sheet needs a template and an output file"));
+        return 2;
+    }
+    const QString out = args[1];
+    const QString suffix = QFileInfo(out).suffix().toLower();
+    const std::optional<ExportFormat> raster = exportFormatForFileName(out);
+    if (!raster && suffix != QLatin1String("png") && suffix != QLatin1String("emf") && suffix != QLatin1String("ppv")) {
+        batchError(QStringLiteral("%1: the name must end in .png, .jpg, .bmp, .tif, .pdf, .emf or .ppv").arg(out));
+        return 2;
+    }
+    Card card;
+    if (!loadTemplateForBatch(args[0], card))
+        return 1;
+    SheetLayout layout;
+    if (!findLayout(card, layoutName, &layout))
+        return 1;
+    Paper paper;
+    applyLayoutPaper(paper, layout);
+    try {
+        const QByteArray page = composePage(card, layout, marks, paper);
+        if (page.isEmpty())
+            throw IoError(8, QStringLiteral("Not enough memory to create a new page"));
+        if (suffix == QLatin1String("emf")) {
+            writeFileAtomic(out, page);
+        } else if (suffix == QLatin1String("ppv")) {
+            savePrintJob(out, paper, {0}, page);
+        } else if (raster == ExportFormat::Pdf) {
+            writePdf({page}, paper, out);
+        } else if (raster) {
+            exportPage(page, paper.size, card.width(), out, dpi);
+        } else {
+            MetafileRenderer renderer;
+            renderer.load(page);
+            QImage image = renderPageForExport(
+                renderer, exportPixelSize(paper.size, dpi, exportAdjustment(card.width())), dpi);
+            image.setDotsPerMeterX(exportDotsPerMetre(dpi));
+            image.setDotsPerMeterY(exportDotsPerMetre(dpi));
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (!image.save(&buffer, "PNG"))
+                throw IoError(29, QStringLiteral("the picture could not be encoded"));
+            writeFileAtomic(out, png);
+        }
+    } catch (const IoError &e) {
+        batchError(QStringLiteral("%1: %2").arg(out, e.text()));
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
+
+// Composes the sheet of a template on a stock of its card format and writes it as a picture,
+// a PDF, the page's EMF or a print-job file.
+static BatchCommandRegistration reg(
+    "sheet", {"sheet TEMPLATE.wzz OUT.{png,jpg,bmp,tif,pdf,emf,ppv} [--layout NAME] [--marks] [--dpi N]", sheet});
