@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "app/install/OpenOnStart.h"
 #include "app/install/ProgramDir.h"
 #include "designer/ui/TForm1.h"
 #include "platform/widgets/Fonts.h"
@@ -42,6 +43,10 @@ int main(int argc, char **argv)
 
     tessaly::Startup startup(choice.dir);
     startup.createWindows();
+    // After the designer's first show, so the file opens into a translated, visible program.
+    const QStringList files = parser.positionalArguments();
+    if (!files.isEmpty())
+        QTimer::singleShot(0, &app, [&startup, file = files.first()] { tessaly::openOnStart(startup, file); });
     if (parser.isSet(quitWhenShown)) {
         QTimer::singleShot(0, &app, [&startup] {
             const QWidget *form = startup.form1();

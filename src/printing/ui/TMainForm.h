@@ -30,6 +30,10 @@ public:
     void CreatePages();
     // Shows the window maximized and modal (it does not wait).
     void showPreview();
+    // Opens a print job named on the command line: its pages replace the store, the first
+    // activation does not compose the designer's card over them, and printing waits until a
+    // layout has been chosen. Throws IoError; a refused file changes nothing.
+    void openPrintJob(const QString &file);
 
     TPrintPreview *printPreview() const { return PrintPreview_; }
     // Whether a printer is installed; tests decide it instead of the machine.
@@ -48,6 +52,7 @@ private:
     void enableFor(bool printable);
     void SaveButtonClick();
     void LoadButtonClick();
+    void loadPrintJobFile(const QString &file);
     void sButton1Click();
 
     QString programDir_;
@@ -55,6 +60,8 @@ private:
     const TForm2 *sheetSetup_ = nullptr;
     std::function<bool()> printerInstalled_;
     bool activated_ = false;
+    // A print job opened at start: its paper may suit no layout, so printing waits for one.
+    bool awaitingLayout_ = false;
     bool syncingTabs_ = false;
     QLabel *sLabel1_;
     QComboBox *ZoomComboBox_, *sComboBox1_;
