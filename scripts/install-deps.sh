@@ -12,4 +12,5 @@ apt-get install -y --no-install-recommends \
   qt6-translations-l10n \
   xvfb xauth \
   python3 python3-vobject \
-  cups-daemon cups-client
+  cups-daemon cups-client \
+  desktop-file-utils appstream shared-mime-info dpkg-dev file

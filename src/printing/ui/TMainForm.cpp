@@ -179,6 +179,7 @@ void TMainForm::CreatePages()
 {
     if (!document_ || !sheetSetup_)
         return;
+    awaitingLayout_ = false;
     PrintPreview_->applyLayoutPaper(sheetSetup_->currentLayout());
     guarded(this, [&] {
         const auto draw = [this](QPainter &p) { DrawCards(p); };
@@ -279,7 +280,7 @@ bool TMainForm::event(QEvent *event)
 void TMainForm::enableFor(bool idle)
 {
     const bool pages = PrintPreview_->pageCount() > 0;
-    Printbutton_->setEnabled(idle && pages && printerInstalled_());
+    Printbutton_->setEnabled(idle && pages && !awaitingLayout_ && printerInstalled_());
     SaveButton2_->setEnabled(idle && pages);
 }
 
@@ -351,16 +352,29 @@ void TMainForm::LoadButtonClick()
     if (file.isEmpty())
         return;
     WaitCursor wait;
-    guarded(this, [&] {
-        // The whole file is checked before anything changes: a refused file leaves the paper
-        // and the pages as they were.
-        const PrintJob job = loadPrintJob(file);
-        if (job.paper)
-            PrintPreview_->setPaper(*job.paper);
-        TMetafileList &store = PrintPreview_->pages();
-        store.clear();
-        store.setContent(job.offsets, job.pages);
-    });
+    guarded(this, [&] { loadPrintJobFile(file); });
+}
+
+void TMainForm::loadPrintJobFile(const QString &file)
+{
+    // The whole file is checked before anything changes: a refused file leaves the paper
+    // and the pages as they were.
+    const PrintJob job = loadPrintJob(file);
+    if (job.paper)
+        PrintPreview_->setPaper(*job.paper);
+    TMetafileList &store = PrintPreview_->pages();
+    store.clear();
+    store.setContent(job.offsets, job.pages);
+}
+
+void TMainForm::openPrintJob(const QString &file)
+{
+    WaitCursor wait;
+    loadPrintJobFile(file);
+    activated_ = true;
+    awaitingLayout_ = true;
+    enableFor(true);
+    showPreview();
 }
 
 void TMainForm::sButton1Click()

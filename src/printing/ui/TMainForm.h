@@ -36,6 +36,10 @@ public:
     void CreatePages();
     // Shows the window maximized and modal (it does not wait).
     void showPreview();
+    // Opens a print job named on the command line: its pages replace the store, the first
+    // activation does not compose the designer's card over them, and printing waits until a
+    // layout has been chosen. Throws IoError; a refused file changes nothing.
+    void openPrintJob(const QString &file);
 
     // "Drukuj...": the layout's paper goes to the printer, the printer setup dialog asks for the
     // printer, and the page is composed again straight onto it. The stored pages stay.
@@ -63,6 +67,7 @@ private:
     void enableFor(bool printable);
     void SaveButtonClick();
     void LoadButtonClick();
+    void loadPrintJobFile(const QString &file);
     void sButton1Click();
     void printCalibrationPage(const QString &queue, const Calibration &values);
 
@@ -71,6 +76,8 @@ private:
     const TForm2 *sheetSetup_ = nullptr;
     std::function<bool()> printerInstalled_;
     bool activated_ = false;
+    // A print job opened at start: its paper may suit no layout, so printing waits for one.
+    bool awaitingLayout_ = false;
     bool syncingTabs_ = false;
     std::unique_ptr<QPrinter> printer_;
     // Set while "Drukuj..." composes: the page then goes to this printer instead of the store.
