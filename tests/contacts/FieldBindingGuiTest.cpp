@@ -15,6 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -40,11 +43,14 @@ struct Program {
     ScopedScriptedDialogs dialogs;
     std::unique_ptr<Startup> startup;
 
-    explicit Program(const QByteArray &persons = people(), bool withPersonFile = true)
+    // Without the person file it is missing, or (unreadable) a directory stands in its place.
+    explicit Program(const QByteArray &persons = people(), bool withPersonFile = true, bool unreadable = false)
     {
         dir.write("ustawienia.opt", "Tessaly= ustawienia\r\njezyk=Polski\r\nwyglad=\r\n");
         if (withPersonFile)
             dir.write("baza.adb", persons);
+        else if (unreadable)
+            QDir(dir.path()).mkdir(QStringLiteral("baza.adb"));
         dir.write("bazaf.adb", companies());
         startup = std::make_unique<Startup>(dir.path());
         startup->createWindows();
@@ -275,7 +281,7 @@ TEST(FieldBindingGui, ImportAndExportFromTheGridMenus)
 
 TEST(FieldBindingGui, ASideWhoseFileWasNotReadRefusesImport)
 {
-    Program p(QByteArray(), false);  // baza.adb is missing
+    Program p(QByteArray(), false, true);  // a directory where baza.adb should be
     ASSERT_FALSE(p.dialogs->texts("error").isEmpty());
     p.dir.write("nowi.csv", "Nazwisko\r\nAdam\r\n");
     p.dialogs->fileAnswers.append(p.dir.file("nowi.csv"));
@@ -283,5 +289,12 @@ TEST(FieldBindingGui, ASideWhoseFileWasNotReadRefusesImport)
     EXPECT_EQ(p.dialogs->texts("message"),
               QStringList({"Pliku tej listy nie udało się odczytać, więc nie można do niej importować."}));
     EXPECT_EQ(p.dialogs->fileAnswers.size(), 1);  // no file was asked for
-    EXPECT_FALSE(QFile::exists(p.dir.file("baza.adb")));
+    EXPECT_TRUE(QFileInfo(p.dir.file("baza.adb")).isDir());
+
+    // A file that is merely missing is an empty list: the import creates it.
+    Program q(QByteArray(), false);
+    q.dir.write("nowi.csv", "Nazwisko\r\nAdam\r\n");
+    q.dialogs->fileAnswers.append(q.dir.file("nowi.csv"));
+    q.form()->findChild<QAction *>("importn")->trigger();
+    EXPECT_EQ(q.dir.read("baza.adb").size(), 357);
 }

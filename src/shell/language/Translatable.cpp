@@ -47,11 +47,18 @@ bool isCompound(QObject *o)
            qobject_cast<QAbstractSpinBox *>(o) || qobject_cast<QTabBar *>(o) || qobject_cast<QMenu *>(o);
 }
 
+// Parts Qt makes itself (a line edit's clear action, a scroll area's viewport).
+bool isQtInternal(const QObject *o)
+{
+    const QString name = o->objectName();
+    return name.startsWith(QLatin1String("qt_")) || name.startsWith(QLatin1String("_q_"));
+}
+
 template <class Visit>
 void walk(QObject *parent, const Visit &visit)
 {
     for (QObject *child : parent->children()) {
-        if (optedOut(child) || child->objectName().startsWith(QLatin1String("qt_")))
+        if (optedOut(child) || isQtInternal(child))
             continue;
         visit(child);
         if (!isCompound(child))
@@ -59,7 +66,7 @@ void walk(QObject *parent, const Visit &visit)
         else
             // A compound control's own menu entries (a list's context menu) still take texts.
             for (QObject *inner : child->children())
-                if (qobject_cast<QAction *>(inner) && !optedOut(inner))
+                if (qobject_cast<QAction *>(inner) && !optedOut(inner) && !isQtInternal(inner))
                     visit(inner);
     }
 }
