@@ -2,6 +2,7 @@
 
 #include "platform/core/FileIo.h"
 #include "platform/core/IoError.h"
+#include "platform/core/IoVec.h"
 
 #include <QFile>
 #include <algorithm>
@@ -48,14 +49,7 @@ bool readPieces(int fd, std::vector<iovec> &iov, off_t offset)
         if (n == 0)
             return false;
         offset += n;
-        while (n > 0 && at < iov.size()) {
-            const size_t used = std::min(size_t(n), iov[at].iov_len);
-            iov[at].iov_base = static_cast<char *>(iov[at].iov_base) + used;
-            iov[at].iov_len -= used;
-            n -= ssize_t(used);
-            if (iov[at].iov_len == 0)
-                ++at;
-        }
+        advanceIoVec(iov, at, n);
     }
     return true;
 }

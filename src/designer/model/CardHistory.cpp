@@ -179,13 +179,7 @@ bool CardHistory::undo()
     flush();
     if (held_ || !canUndo())
         return false;
-    --pos_;
-    lastKey_.clear();
-    restoring_ = true;
-    document_.replace(states_[size_t(pos_)]->clone());
-    restoring_ = false;
-    emit restored();
-    emit stateChanged();
+    restore(pos_ - 1);
     return true;
 }
 
@@ -194,14 +188,19 @@ bool CardHistory::redo()
     flush();
     if (held_ || !canRedo())
         return false;
-    ++pos_;
+    restore(pos_ + 1);
+    return true;
+}
+
+void CardHistory::restore(int pos)
+{
+    pos_ = pos;
     lastKey_.clear();
     restoring_ = true;
     document_.replace(states_[size_t(pos_)]->clone());
     restoring_ = false;
     emit restored();
     emit stateChanged();
-    return true;
 }
 
 void CardHistory::clear()

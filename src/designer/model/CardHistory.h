@@ -73,6 +73,8 @@ signals:
     void restored();
 
 private:
+    // Puts the stored state at pos into the document (undo and redo).
+    void restore(int pos);
     void onChanged();
     void onReplaced();
     void record();

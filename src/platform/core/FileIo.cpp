@@ -1,4 +1,5 @@
 #include "platform/core/FileIo.h"
+#include "platform/core/IoVec.h"
 #include "platform/core/IoError.h"
 #include "platform/core/UiTexts.h"
 
@@ -145,14 +146,7 @@ void writeFileAtomic(const QString &path, const std::vector<std::span<const char
                 continue;
             fail(errno);
         }
-        while (n > 0 && at < iov.size()) {
-            const size_t used = std::min(size_t(n), iov[at].iov_len);
-            iov[at].iov_base = static_cast<char *>(iov[at].iov_base) + used;
-            iov[at].iov_len -= used;
-            n -= ssize_t(used);
-            if (iov[at].iov_len == 0)
-                ++at;
-        }
+        advanceIoVec(iov, at, n);
     }
     if (::fchmod(f.fd, mode) != 0)
         fail(errno);
