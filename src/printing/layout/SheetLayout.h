@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/Units.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -25,8 +27,8 @@ struct SheetLayout {
     bool operator==(const SheetLayout &) const = default;
 };
 
-// The screen resolution the card formats and print pages are laid out for.
-inline constexpr int kScreenDpi = 96;
+// The screen resolution the card formats and print pages are laid out for (one place for it).
+inline constexpr int kScreenDpi = units::S;
 
 // A layout value that cannot be used: a malformed number, a missing block, a margin too large
 // to store. text() is the user-facing message.
