@@ -96,6 +96,30 @@ inline QList<Word> words(const QString &pdf)
     return list;
 }
 
+// The words of every page, page by page.
+inline QList<QList<Word>> wordsByPage(const QString &pdf)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("words.html"));
+    run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, out});
+    QFile f(out);
+    QList<QList<Word>> pages;
+    if (!f.open(QIODevice::ReadOnly))
+        return pages;
+    static const QRegularExpression re(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0) == QLatin1String("<page ")) {
+            pages.append(QList<Word>());
+        } else if (!pages.isEmpty()) {
+            pages.last().append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                                       QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+        }
+    }
+    return pages;
+}
+
 struct Info {
     int pages = 0;
     QSizeF size;  // points

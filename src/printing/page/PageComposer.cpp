@@ -15,12 +15,14 @@ const QColor kMarkOutline(192, 192, 192);  // clSilver
 const QColor kMarkFill(0, 0, 0);
 
 // The card as it goes on paper: a copy whose texts carry one trailing space (their boxes
-// measured again for it), with the raster pictures prepared once for all cells.
+// measured again for it), with the raster pictures prepared once for all cells. Prepared
+// rasters are shared through `flattened` between cards whose pictures share their pixels (the
+// copies a merge makes of one card).
 struct PrintCard {
     std::unique_ptr<Card> card;
     QHash<const Element *, QImage> rasters;
 
-    explicit PrintCard(const Card &live) : card(live.clone())
+    PrintCard(const Card &live, QHash<qint64, QImage> &flattened) : card(live.clone())
     {
         for (Element *e : card->stacking()) {
             if (!e->visible)
@@ -32,15 +34,24 @@ struct PrintCard {
                 const Picture &pic = static_cast<const TKImage *>(e)->picture;
                 if (pic.isNull() || !pic.isDecoded() || pic.isMetafile() || isGif(pic))
                     continue;
-                // Bitmaps, JPEGs and icons go to paper as a 24-bit bitmap on white.
-                QImage flat(pic.image().size(), QImage::Format_RGB888);
-                flat.fill(Qt::white);
-                QPainter p(&flat);
-                p.drawImage(0, 0, pic.image());
-                p.end();
-                rasters.insert(e, flat);
+                const qint64 key = pic.image().cacheKey();
+                auto flat = flattened.constFind(key);
+                if (flat == flattened.constEnd())
+                    flat = flattened.insert(key, flatten(pic.image()));
+                rasters.insert(e, *flat);
             }
         }
+    }
+
+    // Bitmaps, JPEGs and icons go to paper as a 24-bit bitmap on white.
+    static QImage flatten(const QImage &image)
+    {
+        QImage flat(image.size(), QImage::Format_RGB888);
+        flat.fill(Qt::white);
+        QPainter p(&flat);
+        p.drawImage(0, 0, image);
+        p.end();
+        return flat;
     }
 
     static bool isGif(const Picture &pic) { return pic.className() == QLatin1String("TGIFImage"); }
@@ -115,13 +126,48 @@ void drawCutMarks(QPainter &p, QPoint cell, QSize card)
     }
 }
 
+int cellCount(const SheetLayout &layout)
+{
+    return layout.columns > 0 && layout.rows > 0 ? layout.columns * layout.rows : 0;
+}
+
 void drawPage(QPainter &p, const Card &card, const SheetLayout &layout, bool marks)
 {
-    const PrintCard print(card);
+    QHash<qint64, QImage> flattened;
+    const PrintCard print(card, flattened);
     p.save();
     for (int c = 0; c < layout.columns; ++c)
         for (int r = 0; r < layout.rows; ++r)
             drawCell(p, print, cellOrigin(layout, c, r), marks);
+    p.restore();
+}
+
+struct CellPrinter::Impl {
+    QHash<qint64, QImage> flattened;
+    QHash<const Card *, std::shared_ptr<const PrintCard>> cards;
+};
+
+CellPrinter::CellPrinter() : impl_(std::make_unique<Impl>()) {}
+CellPrinter::~CellPrinter() = default;
+
+void CellPrinter::drawPage(QPainter &p, const SheetLayout &layout, bool marks,
+                           const std::function<const Card *(int cell)> &cardForCell)
+{
+    p.save();
+    int cell = 0;
+    for (int c = 0; c < layout.columns; ++c)
+        for (int r = 0; r < layout.rows; ++r, ++cell) {
+            const Card *card = cardForCell(cell);
+            if (!card)
+                continue;
+            // One prepared copy per card on the page: a card repeated over the sheet is
+            // prepared once.
+            auto &print = impl_->cards[card];
+            if (!print)
+                print = std::make_shared<const PrintCard>(*card, impl_->flattened);
+            drawCell(p, *print, cellOrigin(layout, c, r), marks);
+        }
+    impl_->cards.clear();
     p.restore();
 }
 

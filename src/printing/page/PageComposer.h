@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -33,6 +34,30 @@ void drawCutMarks(QPainter &painter, QPoint cell, QSize card);
 // drawn with one trailing space and a box measured for it, pictures always fill their box;
 // the card itself is not touched.
 void drawPage(QPainter &painter, const Card &card, const SheetLayout &layout, bool marks);
+
+// The cells of a page: rows x columns, or 0 when either is not positive.
+int cellCount(const SheetLayout &layout);
+
+// Draws pages whose cells may each show another card (a merge of contact entries), with the
+// same drawing as drawPage. Pictures prepared for paper are kept between pages, so a job of
+// many pages prepares each picture once.
+class CellPrinter {
+public:
+    CellPrinter();
+    ~CellPrinter();
+    CellPrinter(const CellPrinter &) = delete;
+    CellPrinter &operator=(const CellPrinter &) = delete;
+
+    // Cells in drawPage's order (column by column, top to bottom), numbered from 0; a cell for
+    // which `cardForCell` gives null stays empty, without cut marks. The cards must outlive
+    // the call.
+    void drawPage(QPainter &painter, const SheetLayout &layout, bool marks,
+                  const std::function<const Card *(int cell)> &cardForCell);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Maps page units onto a device of the given resolution whose printable area starts `offset`
 // device pixels into the paper, so that page (0, 0) is the paper's corner.

@@ -1,0 +1,98 @@
+#include "printing/merge/MergeJob.h"
+
+#include "designer/model/Card.h"
+#include "platform/core/IoError.h"
+#include "printing/merge/MergeTexts.h"
+#include "printing/page/PageComposer.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+
+namespace tessaly {
+namespace {
+// The code of "not enough memory", as the page store reports a page it cannot take.
+constexpr int kNotEnoughMemory = 8;
+}  // namespace
+
+int mergePageCount(MergeMode mode, qsizetype entries, int cells)
+{
+    if (mode == MergeMode::Off)
+        return 1;
+    if (entries <= 0)
+        return 0;
+    switch (mode) {
+    case MergeMode::Off: return 1;
+    case MergeMode::PerSheet: return int(std::min<qsizetype>(entries, INT_MAX));
+    case MergeMode::PerCard:
+        if (cells <= 0)
+            return 1;
+        return int(std::min<qsizetype>((entries + cells - 1) / cells, INT_MAX));
+    }
+    return 0;
+}
+
+MergeJob::MergeJob(const Card &card, const SheetLayout &layout, bool marks, MergeMode mode, MergeEntries entries)
+    : card_(card), layout_(layout), marks_(marks), mode_(mode), entries_(std::move(entries)),
+      cells_(cellCount(layout)), pages_(mergePageCount(mode, qsizetype(entries_.persons.size()), cells_)),
+      printer_(std::make_unique<CellPrinter>())
+{
+}
+
+MergeJob::~MergeJob() = default;
+
+qsizetype MergeJob::entryAt(int page, int cell) const
+{
+    if (page < 0 || page >= pages_ || cell < 0 || cell >= cells_)
+        return -1;
+    const qsizetype n = qsizetype(entries_.persons.size());
+    switch (mode_) {
+    case MergeMode::Off: return -1;
+    case MergeMode::PerSheet: return page < n ? page : -1;
+    case MergeMode::PerCard: {
+        const qsizetype entry = qsizetype(page) * cells_ + cell;
+        return entry < n ? entry : -1;
+    }
+    }
+    return -1;
+}
+
+void MergeJob::drawPage(QPainter &painter, int page)
+{
+    if (mode_ == MergeMode::Off) {
+        tessaly::drawPage(painter, card_, layout_, marks_);
+        return;
+    }
+    // One filled copy per entry on the page; a sheet of one entry fills one copy.
+    std::vector<std::pair<qsizetype, std::unique_ptr<Card>>> filled;
+    auto cardFor = [&](qsizetype entry) -> const Card * {
+        for (const auto &[e, card] : filled)
+            if (e == entry)
+                return card.get();
+        std::unique_ptr<Card> copy = card_.clone();
+        RefreshBoundTexts(*copy, entries_.fieldsFor(size_t(entry)));
+        filled.emplace_back(entry, std::move(copy));
+        return filled.back().second.get();
+    };
+    printer_->drawPage(painter, layout_, marks_, [&](int cell) -> const Card * {
+        const qsizetype entry = entryAt(page, cell);
+        return entry < 0 ? nullptr : cardFor(entry);
+    });
+}
+
+QByteArray MergeJob::composePage(int page, const Paper &paper)
+{
+    PageRecorder recorder(paper);
+    if (QPainter *p = recorder.painter())
+        drawPage(*p, page);
+    return recorder.finish();
+}
+
+void checkJobFitsStore(qint64 firstPageBytes, int pages, qint64 storeCapacity)
+{
+    const qint64 perPage = firstPageBytes + firstPageBytes / 10;
+    if (pages > 0 && perPage > 0 && perPage > storeCapacity / pages)
+        throw IoError(kNotEnoughMemory, mergeText(MergeText::JobTooLarge).arg(pages));
+}
+}  // namespace tessaly

@@ -1,0 +1,59 @@
+#pragma once
+#include "printing/merge/MergeEntries.h"
+#include "printing/layout/SheetLayout.h"
+#include "printing/page/Paper.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+class QPainter;
+
+namespace tessaly {
+class Card;
+class CellPrinter;
+
+// How the bound texts of a sheet are filled. Off: every card as it stands (the entries chosen
+// in the grids). PerCard: cell after cell in drawing order, one personal entry each, so a job
+// has as many pages as the entries need. PerSheet: every card of page k shows entry k.
+enum class MergeMode { Off, PerCard, PerSheet };
+
+// The pages a job needs for `entries` on a sheet of `cells` cards: always 1 without a merge;
+// with one, 0 when there are no entries, and a sheet without cells gives one empty page per
+// card merge, as an unmerged sheet without cells does.
+int mergePageCount(MergeMode mode, qsizetype entries, int cells);
+
+// A merged job: the card drawn from a copy whose bound texts hold each entry's fields, with
+// the same rules as the field binding (re-centring, fitting into the canvas). The card given
+// is never touched.
+class MergeJob {
+public:
+    MergeJob(const Card &card, const SheetLayout &layout, bool marks, MergeMode mode, MergeEntries entries);
+    ~MergeJob();
+    MergeJob(const MergeJob &) = delete;
+    MergeJob &operator=(const MergeJob &) = delete;
+
+    int pageCount() const { return pages_; }
+    // The entry cell `cell` of page `page` (both from 0) shows, or -1 for an empty cell.
+    qsizetype entryAt(int page, int cell) const;
+    // Draws page `page` (from 0) in page units, as drawPage draws a sheet.
+    void drawPage(QPainter &painter, int page);
+    // Page `page` as a page picture on the paper; empty when no surface could be made.
+    QByteArray composePage(int page, const Paper &paper);
+
+private:
+    const Card &card_;
+    SheetLayout layout_;
+    bool marks_;
+    MergeMode mode_;
+    MergeEntries entries_;
+    int cells_;
+    int pages_;
+    std::unique_ptr<CellPrinter> printer_;
+};
+
+// Refuses, before a job is composed, one whose pages would take the page store past the bytes
+// its 32-bit offsets reach: `firstPage` is the size of the job's first page, and every page
+// is taken to be as large, with a tenth more for longer texts. Throws IoError.
+void checkJobFitsStore(qint64 firstPageBytes, int pages, qint64 storeCapacity);
+}  // namespace tessaly
