@@ -4,6 +4,7 @@
 #include "app/Tspls.h"
 #include "contacts/binding/ui/FieldBindingController.h"
 #include "contacts/exchange/ui/ContactExchangeController.h"
+#include "contacts/ui/ContactSide.h"
 #include "contacts/ui/ContactsController.h"
 #include "designer/canvas/CardCanvas.h"
 #include "designer/editing/DesignerController.h"
@@ -12,6 +13,8 @@
 #include "designer/ui/TForm1.h"
 #include "designer/ui/Toolbar.h"
 #include "platform/core/AppInfo.h"
+#include "platform/grid/StringGrid.h"
+#include "printing/merge/MergeTexts.h"
 #include "printing/ui/TForm2.h"
 #include "printing/ui/TMainForm.h"
 #include "templates/browser/TForm11.h"
@@ -20,6 +23,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -28,6 +33,7 @@ Startup::Startup(const QString &programDir) : programDir_(programDir) { installP
 
 Startup::~Startup()
 {
+    setMergeTextSource(nullptr);
     // The other windows may refer to the designer: take them down first.
     form2_.reset();
     form11_.reset();
@@ -78,8 +84,53 @@ void Startup::connectWindows()
     // "Drukuj": the page is composed from the designer's card on the chosen layout, then shown.
     mainForm_->setSources(document_.get(), form2_.get());
     connect(form2_.get(), &TForm2::printRequested, mainForm_.get(), [this] {
-        mainForm_->CreatePages();
-        mainForm_->showPreview();
+        if (mainForm_->CreatePages())
+            mainForm_->showPreview();
+    });
+    connectMerge();
+}
+
+void Startup::connectMerge()
+{
+    ContactsController *contacts = ContactsController::of(form1_.get());
+    auto *binding = form1_->findChild<FieldBindingController *>(QStringLiteral("FieldBindingController"));
+    if (!contacts || !binding)
+        return;
+    auto *grid = form1_->findChild<StringGrid *>(QLatin1String(kPersonSide.grid));
+    if (grid)
+        grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    mainForm_->setMergeEntries([contacts, binding, grid](bool onlyMarked) {
+        MergeEntries entries;
+        entries.company = companyPart(binding->fieldTexts());
+        const ContactList &list = contacts->personList();
+        if (!onlyMarked || !grid) {
+            entries.persons = personTexts(list);
+            return entries;
+        }
+        // Grid row r shows list entry r - 1.
+        const QList<int> marked = grid->markedRows();
+        int row = 1;
+        for (const ContactRecord &record : list.records()) {
+            if (marked.contains(row++))
+                entries.persons.push_back(textsOf(record));
+        }
+        return entries;
+    });
+    // The messages are the hidden language strings Label80 on, beside the others.
+    const char *const texts[] = {
+        "Nie ma wpisów do scalenia: lista osób jest pusta albo żaden wpis nie jest zaznaczony",
+        "Zadanie na %1 stron nie zmieści się w pamięci stron podglądu (2 GB); wybierz mniej wpisów",
+    };
+    static_assert(std::size(texts) == size_t(MergeText::Count));
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        auto *label = new QLabel(QString::fromUtf8(texts[i]), form1_->sPanel7);
+        label->setObjectName(QStringLiteral("Label%1").arg(kFirstMergeString + int(i)));
+        label->setVisible(false);
+    }
+    QPointer<QWidget> panel = form1_->sPanel7;
+    setMergeTextSource([panel](int n) {
+        const QLabel *label = panel ? panel->findChild<QLabel *>(QStringLiteral("Label%1").arg(n)) : nullptr;
+        return label ? label->text() : QString();
     });
 }
 

@@ -40,6 +40,9 @@ protected:
     void connectWindows();
     // Field binding between the contact panel and the card, and the contacts' import and export.
     void connectFieldBinding(DesignerController &designer);
+    // Merged sheets: the preview takes the personal entries (all, or those marked in the
+    // grid) and the chosen company entry; their messages speak the interface language.
+    void connectMerge();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -200,6 +200,17 @@ void StringGrid::setSelectedRow(int row)
     restoreSelection();
 }
 
+QList<int> StringGrid::markedRows() const
+{
+    QList<int> rows;
+    if (model_->dataRows() == 0)
+        return rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows.append(index.row() + 1);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 void StringGrid::mutate(const std::function<void()> &change)
 {
     // The view moves or drops its current index while rows go; that is no choice of the user,

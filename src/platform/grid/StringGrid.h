@@ -40,6 +40,9 @@ public:
     int selectedRow() const;
     void setSelectedRow(int row);
 
+    // The data rows the user has marked (with a multi-row selection mode), in grid order.
+    QList<int> markedRows() const;
+
 signals:
     // The user chose a row: a mouse click on a cell, or a keyboard move to another row.
     void gridClick();

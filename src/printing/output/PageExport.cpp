@@ -145,4 +145,13 @@ void exportPage(const QByteArray &page, QSize pageUnits, int canvasWidth, const 
     }
     writeFileAtomic(fileName, bytes);
 }
+QString numberedPageFileName(const QString &fileName, int page)
+{
+    // The folder part stays exactly as given; only the name gets the number.
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const QString folder = fileName.left(slash + 1), name = fileName.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name, ending = dot > 0 ? name.mid(dot) : QString();
+    return folder + base + QLatin1Char('-') + QString::number(page) + ending;
+}
 }  // namespace tessaly

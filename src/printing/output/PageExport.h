@@ -42,6 +42,10 @@ QImage renderPageForExport(const MetafileRenderer &page, QSize pixels, int dpi);
 // run-length flag, TIFF with LZW, each recording `dotsPerMetre` both ways. Throws IoError.
 QByteArray encodeExport(const QImage &picture, ExportFormat format, int dotsPerMetre);
 
+// The file of page `page` (from 1) when every page of a job is exported: "name-2.tif" for
+// "name.tif", in the same folder.
+QString numberedPageFileName(const QString &fileName, int page);
+
 // The whole export of one stored page to a raster file, written through a temporary file and a
 // rename. The format comes from the name's ending; an unknown ending throws IoError.
 void exportPage(const QByteArray &page, QSize pageUnits, int canvasWidth, const QString &fileName,

@@ -96,6 +96,24 @@ void TMetafileList::replace(int index, const QByteArray &page)
     emit pageChanged(index);
 }
 
+void TMetafileList::setPages(const QList<QByteArray> &pages)
+{
+    qint64 total = 0;
+    for (const QByteArray &page : pages)
+        total += page.size();
+    if (total > capacity_)
+        throw storeFull();
+    QList<qint32> offsets;
+    offsets.reserve(pages.size());
+    QByteArray stream;
+    stream.reserve(qsizetype(total));
+    for (const QByteArray &page : pages) {
+        offsets.append(qint32(stream.size()));
+        stream.append(page);
+    }
+    setContent(offsets, stream);
+}
+
 void TMetafileList::setContent(const QList<qint32> &offsets, const QByteArray &stream)
 {
     dropCache();

@@ -44,6 +44,12 @@ public:
     // nowhere simply draws nothing.
     void setContent(const QList<qint32> &offsets, const QByteArray &stream);
 
+    // Replaces every page by these, in one change; pages past the limit are refused with an
+    // IoError and the store stays as it was.
+    void setPages(const QList<QByteArray> &pages);
+    // How many bytes the stream may hold.
+    qint64 capacity() const { return capacity_; }
+
     // Tests lower the limit to reach it without gigabytes.
     void setCapacityForTesting(qint64 bytes) { capacity_ = bytes; }
 

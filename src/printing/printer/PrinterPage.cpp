@@ -76,6 +76,23 @@ QPainter &PrinterPage::begin()
     return *painter_;
 }
 
+void PrinterPage::nextPage()
+{
+    if (!painter_)
+        return;
+    if (!printer_.newPage() || printer_.printerState() == QPrinter::Error)
+        throw IoError(kPrintFailed, QStringLiteral("The printer %1 refused the print job").arg(printerLabel(printer_)));
+}
+
+void PrinterPage::abort()
+{
+    if (!painter_)
+        return;
+    printer_.abort();
+    painter_->end();
+    painter_.reset();
+}
+
 void PrinterPage::end()
 {
     if (!painter_)

@@ -24,7 +24,7 @@ void applyPrinterPaper(QPrinter &printer, const Paper &paper);
 // calibration's scale (about the paper's corner), then moved by its offset.
 QTransform printerTransform(int dpiX, int dpiY, const Calibration &calibration);
 
-// One page printed straight onto a printer. begin() applies the paper again (a size chosen in
+// Pages printed straight onto a printer. begin() applies the paper again (a size chosen in
 // the setup dialog gives way to the page's), starts the job with its title and hands out a
 // painter in page units; end() finishes the job. Both throw IoError when the printer refuses.
 class PrinterPage {
@@ -35,7 +35,11 @@ public:
     PrinterPage &operator=(const PrinterPage &) = delete;
 
     QPainter &begin();
+    // Ends the page and starts the next one of the same job. Throws IoError.
+    void nextPage();
     void end();
+    // Drops the job: what was drawn is not printed (as far as the print service still can).
+    void abort();
 
 private:
     QPrinter &printer_;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -129,6 +130,30 @@ void TForm2::buildControls()
     sBitBtn1_->setEnabled(false);
     connect(sBitBtn1_, &QPushButton::clicked, this, &TForm2::sBitBtn1Click);
 
+    // Merge: which contact entry fills the bound texts of each card.
+    sLabel5_ = label(this, "sLabel5", QStringLiteral("Scalanie z kontaktami :"), rx, 176);
+    sLabel5_->setFont(bold);
+    sLabel5_->adjustSize();
+    auto radio = [this](const char *name, const QString &text, const QString &hint, int y) {
+        auto *r = new QRadioButton(text, this);
+        r->setObjectName(QLatin1String(name));
+        r->setToolTip(hint);
+        r->setGeometry(rx, y, 170, 20);
+        return r;
+    };
+    scal0_ = radio("scal0", QStringLiteral("Bez scalania"), QStringLiteral("Każda wizytówka z wpisów wybranych w tabelach"), 196);
+    scal1_ = radio("scal1", QStringLiteral("Kontakt na wizytówkę"),
+                   QStringLiteral("Kolejne wizytówki arkusza dla kolejnych osób z listy"), 218);
+    scal2_ = radio("scal2", QStringLiteral("Kontakt na arkusz"), QStringLiteral("Cały arkusz dla jednej osoby, arkusz po arkuszu"), 240);
+    scal0_->setChecked(true);
+    szazn_ = new QCheckBox(QStringLiteral("Tylko zaznaczone"), this);
+    szazn_->setObjectName(QStringLiteral("szazn"));
+    szazn_->setToolTip(QStringLiteral("Tylko osoby zaznaczone w tabeli (Ctrl + klik)"));
+    szazn_->setGeometry(rx, 266, 170, 20);
+    szazn_->setEnabled(false);
+    for (QRadioButton *r : {scal0_, scal1_, scal2_})
+        connect(r, &QRadioButton::toggled, this, [this] { szazn_->setEnabled(!scal0_->isChecked()); });
+
     scznc_ = new QCheckBox(QStringLiteral("Pokaż znaczniki"), this);
     scznc_->setObjectName(QStringLiteral("scznc"));
     scznc_->setGeometry(rx, 318, 162, 20);
@@ -145,6 +170,13 @@ void TForm2::buildControls()
 }
 
 bool TForm2::cutMarks() const { return scznc_->isChecked(); }
+
+MergeMode TForm2::mergeMode() const
+{
+    return scal1_->isChecked() ? MergeMode::PerCard : scal2_->isChecked() ? MergeMode::PerSheet : MergeMode::Off;
+}
+
+bool TForm2::onlyMarked() const { return mergeMode() != MergeMode::Off && szazn_->isChecked(); }
 
 void TForm2::showForCanvasWidth(int canvasWidth)
 {

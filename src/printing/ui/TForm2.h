@@ -1,6 +1,7 @@
 #pragma once
 #include "printing/layout/LayoutFile.h"
 #include "printing/layout/SheetLayout.h"
+#include "printing/merge/MergeJob.h"
 
 #include <QWidget>
 
@@ -11,6 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace tessaly {
 class SheetPicture;
@@ -33,6 +35,11 @@ public:
     const SheetLayout &currentLayout() const { return currentLayout_; }
     // "Pokaż znaczniki": whether cut marks are drawn.
     bool cutMarks() const;
+    // How bound texts are filled: off (the entries chosen in the grids), one personal entry
+    // per card, or one per sheet.
+    MergeMode mergeMode() const;
+    // Whether a merge takes only the entries marked in the personal grid.
+    bool onlyMarked() const;
     // The first line of the selected block in the layout file.
     int blockStart() const { return blockStart_; }
     const LayoutFile &layoutFile() const { return file_; }
@@ -80,5 +87,8 @@ private:
     SpinEdit *splewym_, *spgornym_;
     QPushButton *sBitBtn1_, *sBitBtn3_;
     QCheckBox *scznc_;
+    QLabel *sLabel5_;
+    QRadioButton *scal0_, *scal1_, *scal2_;
+    QCheckBox *szazn_;
 };
 }  // namespace tessaly

@@ -3,6 +3,7 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/Panel.h"
 #include "designer/model/CardDocument.h"
+#include "platform/core/IoError.h"
 #include "platform/dialogs/Dialogs.h"
 #include "printing/output/PageExport.h"
 #include "printing/output/PdfExport.h"
@@ -12,12 +13,16 @@
 #include "printing/page/PageComposer.h"
 #include "printing/page/PrintJobFile.h"
 #include "printing/page/TMetafileList.h"
+#include "printing/merge/MergeJob.h"
+#include "printing/merge/MergeTexts.h"
+#include "printing/ui/MergeProgress.h"
 #include "printing/ui/TCalibrationForm.h"
 #include "printing/ui/TForm2.h"
 #include "printing/ui/TPrintPreview.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -108,6 +113,8 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     sComboBox1_->addItems({QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("TIFF"), QStringLiteral("PDF")});
     sComboBox1_->setCurrentIndex(0);
     sComboBox1_->setFixedWidth(70);
+    sCheckBox1_ = named(new QCheckBox(QStringLiteral("Wszystkie strony"), toolbar), "sCheckBox1");
+    sCheckBox1_->setToolTip(QStringLiteral("Każda strona do osobnego pliku: nazwa-1, nazwa-2 ..."));
 
     bar->addWidget(sLabel1_);
     bar->addWidget(ZoomComboBox_);
@@ -123,6 +130,7 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     bar->addSpacing(4);
     bar->addWidget(sButton1_);
     bar->addWidget(sComboBox1_);
+    bar->addWidget(sCheckBox1_);
     bar->addStretch(1);
 
     PrintPreview_ = named(new TPrintPreview(this), "PrintPreview");
@@ -154,6 +162,8 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     main->addWidget(PrintPreview_, 1);
     main->addWidget(tabStrip);
 
+    progress_ = new MergeProgress(this);
+
     connect(PrintPreview_, &TPrintPreview::beginDoc, this, &TMainForm::PrintPreviewBeginDoc);
     connect(PrintPreview_, &TPrintPreview::endDoc, this, &TMainForm::PrintPreviewEndDoc);
     connect(PrintPreview_, &TPrintPreview::changed, this, &TMainForm::PrintPreviewChange);
@@ -175,12 +185,17 @@ void TMainForm::setSources(const CardDocument *document, const TForm2 *sheetSetu
     sheetSetup_ = sheetSetup;
 }
 
-void TMainForm::CreatePages()
+bool TMainForm::CreatePages()
 {
     if (!document_ || !sheetSetup_)
-        return;
+        return true;
     awaitingLayout_ = false;
     PrintPreview_->applyLayoutPaper(sheetSetup_->currentLayout());
+    if (sheetSetup_->mergeMode() != MergeMode::Off) {
+        bool done = false;
+        guarded(this, [&] { done = composeMerged(); });
+        return done;
+    }
     guarded(this, [&] {
         const auto draw = [this](QPainter &p) { DrawCards(p); };
         if (!directPrinter_) {
@@ -193,6 +208,35 @@ void TMainForm::CreatePages()
                                             : Calibration{};
         PrintPreview_->printDirect(*directPrinter_, calibration, draw);
     });
+    return true;
+}
+
+bool TMainForm::composeMerged()
+{
+    MergeEntries entries = mergeEntries_ ? mergeEntries_(sheetSetup_->onlyMarked()) : MergeEntries{};
+    MergeJob job(document_->card(), sheetSetup_->currentLayout(), sheetSetup_->cutMarks(), sheetSetup_->mergeMode(),
+                 std::move(entries));
+    const int pages = job.pageCount();
+    if (pages == 0)
+        throw IoError(0, mergeText(MergeText::NoEntries));
+    const auto draw = [&job](QPainter &p, int page) { job.drawPage(p, page); };
+    struct Finish {
+        MergeProgress *progress;
+        ~Finish() { progress->finish(); }
+    } finish{progress_};
+    const auto step = [this](int done) { return progress_->step(done); };
+    if (directPrinter_) {
+        const Calibration calibration = directPrinter_->outputFormat() == QPrinter::NativeFormat
+                                            ? calibrationFor(programDir_, directPrinter_->printerName())
+                                            : Calibration{};
+        progress_->start(pages);
+        return PrintPreview_->printDirectPages(*directPrinter_, calibration, pages, draw, step);
+    }
+    // A job the page store cannot hold is refused before its pages are made, judged by its
+    // first page.
+    checkJobFitsStore(job.composePage(0, PrintPreview_->paper()).size(), pages, PrintPreview_->pages().capacity());
+    progress_->start(pages);
+    return PrintPreview_->composePages(pages, draw, step);
 }
 
 QPrinter &TMainForm::printer()
@@ -272,7 +316,9 @@ bool TMainForm::event(QEvent *event)
         // The first activation shows the window at once and composes the page again.
         activated_ = true;
         repaint();
-        CreatePages();
+        // A merged job was composed just before the window opened; it is not made twice.
+        if (!sheetSetup_ || sheetSetup_->mergeMode() == MergeMode::Off)
+            CreatePages();
     }
     return handled;
 }
@@ -397,8 +443,14 @@ void TMainForm::sButton1Click()
             exportPdf(store, PrintPreview_->paper(), file);
             return;
         }
-        // Page 1, whatever page is shown.
         const int canvasWidth = document_ ? document_->card().width() : 0;
+        if (sCheckBox1_->isChecked() && store.count() > 1) {
+            // Every page, each to its own numbered file.
+            for (int i = 0; i < store.count(); ++i)
+                exportPage(store.pageBytes(i), PrintPreview_->paper().size, canvasWidth, numberedPageFileName(file, i + 1));
+            return;
+        }
+        // Page 1, whatever page is shown.
         exportPage(store.pageBytes(0), PrintPreview_->paper().size, canvasWidth, file);
     });
 }

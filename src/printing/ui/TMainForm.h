@@ -1,10 +1,13 @@
 #pragma once
+#include "printing/merge/MergeEntries.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPainter;
@@ -17,6 +20,8 @@ class CardDocument;
 struct Calibration;
 class TCalibrationForm;
 class TForm2;
+class MergeJob;
+class MergeProgress;
 class TPrintPreview;
 
 // The print preview: the composed sheet at a chosen zoom, with printing, the print-job file
@@ -31,9 +36,15 @@ public:
     // the sheet setup.
     void setSources(const CardDocument *document, const TForm2 *sheetSetup);
 
+    // Where a merge takes its entries from: the personal entries (only those marked in the
+    // grid when asked) and the company entry chosen in the grid.
+    void setMergeEntries(std::function<MergeEntries(bool onlyMarked)> entries) { mergeEntries_ = std::move(entries); }
+
     // Sets paper and orientation from the current layout and composes the page into the
-    // preview; a failure is reported and leaves the preview idle with what was drawn.
-    void CreatePages();
+    // preview; a failure is reported and leaves the preview idle with what was drawn. A merge
+    // composes every page of the job, with a progress window for long jobs. Returns false
+    // when a merge was refused or cancelled: the stored pages are then as they were.
+    bool CreatePages();
     // Shows the window maximized and modal (it does not wait).
     void showPreview();
     // Opens a print job named on the command line: its pages replace the store, the first
@@ -59,6 +70,7 @@ protected:
 
 private:
     void DrawCards(QPainter &painter);
+    bool composeMerged();
     void PrintPreviewBeginDoc();
     void PrintPreviewEndDoc();
     void PrintPreviewChange();
@@ -85,6 +97,9 @@ private:
     QPointer<TCalibrationForm> calibrationForm_;
     QLabel *sLabel1_;
     QComboBox *ZoomComboBox_, *sComboBox1_;
+    QCheckBox *sCheckBox1_;  // export every page, each to a numbered file
+    MergeProgress *progress_;
+    std::function<MergeEntries(bool)> mergeEntries_;
     QPushButton *Printbutton_, *CalibrateButton_, *SaveButton2_, *LoadButton2_, *sButton1_;
     TPrintPreview *PrintPreview_;
     QTabBar *PageNavigator_;

@@ -376,6 +376,74 @@ bool TPrintPreview::printDirect(QPrinter &printer, const Calibration &calibratio
     return true;
 }
 
+bool TPrintPreview::composePages(int count, const std::function<void(QPainter &, int)> &draw,
+                                 const std::function<bool(int)> &progress)
+{
+    if (state_ != DocState::Idle)
+        return false;
+    state_ = DocState::Composing;
+    emit beginDoc();
+    struct Idle {
+        TPrintPreview *preview;
+        ~Idle()
+        {
+            preview->state_ = DocState::Idle;
+            emit preview->endDoc();
+        }
+    } idle{this};
+    QList<QByteArray> pages;
+    for (int i = 0; i < count; ++i) {
+        PageRecorder recorder(paper_);
+        if (!recorder.painter())
+            throw IoError(kNotEnoughMemory, QStringLiteral("Not enough memory to create a new page"));
+        draw(*recorder.painter(), i);
+        pages.append(recorder.finish());
+        if (progress && !progress(i + 1))
+            return false;
+    }
+    store_->setPages(pages);
+    return true;
+}
+
+bool TPrintPreview::printDirectPages(QPrinter &printer, const Calibration &calibration, int count,
+                                     const std::function<void(QPainter &, int)> &draw,
+                                     const std::function<bool(int)> &progress)
+{
+    if (state_ != DocState::Idle)
+        return false;
+    printedPages_ = 0;
+    state_ = DocState::Printing;
+    emit beginDoc();
+    struct Idle {
+        TPrintPreview *preview;
+        ~Idle()
+        {
+            preview->state_ = DocState::Idle;
+            emit preview->endDoc();
+        }
+    } idle{this};
+    PrinterPage job(printer, paper_, calibration);
+    QPainter *painter = &job.begin();
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            job.nextPage();
+        try {
+            draw(*painter, i);
+        } catch (...) {
+            // The job is ended even when drawing failed: the page keeps what was drawn.
+            job.end();
+            throw;
+        }
+        ++printedPages_;
+        if (progress && !progress(i + 1)) {
+            job.abort();
+            return false;
+        }
+    }
+    job.end();
+    return true;
+}
+
 // ---- keyboard, wheel and dragging --------------------------------------------------------
 
 void TPrintPreview::keyPressEvent(QKeyEvent *event)
