@@ -1,0 +1,180 @@
+// Merged sheets in the program as Startup assembles it: the sheet setup's merge choice, the
+// personal list and the marked entries, the progress window, and the pages that follow.
+#include "app/Startup.h"
+#include "contacts/ContactList.h"
+#include "designer/model/CardDocument.h"
+#include "designer/ui/TForm1.h"
+#include "designer/ui/Toolbar.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/grid/StringGrid.h"
+#include "platform/skins/SkinEngine.h"
+#include "printing/page/TMetafileList.h"
+#include "printing/ui/TForm2.h"
+#include "printing/ui/TMainForm.h"
+#include "printing/ui/TPrintPreview.h"
+#include "support/TempDir.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tessaly;
+
+namespace {
+QString person(int i) { return QStringLiteral("Osoba%1").arg(i, 2, 10, QLatin1Char('0')); }
+
+QByteArray utf16(const QString &text)
+{
+    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+// A program directory with the shipped stocks, twelve people and one company.
+struct MergeProgram {
+    TempDir dir;
+    ScopedScriptedDialogs dialogs;
+    std::unique_ptr<Startup> startup;
+    TKLabel *name = nullptr;
+
+    MergeProgram()
+    {
+        dir.write("ustawienia.opt", "Tessaly= ustawienia\r\njezyk=Polski\r\nwyglad=Las\r\n");
+        dir.write("skins/Las/Options.dat", "[Palette]\nWindow=#203040\n");
+        dir.write("lng/Polski.lng", "[Form1]\r\n");
+        QFile layouts(QStringLiteral(TESSALY_SOURCE_DIR "/assets/ust90x50.opt"));
+        EXPECT_TRUE(layouts.open(QIODevice::ReadOnly));
+        dir.write("ust90x50.opt", layouts.readAll());  // the first stock is ten-up A4
+        ContactList people, companies;
+        for (int i = 0; i < 12; ++i)
+            people.append(ContactRecord::fromTexts({person(i), QStringLiteral("Stanowisko%1").arg(i)}));
+        companies.append(ContactRecord::fromTexts({QStringLiteral("FirmaTest")}));
+        dir.write("baza.adb", contactFileBytes(people));
+        dir.write("bazaf.adb", contactFileBytes(companies));
+        startup = std::make_unique<Startup>(dir.path());
+        startup->createWindows();
+        Card &card = startup->document()->card();
+        name = bound(card, QPoint(20, 20), 1);
+        bound(card, QPoint(20, 80), 8);
+    }
+    ~MergeProgram()
+    {
+        startup->mainForm()->close();
+        startup->form2()->close();
+        startup.reset();
+        SkinEngine::applyPlainLook();
+    }
+    static TKLabel *bound(Card &card, QPoint at, int field)
+    {
+        TKLabel *t = card.insertText(at);
+        t->setCaption(QStringLiteral("pole"));
+        t->highlightDepth = field;
+        t->showHint = true;
+        return t;
+    }
+    TMainForm *preview() { return startup->mainForm(); }
+    TMetafileList &pages() { return preview()->printPreview()->pages(); }
+    // "Podgląd wydruku", the first stock, the merge choice, then "Drukuj".
+    void print(const char *merge, bool onlyMarked = false)
+    {
+        startup->form1()->sPanel2->sBitBtn19->click();
+        TForm2 *setup = startup->form2();
+        setup->findChild<QListWidget *>(QStringLiteral("sListBox1"))->setCurrentRow(0);
+        setup->findChild<QRadioButton *>(QLatin1String(merge))->click();
+        auto *marked = setup->findChild<QCheckBox *>(QStringLiteral("szazn"));
+        if (marked->isChecked() != onlyMarked)
+            marked->click();
+        setup->findChild<QPushButton *>(QStringLiteral("sBitBtn3"))->click();
+    }
+};
+}  // namespace
+
+TEST(MergedSheetsGui, DrukujMergesTheWholeListOrTheMarkedEntries)
+{
+    MergeProgram p;
+    QSignalSpy composed(p.preview()->printPreview(), &TPrintPreview::beginDoc);
+    p.print("scal1");
+    ASSERT_TRUE(p.preview()->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(p.preview()));
+    QTest::qWait(20);
+    // Twelve people on a ten-up sheet: two pages, made once (not again on activation).
+    EXPECT_EQ(composed.count(), 1);
+    ASSERT_EQ(p.pages().count(), 2);
+    EXPECT_EQ(p.preview()->findChild<QTabBar *>(QStringLiteral("PageNavigator"))->count(), 2);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(p.pages().pageBytes(i / 10).count(utf16(person(i))), 1) << i;
+        EXPECT_EQ(p.pages().pageBytes(1 - i / 10).count(utf16(person(i))), 0) << i;
+    }
+    // The company fields come from the company chosen in its grid, on every card.
+    EXPECT_EQ(p.pages().pageBytes(0).count(utf16(QStringLiteral("FirmaTest"))), 10);
+    EXPECT_EQ(p.pages().pageBytes(1).count(utf16(QStringLiteral("FirmaTest"))), 2);
+    // The canvas is untouched.
+    EXPECT_EQ(p.name->caption(), QStringLiteral("pole"));
+
+    // Every page exported, each to its numbered file.
+    p.preview()->findChild<QCheckBox *>(QStringLiteral("sCheckBox1"))->setChecked(true);
+    p.dialogs->fileAnswers.enqueue(p.dir.file("arkusz.tif"));
+    p.preview()->findChild<QPushButton *>(QStringLiteral("sButton1"))->click();
+    EXPECT_TRUE(QFile::exists(p.dir.file("arkusz-1.tif")));
+    EXPECT_TRUE(QFile::exists(p.dir.file("arkusz-2.tif")));
+    EXPECT_FALSE(QFile::exists(p.dir.file("arkusz.tif")));
+    p.preview()->close();
+
+    // Rows 3 and 5 marked in the personal grid (Ctrl + click), one sheet each.
+    auto *grid = p.startup->form1()->findChild<StringGrid *>(QStringLiteral("main_stringgrid"));
+    ASSERT_NE(grid, nullptr);
+    const QPoint row3 = grid->visualRect(grid->model()->index(2, 0)).center();
+    const QPoint row5 = grid->visualRect(grid->model()->index(4, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, row3);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, row5);
+    EXPECT_EQ(grid->markedRows(), QList<int>({3, 5}));
+    p.print("scal2", true);
+    ASSERT_EQ(p.pages().count(), 2);
+    EXPECT_EQ(p.pages().pageBytes(0).count(utf16(person(2))), 10);
+    EXPECT_EQ(p.pages().pageBytes(1).count(utf16(person(4))), 10);
+    EXPECT_TRUE(p.dialogs->texts("error").isEmpty());
+}
+
+TEST(MergedSheetsGui, LongJobsShowProgressAndCancellingOrRefusingKeepsThePages)
+{
+    MergeProgram p;
+    p.print("scal0");
+    ASSERT_EQ(p.pages().count(), 1);
+    const QByteArray before = p.pages().stream();
+    p.preview()->close();
+
+    // Twelve sheets: the progress window shows, takes the cancel and the job is dropped.
+    auto *progress = p.preview()->findChild<QWidget *>(QStringLiteral("MergeProgress"));
+    ASSERT_NE(progress, nullptr);
+    bool sawProgress = false;
+    QTimer::singleShot(0, progress, [&] {
+        sawProgress = progress->isVisible();
+        progress->findChild<QPushButton *>(QStringLiteral("przerwij"))->click();
+    });
+    p.print("scal2");
+    EXPECT_TRUE(sawProgress);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(p.preview()->isVisible());
+    EXPECT_EQ(p.pages().stream(), before);
+    EXPECT_EQ(p.preview()->printPreview()->state(), TPrintPreview::DocState::Idle);
+
+    // A job past what the store can hold is refused before it is made.
+    p.pages().setCapacityForTesting(before.size() * 5);
+    p.print("scal2");
+    ASSERT_EQ(p.dialogs->texts("error").size(), 1);
+    EXPECT_TRUE(p.dialogs->texts("error").first().contains(QStringLiteral("12"))) << p.dialogs->texts("error").first().toStdString();
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(p.preview()->isVisible());
+    EXPECT_EQ(p.pages().stream(), before);
+
+    // Without the limit the twelve sheets go through.
+    p.pages().setCapacityForTesting(TMetafileList::kMaxStreamBytes);
+    p.print("scal2");
+    EXPECT_EQ(p.pages().count(), 12);
+}
