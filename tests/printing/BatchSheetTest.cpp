@@ -1,7 +1,9 @@
+#include "contacts/exchange/Csv.h"
 #include "designer/model/Card.h"
 #include "platform/core/FileIo.h"
 #include "printing/layout/LayoutFile.h"
 #include "printing/output/PageExport.h"
+#include "printing/merge/MergeJob.h"
 #include "printing/page/PageComposer.h"
 #include "printing/page/PrintJobFile.h"
 #include "support/TempDir.h"
@@ -98,4 +100,76 @@ TEST(BatchSheet, LayoutByExactNameAndResolutionAsAsked)
         EXPECT_TRUE(run.errors.contains(QLatin1String(r.message))) << run.errors.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.file("x.pdf")));
+}
+
+TEST(BatchSheet, MergedJobsFillEveryPageFromTheContactFiles)
+{
+    TempDir dir;
+    Card card(kCard90x50);
+    for (const auto &[at, field] : {std::pair{QPoint(20, 20), 1}, std::pair{QPoint(20, 80), 8}}) {
+        TKLabel *t = card.insertText(at);
+        t->setCaption(QStringLiteral("pole"));
+        t->highlightDepth = field;
+        t->showHint = true;
+    }
+    dir.write("bound.wzz", saveCardToBytes(card));
+    std::vector<ContactTexts> people;
+    for (int i = 0; i < 23; ++i)
+        people.push_back({QStringLiteral("Osoba%1").arg(i)});
+    dir.write("people.csv", writeCsv(people, ContactKind::Person));
+    dir.write("firm.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nORG:FirmaTest\r\nEND:VCARD\r\n");
+    dir.write("none.adb", "");
+
+    // The print-job file holds exactly the pages the preview would compose for these entries.
+    const BatchRun run = sheet({dir.file("bound.wzz"), dir.file("merged.ppv"), QStringLiteral("--merge"),
+                                QStringLiteral("cards"), QStringLiteral("--contacts"), dir.file("people.csv"),
+                                QStringLiteral("--company"), dir.file("firm.vcf")});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    Card loaded;
+    ASSERT_TRUE(loadCardFromBytes(loaded, dir.read("bound.wzz")));
+    const LayoutFile layouts = LayoutFile::load(kProgramDir + QLatin1Char('/') + layoutFileNameForCanvas(loaded.width()));
+    const SheetLayout layout = toPixels(layouts.layout(0));
+    Paper paper;
+    applyLayoutPaper(paper, layout);
+    MergeEntries entries;
+    entries.persons = people;
+    entries.company[0] = QStringLiteral("FirmaTest");
+    MergeJob job(loaded, layout, false, MergeMode::PerCard, entries);
+    ASSERT_EQ(job.pageCount(), (23 + cellCount(layout) - 1) / cellCount(layout));
+    QList<qint32> offsets;
+    QByteArray stream;
+    for (int i = 0; i < job.pageCount(); ++i) {
+        offsets.append(qint32(stream.size()));
+        stream.append(job.composePage(i, paper));
+    }
+    EXPECT_EQ(dir.read("merged.ppv"), writePrintJob(paper, offsets, stream));
+
+    // Pictures of a job of several pages: one numbered file a page, or the first page alone.
+    const QStringList sheets = {dir.file("bound.wzz"), dir.file("s.png"), QStringLiteral("--dpi"), QStringLiteral("20"),
+                                QStringLiteral("--merge"), QStringLiteral("sheets"), QStringLiteral("--contacts"),
+                                dir.file("people.csv")};
+    ASSERT_EQ(sheet(sheets).status, 0);
+    EXPECT_TRUE(QFileInfo::exists(dir.file("s-1.png")));
+    EXPECT_TRUE(QFileInfo::exists(dir.file("s-23.png")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("s-24.png")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("s.png")));
+    ASSERT_EQ(sheet(sheets + QStringList{QStringLiteral("--first-page")}).status, 0);
+    EXPECT_TRUE(QFileInfo::exists(dir.file("s.png")));
+
+    struct Case {
+        QStringList options;
+        int status;
+    } cases[] = {
+        {{QStringLiteral("--merge"), QStringLiteral("cards")}, 2},
+        {{QStringLiteral("--merge"), QStringLiteral("pages"), QStringLiteral("--contacts"), dir.file("people.csv")}, 2},
+        {{QStringLiteral("--contacts"), dir.file("people.csv")}, 2},
+        {{QStringLiteral("--merge"), QStringLiteral("cards"), QStringLiteral("--contacts"), dir.file("missing.csv")}, 1},
+        {{QStringLiteral("--merge"), QStringLiteral("cards"), QStringLiteral("--contacts"), dir.file("none.adb")}, 1},
+    };
+    for (const Case &c : cases) {
+        const BatchRun r = sheet(QStringList{dir.file("bound.wzz"), dir.file("bad.pdf")} + c.options);
+        EXPECT_EQ(r.status, c.status) << c.options.join(' ').toStdString();
+        EXPECT_FALSE(r.errors.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(dir.file("bad.pdf")));
+    }
 }

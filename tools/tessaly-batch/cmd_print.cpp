@@ -1,4 +1,5 @@
 #include "BatchCommand.h"
+#include "BatchMerge.h"
 #include "BatchTemplate.h"
 
 #include "platform/core/IoError.h"
@@ -31,13 +32,17 @@ QString takeOption(QStringList &args, const QString &name, bool *ok)
 }  // namespace
 
 // Prints a template's card on a label sheet, as "Drukuj..." in the preview does, on a printer
-// queue with that printer's calibration.
+// queue with that printer's calibration; a merge prints all its pages in one job.
 static BatchCommandRegistration reg(
-    "print", {"print TEMPLATE.wzz [--layout NAME] [--printer QUEUE] [--marks] [--dir PROGRAMDIR]",
+    "print", {"print TEMPLATE.wzz [--layout NAME] [--printer QUEUE] [--marks] [--dir PROGRAMDIR]"
+              " [--merge cards|sheets --contacts FILE.{adb,vcf,csv} [--company FILE]]",
               [](const QStringList &argsIn) {
                   QStringList args = argsIn;
                   bool ok = true;
                   const bool marks = takeFlag(args, QStringLiteral("--marks"));
+                  BatchMerge merge;
+                  if (const int status = takeMergeOptions(args, &merge))
+                      return status;
                   const QString layoutName = takeOption(args, QStringLiteral("--layout"), &ok);
                   QString queue = takeOption(args, QStringLiteral("--printer"), &ok);
                   QString dir = takeOption(args, QStringLiteral("--dir"), &ok);
@@ -84,8 +89,14 @@ static BatchCommandRegistration reg(
                       QPrinter printer(QPrinter::HighResolution);
                       printer.setPrinterName(queue);
                       tessaly::PrinterPage page(printer, paper, tessaly::calibrationFor(dir, printer.printerName()));
+                      // Every page of a merge in the one job.
+                      tessaly::MergeJob job(card, layout, marks, merge.mode, std::move(merge.entries));
                       QPainter &painter = page.begin();
-                      tessaly::drawPage(painter, card, layout, marks);
+                      for (int i = 0; i < job.pageCount(); ++i) {
+                          if (i > 0)
+                              page.nextPage();
+                          job.drawPage(painter, i);
+                      }
                       page.end();
                   } catch (const tessaly::IoError &e) {
                       batchError(e.text());

@@ -1,4 +1,5 @@
 #include "BatchCommand.h"
+#include "BatchMerge.h"
 #include "BatchTemplate.h"
 
 #include "platform/core/FileIo.h"
@@ -8,6 +9,7 @@
 #include "printing/output/PageExport.h"
 #include "printing/output/PdfExport.h"
 #include "printing/page/PageComposer.h"
+#include "printing/page/TMetafileList.h"
 #include "platform/metafile/MetafileRenderer.h"
 #include "printing/page/PrintJobFile.h"
 
@@ -44,11 +46,38 @@ bool findLayout(const Card &card, const QString &name, SheetLayout *out)
     return false;
 }
 
+// One page as a picture or as its EMF, by the ending of the output name.
+void writePicture(const QByteArray &page, const QString &out, const QString &suffix,
+                  const std::optional<ExportFormat> &raster, const Paper &paper, int canvasWidth, int dpi)
+{
+    if (suffix == QLatin1String("emf")) {
+        writeFileAtomic(out, page);
+    } else if (raster) {
+        exportPage(page, paper.size, canvasWidth, out, dpi);
+    } else {
+        MetafileRenderer renderer;
+        renderer.load(page);
+        QImage image = renderPageForExport(renderer, exportPixelSize(paper.size, dpi, exportAdjustment(canvasWidth)), dpi);
+        image.setDotsPerMeterX(exportDotsPerMetre(dpi));
+        image.setDotsPerMeterY(exportDotsPerMetre(dpi));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            throw IoError(29, QStringLiteral("the picture could not be encoded"));
+        writeFileAtomic(out, png);
+    }
+}
+
 int sheet(const QStringList &argsIn)
 {
     QStringList args = argsIn;
     int dpi = kExportDpi;
     const bool marks = takeFlag(args, QStringLiteral("--marks"));
+    const bool firstPage = takeFlag(args, QStringLiteral("--first-page"));
+    BatchMerge merge;
+    if (const int status = takeMergeOptions(args, &merge))
+        return status;
     if (!takeIntOption(args, QStringLiteral("--dpi"), &dpi))
         return 2;
     QString layoutName;
@@ -85,30 +114,35 @@ int sheet(const QStringList &argsIn)
     Paper paper;
     applyLayoutPaper(paper, layout);
     try {
-        const QByteArray page = composePage(card, layout, marks, paper);
-        if (page.isEmpty())
-            throw IoError(8, QStringLiteral("Not enough memory to create a new page"));
-        if (suffix == QLatin1String("emf")) {
-            writeFileAtomic(out, page);
-        } else if (suffix == QLatin1String("ppv")) {
-            savePrintJob(out, paper, {0}, page);
+        MergeJob job(card, layout, marks, merge.mode, std::move(merge.entries));
+        const int count = job.pageCount();
+        QList<QByteArray> pages;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray page = job.composePage(i, paper);
+            if (page.isEmpty())
+                throw IoError(8, QStringLiteral("Not enough memory to create a new page"));
+            // Judged by the first page, before the rest is made.
+            if (i == 0)
+                checkJobFitsStore(page.size(), count, TMetafileList::kMaxStreamBytes);
+            pages.append(page);
+        }
+        if (suffix == QLatin1String("ppv")) {
+            QList<qint32> offsets;
+            QByteArray stream;
+            for (const QByteArray &page : pages) {
+                offsets.append(qint32(stream.size()));
+                stream.append(page);
+            }
+            savePrintJob(out, paper, offsets, stream);
         } else if (raster == ExportFormat::Pdf) {
-            writePdf({page}, paper, out);
-        } else if (raster) {
-            exportPage(page, paper.size, card.width(), out, dpi);
+            writePdf(pages, paper, out);
         } else {
-            MetafileRenderer renderer;
-            renderer.load(page);
-            QImage image = renderPageForExport(
-                renderer, exportPixelSize(paper.size, dpi, exportAdjustment(card.width())), dpi);
-            image.setDotsPerMeterX(exportDotsPerMetre(dpi));
-            image.setDotsPerMeterY(exportDotsPerMetre(dpi));
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            if (!image.save(&buffer, "PNG"))
-                throw IoError(29, QStringLiteral("the picture could not be encoded"));
-            writeFileAtomic(out, png);
+            // Pictures and page files: one file, or with several pages every page to its
+            // numbered file unless only the first is asked for.
+            const int files = firstPage ? 1 : int(pages.size());
+            for (int i = 0; i < files; ++i)
+                writePicture(pages[i], files > 1 ? numberedPageFileName(out, i + 1) : out, suffix, raster, paper,
+                             card.width(), dpi);
         }
     } catch (const IoError &e) {
         batchError(QStringLiteral("%1: %2").arg(out, e.text()));
@@ -119,6 +153,10 @@ int sheet(const QStringList &argsIn)
 }  // namespace
 
 // Composes the sheet of a template on a stock of its card format and writes it as a picture,
-// a PDF, the page's EMF or a print-job file.
+// a PDF, the page's EMF or a print-job file. A merge fills the bound texts from contact entries
+// over as many pages as they need: a PDF or print-job file holds them all, pictures go to
+// name-1, name-2 ... (or only the first page, to the name given, with --first-page).
 static BatchCommandRegistration reg(
-    "sheet", {"sheet TEMPLATE.wzz OUT.{png,jpg,bmp,tif,pdf,emf,ppv} [--layout NAME] [--marks] [--dpi N]", sheet});
+    "sheet", {"sheet TEMPLATE.wzz OUT.{png,jpg,bmp,tif,pdf,emf,ppv} [--layout NAME] [--marks] [--dpi N]"
+              " [--merge cards|sheets --contacts FILE.{adb,vcf,csv} [--company FILE]] [--first-page]",
+              sheet});
