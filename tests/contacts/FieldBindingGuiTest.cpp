@@ -126,10 +126,11 @@ TEST(FieldBindingGui, PickWithTheBoxUntickedRecordsTheFieldOnly)
     EXPECT_EQ(p.rama()->geometry(), p.frameAround("stek"));
     EXPECT_EQ(p.designer()->mode(), DesignerMode::PickDone);
 
-    // Ticking the box changes only the flag.
+    // Ticking the box changes only the flag, which the template then keeps.
     QTest::mouseClick(p.ctl<QCheckBox>("ztab"), Qt::LeftButton);
     EXPECT_TRUE(l->showHint);
     EXPECT_EQ(l->caption(), "mój tekst");
+    EXPECT_TRUE(saveCardToBytes(p.card()).contains("ShowHint = True"));
 
     // The next choice of an entry brings the field's text.
     p.clickRow("main_stringgrid", 1);

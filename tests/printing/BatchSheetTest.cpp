@@ -111,6 +111,7 @@ TEST(BatchSheet, MergedJobsFillEveryPageFromTheContactFiles)
         t->setCaption(QStringLiteral("pole"));
         t->highlightDepth = field;
         t->showHint = true;
+        t->parentShowHint = false;  // as "Dane z tabeli" sets it, so the template keeps it
     }
     dir.write("bound.wzz", saveCardToBytes(card));
     std::vector<ContactTexts> people;
@@ -143,6 +144,9 @@ TEST(BatchSheet, MergedJobsFillEveryPageFromTheContactFiles)
         stream.append(job.composePage(i, paper));
     }
     EXPECT_EQ(dir.read("merged.ppv"), writePrintJob(paper, offsets, stream));
+    const QString last = QStringLiteral("Osoba22"), company = QStringLiteral("FirmaTest");
+    EXPECT_EQ(stream.count(QByteArray(reinterpret_cast<const char *>(last.utf16()), last.size() * 2)), 1);
+    EXPECT_EQ(stream.count(QByteArray(reinterpret_cast<const char *>(company.utf16()), company.size() * 2)), 23);
 
     // Pictures of a job of several pages: one numbered file a page, or the first page alone.
     const QStringList sheets = {dir.file("bound.wzz"), dir.file("s.png"), QStringLiteral("--dpi"), QStringLiteral("20"),

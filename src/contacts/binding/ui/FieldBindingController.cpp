@@ -55,8 +55,11 @@ void FieldBindingController::sButton7Click() { designer_.setMode(DesignerMode::P
 void FieldBindingController::ztabClick()
 {
     // Only the flag: the text follows at the next refresh or selection.
-    if (TKLabel *label = designer_.current<TKLabel>(ElementKind::Label))
+    if (TKLabel *label = designer_.current<TKLabel>(ElementKind::Label)) {
         label->showHint = form_.sPanel1->ztab->isChecked();
+        // A flag of its own, no longer the parent's: only then does a template store it.
+        label->parentShowHint = false;
+    }
 }
 
 void FieldBindingController::snazMouseDown(int field)
