@@ -146,18 +146,29 @@ TEST(MergedSheetsGui, LongJobsShowProgressAndCancellingOrRefusingKeepsThePages)
     MergeProgram p;
     p.print("scal0");
     ASSERT_EQ(p.pages().count(), 1);
+    // The first activation composes the unmerged page once more; let it pass.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(p.preview()));
+    QTest::qWait(20);
     const QByteArray before = p.pages().stream();
     p.preview()->close();
 
     // Twelve sheets: the progress window shows, takes the cancel and the job is dropped.
     auto *progress = p.preview()->findChild<QWidget *>(QStringLiteral("MergeProgress"));
     ASSERT_NE(progress, nullptr);
+    // The person presses "Przerwij" as soon as the window shows.
     bool sawProgress = false;
-    QTimer::singleShot(0, progress, [&] {
-        sawProgress = progress->isVisible();
+    QTimer press;
+    press.setInterval(0);
+    QObject::connect(&press, &QTimer::timeout, progress, [&] {
+        if (!progress->isVisible())
+            return;
+        sawProgress = true;
+        press.stop();
         progress->findChild<QPushButton *>(QStringLiteral("przerwij"))->click();
     });
+    press.start();
     p.print("scal2");
+    press.stop();
     EXPECT_TRUE(sawProgress);
     EXPECT_FALSE(progress->isVisible());
     EXPECT_FALSE(p.preview()->isVisible());

@@ -29,6 +29,7 @@ MergeProgress::MergeProgress(QWidget *parent)
     postep_->setFormat(QStringLiteral("%v / %m"));
     przerwij_ = new QPushButton(QStringLiteral("Przerwij"), this);
     przerwij_->setObjectName(QStringLiteral("przerwij"));
+    przerwij_->setMinimumWidth(96);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->addWidget(postepLabel_);
