@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPageSize>
 #include <QPrinter>
+#include <QRadioButton>
 
 using namespace tessaly;
 using namespace printfixture;
@@ -180,5 +181,41 @@ TEST_F(PrintWindowTest, CalibrationDialogKeepsEachPrintersValuesInItsFile)
     EXPECT_EQ(edit("DyEdit")->value(), -1.5);
     EXPECT_EQ(edit("SxEdit")->value(), 100.5);
     dlg->findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
+    EXPECT_TRUE(dialogs->texts("error").isEmpty());
+}
+
+TEST_F(PrintWindowTest, AMergedJobPrintsEveryPageInOneJob)
+{
+    if (!printcheck::havePoppler())
+        GTEST_SKIP() << "poppler-utils (pdftoppm, pdftotext, pdfinfo) are not installed";
+    text->highlightDepth = 1;
+    text->showHint = true;
+    form.setMergeEntries([](bool) {
+        MergeEntries entries;
+        for (int i = 0; i < 20; ++i)
+            entries.persons.push_back({QStringLiteral("Osoba%1").arg(i, 2, 10, QLatin1Char('0'))});
+        return entries;
+    });
+    setup.findChild<QRadioButton *>(QStringLiteral("scal1"))->setChecked(true);
+    compose(A4Landscape);  // nine cards a sheet: three pages
+    ASSERT_EQ(preview()->pageCount(), 3);
+    QList<QByteArray> stored;
+    for (int i = 0; i < 3; ++i)
+        stored.append(preview()->pages().pageBytes(i));
+
+    const QString pdf = dir.file(QStringLiteral("merged.pdf"));
+    printTo(pdf);
+    clickPrint();
+    EXPECT_EQ(printcheck::info(pdf).pages, 3);
+    EXPECT_EQ(preview()->printedPages(), 3);
+    const auto pages = printcheck::wordsByPage(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    QStringList last;
+    for (const printcheck::Word &w : pages[2])
+        last << w.text;
+    EXPECT_EQ(last, QStringList({QStringLiteral("Osoba18"), QStringLiteral("Osoba19")}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(preview()->pages().pageBytes(i), stored[i]);
+    EXPECT_EQ(text->caption(), QStringLiteral("Karta"));
     EXPECT_TRUE(dialogs->texts("error").isEmpty());
 }
