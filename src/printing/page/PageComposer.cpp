@@ -153,6 +153,8 @@ CellPrinter::~CellPrinter() = default;
 void CellPrinter::drawPage(QPainter &p, const SheetLayout &layout, bool marks,
                            const std::function<const Card *(int cell)> &cardForCell)
 {
+    // Cards are known by their address only within one page.
+    impl_->cards.clear();
     p.save();
     int cell = 0;
     for (int c = 0; c < layout.columns; ++c)
