@@ -13,6 +13,7 @@
 #include "printing/page/PrintJobFile.h"
 #include "printing/page/TMetafileList.h"
 #include "printing/ui/TCalibrationForm.h"
+#include "shell/language/LanguageLoader.h"
 #include "printing/ui/TForm2.h"
 #include "printing/ui/TPrintPreview.h"
 
@@ -234,6 +235,8 @@ void TMainForm::CalibrateButtonClick()
         current = queues.first();
     calibrationForm_ = new TCalibrationForm(programDir_, queues, current, this);
     calibrationForm_->setAttribute(Qt::WA_DeleteOnClose);
+    // Made after the language was loaded: its texts come from this window's section now.
+    translateLateControls(this);
     calibrationForm_->printCalibrationPage = [this](const QString &queue, const Calibration &values) {
         printCalibrationPage(queue, values);
     };
