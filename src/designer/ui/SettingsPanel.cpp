@@ -50,7 +50,7 @@ QPixmap emblem(QSize size)
     p.setFont(f);
     p.setPen(QColor(90, 96, 110));
     p.drawText(QRectF(front.left() + 12, front.top() + 28, 96, 12), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("wersja ") + QLatin1String(kAppVersion));
+               uiText(UiText::EmblemVersion).arg(QLatin1String(kAppVersion)));
     p.setPen(QPen(QColor(170, 178, 190), 1.2));
     for (int i = 0; i < 3; ++i)
         p.drawLine(QPointF(front.left() + 12, front.top() + 46 + i * 5), QPointF(front.left() + 70 - i * 12, front.top() + 46 + i * 5));
@@ -64,7 +64,7 @@ SettingsPanel::SettingsPanel(QWidget *parent) : Panel(parent)
     setGeometry(576, 64, 185, 481);
 
     Image1 = make<QLabel>(this, "Image1", 4, 24, 177, 110);
-    Image1->setPixmap(emblem(QSize(177, 110)));
+    refreshEmblem();
 
     sLabel25 = label(this, "sLabel25", 6, 145, QStringLiteral("Pomoc :"));
     sButton9 = button(this, "sButton9", 16, 164, 153, 38, QStringLiteral("Wstawianie i edycja tekstu"));
@@ -118,6 +118,8 @@ SettingsPanel::SettingsPanel(QWidget *parent) : Panel(parent)
             languageLabels.append(l);
     }
 }
+
+void SettingsPanel::refreshEmblem() { Image1->setPixmap(emblem(QSize(177, 110))); }
 
 QString SettingsPanel::languageString(int n) const
 {

@@ -28,6 +28,8 @@ public:
 
     // Text of the language string LabelN (1..kAllLanguageStrings); empty for any other number.
     QString languageString(int n) const;
+    // Draws the emblem again in the language of the messages.
+    void refreshEmblem();
     // Text of the language string that carries a message.
     QString messageString(UiText which) const;
 

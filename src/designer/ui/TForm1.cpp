@@ -64,7 +64,7 @@ QPixmap bannerPicture(QSize size)
     p.setFont(f);
     p.setPen(QColor(210, 226, 246));
     p.drawText(QRectF(86, 1, 200, size.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("projektowanie wizytówek"));
+               uiText(UiText::BannerSubtitle));
     return pm;
 }
 }  // namespace
@@ -358,6 +358,9 @@ void TForm1::loadLanguage(const QString &file)
         const QString text = sPanel7->messageString(UiText(i));
         setUiText(UiText(i), text == uiTextKey(UiText(i)) ? QString() : text);
     }
+    // The pictures that carry words.
+    Image2->setPixmap(bannerPicture(QSize(761, 25)));
+    sPanel7->refreshEmblem();
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -93,6 +93,9 @@ constexpr Row kRows[] = {
     {UiText::CalibrationRulers, "CalibrationRulers", nullptr,
      "Linijki wzdłuż brzegów pokazują milimetry od krawędzi arkusza, tak jak powinny wypaść."},
     {UiText::CalibrationAgain, "CalibrationAgain", nullptr, "Wydrukuj stronę ponownie, aby sprawdzić nowe wartości."},
+    {UiText::LayoutSearch, "LayoutSearch", nullptr, "Szukaj: marka, numer, arkusz"},
+    {UiText::BannerSubtitle, "BannerSubtitle", nullptr, "projektowanie wizytówek"},
+    {UiText::EmblemVersion, "EmblemVersion", nullptr, "wersja %1"},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

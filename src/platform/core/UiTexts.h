@@ -73,6 +73,9 @@ enum class UiText : int {
     CalibrationOffset,
     CalibrationRulers,
     CalibrationAgain,
+    LayoutSearch,     // the hint in the search field of the sheet setup
+    BannerSubtitle,   // drawn on the designer's banner
+    EmblemVersion,    // "%1" the version, drawn on the settings panel's emblem
     Count
 };
 
