@@ -14,8 +14,9 @@ struct Row {
     const char *polish;   // UTF-8
 };
 
-// The file errors keep the texts the platform gives them until a language file speaks;
-// every other built-in text is Polish.
+// Texts with a fixed form of their own (the platform's file and conversion errors, the lines
+// of the sheet setup's details box) keep it until a language file speaks; every other
+// built-in text is Polish.
 constexpr Row kRows[] = {
     {UiText::FileNotFound, nullptr, "File not found", "Nie znaleziono pliku"},
     {UiText::PathNotFound, nullptr, "Path not found", "Nie znaleziono ścieżki"},
@@ -96,6 +97,7 @@ constexpr Row kRows[] = {
     {UiText::LayoutSearch, "LayoutSearch", nullptr, "Szukaj: marka, numer, arkusz"},
     {UiText::BannerSubtitle, "BannerSubtitle", nullptr, "projektowanie wizytówek"},
     {UiText::EmblemVersion, "EmblemVersion", nullptr, "wersja %1"},
+    {UiText::NotAnInteger, "NotAnInteger", "'%1' is not a valid integer value", "„%1” nie jest prawidłową liczbą całkowitą"},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

@@ -76,6 +76,7 @@ enum class UiText : int {
     LayoutSearch,     // the hint in the search field of the sheet setup
     BannerSubtitle,   // drawn on the designer's banner
     EmblemVersion,    // "%1" the version, drawn on the settings panel's emblem
+    NotAnInteger,     // "%1" the text read
     Count
 };
 

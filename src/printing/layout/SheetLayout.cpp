@@ -50,7 +50,7 @@ int parseLayoutInt(const QString &text)
     }
     const qint64 limit = negative ? qint64(std::numeric_limits<int>::max()) + 1 : std::numeric_limits<int>::max();
     if (i == digitsFrom || i != t.size() || v > limit)
-        throw LayoutError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw LayoutError(uiText(UiText::NotAnInteger).arg(text));
     return int(negative ? -v : v);
 }
 
