@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
@@ -372,6 +373,13 @@ TEST(LanguageFiles, MessagesFollowTheShippedLanguage)
         {"calibration help", [](TempDir &) { return calibrationHelpLines().last(); },
          "Wydrukuj stronę ponownie, aby sprawdzić nowe wartości.", "Print the page again to check the new values."},
     };
+    // The search hint of the sheet setup, made before the language was loaded.
+    auto searchHint = [](Program &p) {
+        p.startup->form2()->show();
+        const QString hint = p.startup->form2()->findChild<QLineEdit *>("sEdit1")->placeholderText();
+        p.startup->form2()->close();
+        return hint;
+    };
     for (const char *language : {"Polski", "English"}) {
         SCOPED_TRACE(language);
         const bool english = QLatin1String(language) == QLatin1String("English");
@@ -382,6 +390,7 @@ TEST(LanguageFiles, MessagesFollowTheShippedLanguage)
         p.start();
         for (const auto &c : cases)
             EXPECT_EQ(c.make(p.dir).toStdString(), english ? c.english : c.polish) << c.what;
+        EXPECT_EQ(searchHint(p).toStdString(), english ? "Search: brand, number, sheet" : "Szukaj: marka, numer, arkusz");
         // Polish speaks the built-in texts; English replaces every one of them (a text the
         // translator forgot would still be Polish, with or without Polish letters).
         for (int i = 0; i < int(UiText::Count); ++i) {
