@@ -14,7 +14,6 @@
 #include "designer/ui/Toolbar.h"
 #include "platform/core/AppInfo.h"
 #include "platform/grid/StringGrid.h"
-#include "printing/merge/MergeTexts.h"
 #include "printing/ui/TForm2.h"
 #include "printing/ui/TMainForm.h"
 #include "templates/browser/TForm11.h"
@@ -33,7 +32,6 @@ Startup::Startup(const QString &programDir) : programDir_(programDir) { installP
 
 Startup::~Startup()
 {
-    setMergeTextSource(nullptr);
     // The other windows may refer to the designer: take them down first.
     form2_.reset();
     form11_.reset();
@@ -115,22 +113,6 @@ void Startup::connectMerge()
                 entries.persons.push_back(textsOf(record));
         }
         return entries;
-    });
-    // The messages are the hidden language strings Label80 on, beside the others.
-    const char *const texts[] = {
-        "Nie ma wpisów do scalenia: lista osób jest pusta albo żaden wpis nie jest zaznaczony",
-        "Zadanie na %1 stron nie zmieści się w pamięci stron podglądu (2 GB); wybierz mniej wpisów",
-    };
-    static_assert(std::size(texts) == size_t(MergeText::Count));
-    for (size_t i = 0; i < std::size(texts); ++i) {
-        auto *label = new QLabel(QString::fromUtf8(texts[i]), form1_->sPanel7);
-        label->setObjectName(QStringLiteral("Label%1").arg(kFirstMergeString + int(i)));
-        label->setVisible(false);
-    }
-    QPointer<QWidget> panel = form1_->sPanel7;
-    setMergeTextSource([panel](int n) {
-        const QLabel *label = panel ? panel->findChild<QLabel *>(QStringLiteral("Label%1").arg(n)) : nullptr;
-        return label ? label->text() : QString();
     });
 }
 

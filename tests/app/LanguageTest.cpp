@@ -1,11 +1,20 @@
 #include "LanguageFixture.h"
 
+#include "contacts/exchange/ContactExchange.h"
+#include "contacts/ui/ContactSide.h"
+#include "designer/editing/PictureFile.h"
 #include "designer/ui/SettingsPanel.h"
 #include "designer/ui/Toolbar.h"
+#include "platform/core/IoError.h"
 #include "platform/core/UiTexts.h"
 #include "platform/grid/StringGrid.h"
 #include "platform/ini/IniFile.h"
 #include "platform/widgets/BitBtn.h"
+#include "printing/layout/LayoutFile.h"
+#include "printing/layout/SheetLayout.h"
+#include "printing/page/PrintJobFile.h"
+#include "printing/printer/CalibrationPage.h"
+#include "printing/ui/TCalibrationForm.h"
 #include "shell/language/LanguageLoader.h"
 #include "shell/language/Translatable.h"
 
@@ -14,9 +23,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tessaly;
@@ -300,4 +312,125 @@ TEST(LanguageFiles, ControlsMadeLaterJoinTheSectionOfTheirWindow)
     const IniFile ini = IniFile::fromBytes(p.dir.read("lng/Polski.lng"));
     EXPECT_EQ(ini.value("Form1", "lateOther"), QString::fromUtf8("Inny"));
     EXPECT_TRUE(p.dialogs->shown.isEmpty());
+}
+
+TEST(LanguageFiles, MessagesFollowTheShippedLanguage)
+{
+    const QString assets = QStringLiteral(TESSALY_SOURCE_DIR "/assets");
+    // Messages as the libraries below the windows make them, each through its own path.
+    const struct {
+        const char *what;
+        std::function<QString(TempDir &)> make;
+        const char *polish, *english;  // UTF-8
+    } cases[] = {
+        {"layout file missing",
+         [](TempDir &d) {
+             try {
+                 LayoutFile::load(d.file("nic.opt"));
+             } catch (const IoError &e) {
+                 return e.text().section(QChar(u'\u201C'), 0, 0).section(QChar(u'\u201E'), 0, 0);
+             }
+             return QString();
+         },
+         "Nie można otworzyć pliku ", "Cannot open file "},
+        {"details box", [](TempDir &) { SheetLayout s; s.paper = "A4"; return layoutDetails(s).at(1); }, "Papier : A4",
+         "Paper : A4"},
+        {"print job header",
+         [](TempDir &) {
+             try {
+                 readPrintJob(QByteArray::fromHex("0802491300"));
+             } catch (const IoError &e) {
+                 return e.text();
+             }
+             return QString();
+         },
+         "Plik wydruku kończy się w nagłówku", "The print job file ends inside its header"},
+        {"not a picture",
+         [](TempDir &d) {
+             d.write("a.jpg", "no picture");
+             try {
+                 readPictureFile(d.file("a.jpg"));
+             } catch (const IoError &e) {
+                 return e.text();
+             }
+             return QString();
+         },
+         "a.jpg nie jest plikiem obrazu, który ten program potrafi odczytać", "a.jpg is not a picture file this program can read"},
+        {"no vCard",
+         [](TempDir &d) {
+             d.write("a.vcf", "nothing here\r\n");
+             try {
+                 readExchangeFile(d.file("a.vcf"), ContactKind::Person);
+             } catch (const IoError &e) {
+                 return e.text();
+             }
+             return QString();
+         },
+         "Plik nie zawiera żadnej wizytówki vCard", "The file holds no vCard"},
+        {"contact character", [](TempDir &) { return contactCharacterRefusedText(QStringLiteral("€")); },
+         "Znaku „€” nie można zapisać w pliku kontaktów. Popraw wpis i zatwierdź go ponownie.",
+         "The character “€” cannot be stored in the contact file. Correct the entry and confirm it again."},
+        {"calibration help", [](TempDir &) { return calibrationHelpLines().last(); },
+         "Wydrukuj stronę ponownie, aby sprawdzić nowe wartości.", "Print the page again to check the new values."},
+    };
+    // The search hint of the sheet setup, made before the language was loaded.
+    auto searchHint = [](Program &p) {
+        p.startup->form2()->show();
+        const QString hint = p.startup->form2()->findChild<QLineEdit *>("sEdit1")->placeholderText();
+        p.startup->form2()->close();
+        return hint;
+    };
+    for (const char *language : {"Polski", "English"}) {
+        SCOPED_TRACE(language);
+        const bool english = QLatin1String(language) == QLatin1String("English");
+        Program p(language);
+        QFile shipped(assets + "/lng/" + language + ".lng");
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        p.dir.write(QStringLiteral("lng/%1.lng").arg(language), shipped.readAll());
+        p.start();
+        for (const auto &c : cases)
+            EXPECT_EQ(c.make(p.dir).toStdString(), english ? c.english : c.polish) << c.what;
+        EXPECT_EQ(searchHint(p).toStdString(), english ? "Search: brand, number, sheet" : "Szukaj: marka, numer, arkusz");
+        // Polish speaks the built-in texts; English replaces every one of them (a text the
+        // translator forgot would still be Polish, with or without Polish letters).
+        for (int i = 0; i < int(UiText::Count); ++i) {
+            const UiText which = UiText(i);
+            if (!english) {
+                EXPECT_EQ(uiText(which), uiTextLanguageDefault(which)) << uiTextKey(which).toStdString();
+            } else if (which != UiText::LayoutFormat) {
+                EXPECT_NE(uiText(which), uiTextLanguageDefault(which)) << uiTextKey(which).toStdString();
+            }
+        }
+    }
+}
+
+TEST(LanguageFiles, CalibrationDialogSpeaksTheLanguageOfThePreview)
+{
+    const QString assets = QStringLiteral(TESSALY_SOURCE_DIR "/assets");
+    Program p("English");
+    QFile shipped(assets + "/lng/English.lng");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray bytes = shipped.readAll();
+    p.dir.write("lng/English.lng", bytes);
+    p.start();
+    TMainForm *preview = p.startup->mainForm();
+    preview->findChild<QPushButton *>("CalibrateButton")->click();
+    TCalibrationForm *dialog = preview->calibrationForm();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "Printer calibration");
+    const std::pair<const char *, const char *> texts[] = {
+        {"PrinterLabel", "Printer:"},           {"DxLabel", "Offset to the right:"}, {"DyLabel", "Offset down:"},
+        {"SxLabel", "Horizontal scale:"},       {"SyLabel", "Vertical scale:"},
+        {"CalibrationPageButton", "Print calibration page"}, {"OkButton", "Save"}, {"CancelButton", "Cancel"},
+    };
+    for (const auto &[name, text] : texts) {
+        QWidget *w = dialog->findChild<QWidget *>(name);
+        ASSERT_NE(w, nullptr) << name;
+        const QString shown = qobject_cast<QLabel *>(w) ? qobject_cast<QLabel *>(w)->text() : qobject_cast<QPushButton *>(w)->text();
+        EXPECT_EQ(shown.toStdString(), text) << name;
+    }
+    EXPECT_TRUE(dialog->findChild<QLabel *>("HelpLabel")->text().startsWith("Measure with a ruler")) << "the explanation";
+    // The shipped file held the dialog's keys already: opening it wrote nothing.
+    EXPECT_EQ(p.dir.read("lng/English.lng"), bytes);
+    dialog->close();
 }

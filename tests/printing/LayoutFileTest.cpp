@@ -113,7 +113,7 @@ TEST(LayoutFile, RefusesMalformedNumbersAndMissingBlocksNamingTheCause)
         f.layout(1);
         FAIL() << "an index without a block was accepted";
     } catch (const LayoutError &e) {
-        EXPECT_EQ(e.text(), QStringLiteral("List index out of bounds (1)"));
+        EXPECT_EQ(e.text(), QStringLiteral("Indeks listy poza zakresem (1)"));
     }
 }
 
@@ -275,15 +275,15 @@ TEST(LayoutFile, ReportsFileErrorsWithThePath)
         LayoutFile::load(dir.file("ust90x50.opt"));
         FAIL();
     } catch (const IoError &e) {
-        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Cannot open file \""))) << e.text().toStdString();
-        EXPECT_TRUE(e.text().endsWith(QStringLiteral("ust90x50.opt\". File not found"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QString::fromUtf8("Nie można otworzyć pliku „"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().endsWith(QString::fromUtf8("ust90x50.opt”. File not found"))) << e.text().toStdString();
     }
     const LayoutFile f = LayoutFile::fromBytes(lines(15));
     try {
         f.save(dir.file("missing/ust90x50.opt"));
         FAIL();
     } catch (const IoError &e) {
-        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Cannot create file \""))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QString::fromUtf8("Nie można utworzyć pliku „"))) << e.text().toStdString();
     }
     f.save(dir.file("ust90x50.opt"));
     EXPECT_EQ(dir.read("ust90x50.opt"), lines(15));

@@ -286,11 +286,11 @@ TEST_F(Form2Test, FileErrorsAreReportedAndTheWindowStaysUsable)
     form.showForCanvasWidth(340);
     EXPECT_TRUE(form.isVisible());
     ASSERT_EQ(dialogs->texts("error").size(), 1);
-    EXPECT_TRUE(dialogs->texts("error")[0].startsWith("Cannot open file \""));
-    EXPECT_TRUE(dialogs->texts("error")[0].endsWith("ust90x50.opt\". File not found."));
+    EXPECT_TRUE(dialogs->texts("error")[0].startsWith(QString::fromUtf8("Nie można otworzyć pliku „")));
+    EXPECT_TRUE(dialogs->texts("error")[0].endsWith(QString::fromUtf8("ust90x50.opt”. File not found.")));
     EXPECT_EQ(list()->count(), 10);
     select(2);
-    EXPECT_EQ(dialogs->texts("error").last(), QStringLiteral("List index out of bounds (2)."));
+    EXPECT_EQ(dialogs->texts("error").last(), QStringLiteral("Indeks listy poza zakresem (2)."));
     EXPECT_FALSE(printButton()->isEnabled());
 
     // Lines still held from the other format's file never replace this format's file.
@@ -312,7 +312,7 @@ TEST_F(Form2Test, FileErrorsAreReportedAndTheWindowStaysUsable)
     dir.mkdir("ust85x54.opt");
     typeInto(top(), "49");
     QTest::mouseClick(saveButton(), Qt::LeftButton);
-    EXPECT_TRUE(dialogs->texts("error").last().startsWith("Cannot create file \"")) << dialogs->texts("error").last().toStdString();
+    EXPECT_TRUE(dialogs->texts("error").last().startsWith(QString::fromUtf8("Nie można utworzyć pliku „"))) << dialogs->texts("error").last().toStdString();
     EXPECT_TRUE(saveButton()->isEnabled());
     EXPECT_EQ(form.layoutFile().value(6), QStringLiteral("1296"));
 }

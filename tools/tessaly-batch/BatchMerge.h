@@ -3,7 +3,7 @@
 
 #include "platform/core/IoError.h"
 #include "printing/merge/MergeJob.h"
-#include "printing/merge/MergeTexts.h"
+#include "platform/core/UiTexts.h"
 
 // The merge options of the sheet and print commands: --merge cards|sheets, --contacts FILE
 // (the personal entries: a contact file, a vCard or a CSV) and --company FILE (its first entry
@@ -64,7 +64,7 @@ inline int takeMergeOptions(QStringList &args, BatchMerge *out)
         return 1;
     }
     if (out->entries.persons.empty()) {
-        batchError(QStringLiteral("%1: %2").arg(contacts, tessaly::mergeText(tessaly::MergeText::NoEntries)));
+        batchError(QStringLiteral("%1: %2").arg(contacts, tessaly::uiText(tessaly::UiText::MergeNoEntries)));
         return 1;
     }
     return 0;

@@ -1,4 +1,5 @@
 #include "app/install/OpenOnStart.h"
+#include "platform/core/UiTexts.h"
 
 #include "app/Startup.h"
 #include "designer/ui/TForm1.h"
@@ -26,7 +27,7 @@ void openOnStart(Startup &startup, const QString &file)
         } else if (suffix == QLatin1String("ppv")) {
             startup.mainForm()->openPrintJob(info.absoluteFilePath());
         } else {
-            throw IoError(0, QStringLiteral("%1: not a template (.wzz) or print job (.ppv)").arg(file));
+            throw IoError(0, uiText(UiText::NotTemplateOrJob).arg(file));
         }
     });
 }

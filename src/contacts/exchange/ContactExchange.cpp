@@ -1,4 +1,5 @@
 #include "contacts/exchange/ContactExchange.h"
+#include "platform/core/UiTexts.h"
 
 #include "contacts/exchange/Csv.h"
 #include "contacts/exchange/VCard.h"
@@ -62,7 +63,7 @@ static ExchangeFormat formatOrThrow(const QString &path)
 {
     ExchangeFormat format;
     if (!exchangeFormatOf(path, &format))
-        throw IoError(kInvalidFilename, QStringLiteral("Not a .vcf or .csv file: %1").arg(QFileInfo(path).fileName()));
+        throw IoError(kInvalidFilename, uiText(UiText::NotVcfOrCsv).arg(QFileInfo(path).fileName()));
     return format;
 }
 

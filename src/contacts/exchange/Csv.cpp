@@ -1,4 +1,5 @@
 #include "contacts/exchange/Csv.h"
+#include "platform/core/UiTexts.h"
 
 #include "platform/core/Cp1250.h"
 #include "platform/core/IoError.h"
@@ -136,7 +137,7 @@ std::vector<ContactTexts> readCsv(QByteArrayView bytes, ContactKind kind)
     const QString text = decodeCsvBytes(bytes);
     const QList<QStringList> rows = parseCsv(text, detectSeparator(text));
     if (rows.isEmpty())
-        throw IoError(0, QStringLiteral("The CSV file is empty"));
+        throw IoError(0, uiText(UiText::CsvEmpty));
 
     // Column of each field, -1 when the file has none; the first column naming a field counts.
     std::array<qsizetype, 7> column;
@@ -151,7 +152,7 @@ std::vector<ContactTexts> readCsv(QByteArrayView bytes, ContactKind kind)
         }
     }
     if (!any)
-        throw IoError(0, QStringLiteral("The first row of the CSV file names no contact field"));
+        throw IoError(0, uiText(UiText::CsvNoField));
 
     std::vector<ContactTexts> entries;
     for (qsizetype r = 1; r < rows.size(); ++r) {

@@ -1,4 +1,5 @@
 #include "contacts/exchange/VCard.h"
+#include "platform/core/UiTexts.h"
 
 #include "platform/core/Cp1250.h"
 #include "platform/core/IoError.h"
@@ -398,7 +399,7 @@ std::vector<ContactTexts> readVCards(QByteArrayView bytes, ContactKind kind)
     if (depth > 0)
         entries.push_back(entryOf(props, kind));
     if (!sawCard)
-        throw IoError(0, QStringLiteral("The file holds no vCard"));
+        throw IoError(0, uiText(UiText::NoVCard));
     return entries;
 }
 

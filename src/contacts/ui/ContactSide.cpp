@@ -1,4 +1,5 @@
 #include "contacts/ui/ContactSide.h"
+#include "platform/core/UiTexts.h"
 #include "contacts/ui/ContactGrid.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/core/Cp1250.h"
@@ -128,15 +129,12 @@ bool ContactSide::fileReadable()
 
 QString contactFileUnreadableText(const QString &fileName, const QString &error)
 {
-    return QStringLiteral("Nie udało się odczytać pliku %1 (%2). Dopóki nie da się go odczytać, wpisów tej listy "
-                          "nie można dodawać, zmieniać ani usuwać, aby nie zapisać niczego w jego miejsce.")
-        .arg(fileName, error);
+    return uiText(UiText::ContactFileUnreadable).arg(fileName, error);
 }
 
 QString contactCharacterRefusedText(const QString &character)
 {
-    return QStringLiteral("Znaku \u201E%1\u201D nie można zapisać w pliku kontaktów. Popraw wpis i zatwierdź go ponownie.")
-        .arg(character);
+    return uiText(UiText::ContactCharacterRefused).arg(character);
 }
 
 bool ContactSide::editsStorable()

@@ -33,7 +33,7 @@ Picture readPictureFile(const QString &path)
     if (picture.isNull()) {
         const QString name = QFileInfo(path).fileName();
         if (Picture::isTooLarge(bytes))
-            throw IoError(0, QStringLiteral("%1 is too large: pictures of up to %2 megapixels can be read")
+            throw IoError(0, uiText(UiText::PictureTooLarge)
                                  .arg(name)
                                  .arg(Picture::kMaxPixels / 1'000'000));
         throw IoError(0, uiText(UiText::NotAPicture).arg(name));

@@ -1,4 +1,5 @@
 #include "designer/effects_ui/BackgroundRun.h"
+#include "platform/core/UiTexts.h"
 
 #include <QDialog>
 #include <QEventLoop>
@@ -56,13 +57,13 @@ bool runInBackground(QWidget *parent, std::function<void()> work, int delayMs)
     dialog.setWindowTitle(parent ? parent->window()->windowTitle() : QString());
     dialog.setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("Przetwarzanie obrazu..."), &dialog));
+    layout->addWidget(new QLabel(uiText(UiText::EffectsRunning), &dialog));
     auto *bar = new QProgressBar(&dialog);
     bar->setObjectName(QStringLiteral("EffectProgressBar"));
     bar->setRange(0, 0);  // how far an effect has got is not known: a moving bar
     bar->setMinimumWidth(260);
     layout->addWidget(bar);
-    auto *cancel = new QPushButton(QStringLiteral("Anuluj"), &dialog);
+    auto *cancel = new QPushButton(uiText(UiText::EffectsCancel), &dialog);
     cancel->setObjectName(QStringLiteral("EffectCancel"));
     layout->addWidget(cancel, 0, Qt::AlignRight);
     auto stop = [&] {

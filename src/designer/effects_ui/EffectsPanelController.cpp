@@ -1,4 +1,5 @@
 #include "designer/effects_ui/EffectsPanelController.h"
+#include "platform/core/UiTexts.h"
 
 #include "designer/editing/DesignerController.h"
 #include "designer/effects/EffectKind.h"
@@ -159,7 +160,7 @@ void EffectsPanelController::setEffectsUsable(bool usable, bool metafile)
     view_->clear();
     view_->setToolTip(QString());
     if (metafile) {
-        view_->setText(QStringLiteral("Efekty działają tylko na obrazach rastrowych (JPG, BMP, GIF)."));
+        view_->setText(uiText(UiText::EffectsRasterOnly));
         view_->setToolTip(view_->text());
     }
 }

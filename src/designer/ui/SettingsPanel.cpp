@@ -2,10 +2,10 @@
 
 #include "designer/ui/UiBuild.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/UiTexts.h"
 #include "platform/widgets/Glyphs.h"
 
 #include <QLinearGradient>
-#include <iterator>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -50,7 +50,7 @@ QPixmap emblem(QSize size)
     p.setFont(f);
     p.setPen(QColor(90, 96, 110));
     p.drawText(QRectF(front.left() + 12, front.top() + 28, 96, 12), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("wersja ") + QLatin1String(kAppVersion));
+               uiText(UiText::EmblemVersion).arg(QLatin1String(kAppVersion)));
     p.setPen(QPen(QColor(170, 178, 190), 1.2));
     for (int i = 0; i < 3; ++i)
         p.drawLine(QPointF(front.left() + 12, front.top() + 46 + i * 5), QPointF(front.left() + 70 - i * 12, front.top() + 46 + i * 5));
@@ -64,7 +64,7 @@ SettingsPanel::SettingsPanel(QWidget *parent) : Panel(parent)
     setGeometry(576, 64, 185, 481);
 
     Image1 = make<QLabel>(this, "Image1", 4, 24, 177, 110);
-    Image1->setPixmap(emblem(QSize(177, 110)));
+    refreshEmblem();
 
     sLabel25 = label(this, "sLabel25", 6, 145, QStringLiteral("Pomoc :"));
     sButton9 = button(this, "sButton9", 16, 164, 153, 38, QStringLiteral("Wstawianie i edycja tekstu"));
@@ -101,37 +101,36 @@ SettingsPanel::SettingsPanel(QWidget *parent) : Panel(parent)
         l->setVisible(false);
         languageLabels.append(l);
     }
-    // Strings the program added: built-in Polish, like every other interface text.
-    const char *const added[] = {
-        "pl",
-        "Nie znaleziono pliku",
-        "Nie znaleziono ścieżki",
-        "Zbyt wiele otwartych plików",
-        "Odmowa dostępu do pliku",
-        "Odczyt poza końcem pliku",
-        "Dysk jest pełny",
-        "Nieprawidłowa nazwa pliku",
-        "Błąd wejścia/wyjścia %1",
-        "Plik ustawień ustawienia.opt jest niekompletny",
-        "Plik ustawień ustawienia.opt jest pusty",
-        "%1 nie jest plikiem obrazu, który ten program potrafi odczytać",
-        "Nie można wyświetlić pomocy z pliku %1",
-        "Nie można uzupełnić pliku języka %1: %2",
-    };
-    static_assert(std::size(added) == kAllLanguageStrings - kLanguageStrings);
-    for (int n = kLanguageStrings + 1; n <= kAllLanguageStrings; ++n) {
-        auto *l = new QLabel(QString::fromUtf8(added[n - kLanguageStrings - 1]), this);
-        l->setObjectName(QStringLiteral("Label%1").arg(n));
+    // Strings the program added: built-in Polish, like every other interface text. Label44
+    // names the locale of Qt's own translation; the messages follow, first as Label45..Label57,
+    // then under their own names.
+    auto hidden = [this](const QString &name, const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(name);
         l->move(8, 8);
         l->setVisible(false);
-        languageLabels.append(l);
+        return l;
+    };
+    languageLabels.append(hidden(QStringLiteral("Label%1").arg(kQtLocaleString), QStringLiteral("pl")));
+    for (int i = 0; i < int(UiText::Count); ++i) {
+        QLabel *l = hidden(uiTextKey(UiText(i)), uiTextLanguageDefault(UiText(i)));
+        if (i < kAllLanguageStrings - kQtLocaleString)
+            languageLabels.append(l);
     }
 }
+
+void SettingsPanel::refreshEmblem() { Image1->setPixmap(emblem(QSize(177, 110))); }
 
 QString SettingsPanel::languageString(int n) const
 {
     if (n < 1 || n > languageLabels.size())
         return QString();
     return languageLabels.at(n - 1)->text();
+}
+
+QString SettingsPanel::messageString(UiText which) const
+{
+    const QLabel *l = findChild<QLabel *>(uiTextKey(which), Qt::FindDirectChildrenOnly);
+    return l ? l->text() : QString();
 }
 }  // namespace tessaly

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/UiTexts.h"
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/WebLabel.h"
 
@@ -17,7 +18,8 @@ class SettingsPanel : public Panel {
 public:
     static constexpr int kLanguageStrings = 43;
     // Language strings after Label43: Label44 names the locale of Qt's own translation
-    // ("pl", "en", ...); Label45 on hold the program's messages, in the order of UiText.
+    // ("pl", "en", ...); Label45..Label57 hold the first messages of UiText, and the later
+    // messages have hidden labels of their own names ("txtTemplateNotRead", ...).
     static constexpr int kQtLocaleString = 44;
     static constexpr int kFirstMessageString = 45;
     static constexpr int kAllLanguageStrings = kFirstMessageString + 13 - 1;
@@ -26,6 +28,10 @@ public:
 
     // Text of the language string LabelN (1..kAllLanguageStrings); empty for any other number.
     QString languageString(int n) const;
+    // Draws the emblem again in the language of the messages.
+    void refreshEmblem();
+    // Text of the language string that carries a message.
+    QString messageString(UiText which) const;
 
     QLabel *Image1;  // the program's emblem over the help buttons
     QLabel *sLabel25;

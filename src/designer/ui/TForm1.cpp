@@ -64,7 +64,7 @@ QPixmap bannerPicture(QSize size)
     p.setFont(f);
     p.setPen(QColor(210, 226, 246));
     p.drawText(QRectF(86, 1, 200, size.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("projektowanie wizytówek"));
+               uiText(UiText::BannerSubtitle));
     return pm;
 }
 }  // namespace
@@ -290,9 +290,9 @@ void TForm1::readSettings()
     // save a complete file; the skin line takes the skin the engine holds.
     const int found = settings_.count();
     if (found > 0 && found < SettingsLines::kRequiredLines)
-        Dialogs::instance().error(this, languageString(SettingsPanel::kFirstMessageString + int(UiText::SettingsIncomplete)));
+        Dialogs::instance().error(this, sPanel7->messageString(UiText::SettingsIncomplete));
     else if (found == 0 && QFileInfo::exists(programFile(QStringLiteral("ustawienia.opt"))))
-        Dialogs::instance().error(this, languageString(SettingsPanel::kFirstMessageString + int(UiText::SettingsEmpty)));
+        Dialogs::instance().error(this, sPanel7->messageString(UiText::SettingsEmpty));
     settings_.ensureLine(SettingsLines::kHeaderLine, kHeaderName, QStringLiteral(" ustawienia"));
     settings_.ensureLine(SettingsLines::kLanguageLine, kLanguageName, QLatin1String(kDefaultLanguage));
     settings_.ensureLine(SettingsLines::kSkinLine, kSkinName, skins_.skinName());
@@ -355,10 +355,12 @@ void TForm1::loadLanguage(const QString &file)
     runStep([this, file] { hooks_.loadLanguage(*this, file); });
     // The messages outside the windows speak the language just loaded.
     for (int i = 0; i < int(UiText::Count); ++i) {
-        const int n = SettingsPanel::kFirstMessageString + i;
-        const QString text = languageString(n);
-        setUiText(UiText(i), text == QStringLiteral("Label%1").arg(n) ? QString() : text);
+        const QString text = sPanel7->messageString(UiText(i));
+        setUiText(UiText(i), text == uiTextKey(UiText(i)) ? QString() : text);
     }
+    // The pictures that carry words.
+    Image2->setPixmap(bannerPicture(QSize(761, 25)));
+    sPanel7->refreshEmblem();
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -5,6 +5,120 @@
 namespace tessaly {
 namespace {
 constexpr int kCount = int(UiText::Count);
+constexpr int kFirstNumberedLabel = 45;  // FileNotFound is Label45
+
+struct Row {
+    UiText which;
+    const char *name;     // the key after "txt"; null for the numbered language strings
+    const char *builtIn;  // null: the Polish text
+    const char *polish;   // UTF-8
+};
+
+// Texts with a fixed form of their own (the platform's file and conversion errors, the lines
+// of the sheet setup's details box) keep it until a language file speaks; every other
+// built-in text is Polish.
+constexpr Row kRows[] = {
+    {UiText::FileNotFound, nullptr, "File not found", "Nie znaleziono pliku"},
+    {UiText::PathNotFound, nullptr, "Path not found", "Nie znaleziono ścieżki"},
+    {UiText::TooManyOpenFiles, nullptr, "Too many open files", "Zbyt wiele otwartych plików"},
+    {UiText::AccessDenied, nullptr, "File access denied", "Odmowa dostępu do pliku"},
+    {UiText::ReadBeyondEnd, nullptr, "Read beyond end of file", "Odczyt poza końcem pliku"},
+    {UiText::DiskFull, nullptr, "Disk full", "Dysk jest pełny"},
+    {UiText::InvalidFilename, nullptr, "Invalid filename", "Nieprawidłowa nazwa pliku"},
+    {UiText::IoErrorNumber, nullptr, "I/O error %1", "Błąd wejścia/wyjścia %1"},
+    {UiText::SettingsIncomplete, nullptr, nullptr, "Plik ustawień ustawienia.opt jest niekompletny"},
+    {UiText::SettingsEmpty, nullptr, nullptr, "Plik ustawień ustawienia.opt jest pusty"},
+    {UiText::NotAPicture, nullptr, nullptr, "%1 nie jest plikiem obrazu, który ten program potrafi odczytać"},
+    {UiText::HelpNotReadable, nullptr, nullptr, "Nie można wyświetlić pomocy z pliku %1"},
+    {UiText::LanguageNotWritten, nullptr, nullptr, "Nie można uzupełnić pliku języka %1: %2"},
+    {UiText::TemplateNotRead, "TemplateNotRead", nullptr, "Nie można odczytać szablonu %1; karta pozostaje bez zmian"},
+    {UiText::TemplateNotWritten, "TemplateNotWritten", nullptr, "Nie można zapisać szablonu %1"},
+    {UiText::ThumbnailNotWritten, "ThumbnailNotWritten", nullptr, "Nie można zapisać miniatury %1"},
+    {UiText::ThumbnailNotRead, "ThumbnailNotRead", nullptr, "Nie można odczytać miniatury %1"},
+    {UiText::JobTooLarge, "JobTooLarge", nullptr, "Plik wydruku jest za duży (ponad 2 GB)"},
+    {UiText::JobHeaderCut, "JobHeaderCut", nullptr, "Plik wydruku kończy się w nagłówku"},
+    {UiText::JobOrientation, "JobOrientation", nullptr, "Plik wydruku podaje nieznaną orientację papieru (%1)"},
+    {UiText::JobPaperType, "JobPaperType", nullptr, "Plik wydruku podaje nieznany rodzaj papieru (%1)"},
+    {UiText::JobPaperSize, "JobPaperSize", nullptr, "Plik wydruku podaje niemożliwy rozmiar papieru (%1 x %2 setnych mm)"},
+    {UiText::JobPageCount, "JobPageCount", nullptr, "Plik wydruku zapowiada %1 stron, a nie mieści tylu"},
+    {UiText::JobPageOrder, "JobPageOrder", nullptr, "Strona %1 pliku wydruku nie zaczyna się za poprzednią"},
+    {UiText::JobPageOutside, "JobPageOutside", nullptr, "Strona %1 pliku wydruku leży poza danymi stron"},
+    {UiText::JobPageNotEmf, "JobPageNotEmf", nullptr, "Strona %1 pliku wydruku nie jest obrazem EMF"},
+    {UiText::JobPageTooLong, "JobPageTooLong", nullptr, "Strona %1 pliku wydruku jest dłuższa niż jej miejsce w pliku"},
+    {UiText::PagesTooLarge, "PagesTooLarge", nullptr, "Strony zajmują ponad 2 GB: nie można zachować tej strony"},
+    {UiText::ExportUnknownEnding, "ExportUnknownEnding", nullptr,
+     "Nie wiadomo, w jakim formacie zapisać „%1”: nazwa musi kończyć się na .jpg, .jpeg, .bmp, .tif, .tiff lub .pdf"},
+    {UiText::ExportNotWritten, "ExportNotWritten", nullptr, "Nie udało się zapisać obrazu „%1”"},
+    {UiText::ExportTooLarge, "ExportTooLarge", nullptr, "Strona jest za duża, by zapisać ją jako obraz w %1 dpi"},
+    {UiText::PdfNotWritten, "PdfNotWritten", nullptr, "Nie udało się zapisać pliku PDF „%1”"},
+    {UiText::PrintNotStarted, "PrintNotStarted", nullptr, "Nie udało się rozpocząć wydruku na drukarce %1"},
+    {UiText::PrintRefused, "PrintRefused", nullptr, "Drukarka %1 odrzuciła wydruk"},
+    {UiText::LayoutNotOpened, "LayoutNotOpened", nullptr, "Nie można otworzyć pliku „%1”. %2"},
+    {UiText::LayoutNotCreated, "LayoutNotCreated", nullptr, "Nie można utworzyć pliku „%1”. %2"},
+    {UiText::LayoutIndex, "LayoutIndex", nullptr, "Indeks listy poza zakresem (%1)"},
+    {UiText::MarginTooLarge, "MarginTooLarge", nullptr, "Margines %1 jest za duży, by go zapisać"},
+    // The details box of the sheet setup: blanks at the ends of a value are lost in a
+    // language file, so the texts hold the value's place.
+    {UiText::LayoutPaper, "LayoutPaper", "Paper : %1", "Papier : %1"},
+    {UiText::LayoutFormat, "LayoutFormat", "Format : %1 x %2", "Format : %1 x %2"},
+    {UiText::ContactFileUnreadable, "ContactFileUnreadable", nullptr,
+     "Nie udało się odczytać pliku %1 (%2). Dopóki nie da się go odczytać, wpisów tej listy nie można dodawać, "
+     "zmieniać ani usuwać, aby nie zapisać niczego w jego miejsce."},
+    {UiText::ContactCharacterRefused, "ContactCharacterRefused", nullptr,
+     "Znaku „%1” nie można zapisać w pliku kontaktów. Popraw wpis i zatwierdź go ponownie."},
+    {UiText::NotVcfOrCsv, "NotVcfOrCsv", nullptr, "To nie jest plik .vcf ani .csv: %1"},
+    {UiText::CsvEmpty, "CsvEmpty", nullptr, "Plik CSV jest pusty"},
+    {UiText::CsvNoField, "CsvNoField", nullptr, "Pierwszy wiersz pliku CSV nie nazywa żadnego pola kontaktu"},
+    {UiText::NoVCard, "NoVCard", nullptr, "Plik nie zawiera żadnej wizytówki vCard"},
+    {UiText::PictureTooLarge, "PictureTooLarge", nullptr, "%1 jest za duży: można wczytać obrazy do %2 megapikseli"},
+    {UiText::EffectsRunning, "EffectsRunning", nullptr, "Przetwarzanie obrazu..."},
+    {UiText::EffectsCancel, "EffectsCancel", nullptr, "Anuluj"},
+    {UiText::EffectsRasterOnly, "EffectsRasterOnly", nullptr, "Efekty działają tylko na obrazach rastrowych (JPG, BMP, GIF)."},
+    {UiText::NotTemplateOrJob, "NotTemplateOrJob", nullptr, "%1: to nie jest szablon (.wzz) ani plik wydruku (.ppv)"},
+    {UiText::InvalidPrinterName, "InvalidPrinterName", nullptr, "Nieprawidłowa nazwa drukarki: %1"},
+    {UiText::CalibrationPageTitle, "CalibrationPageTitle", nullptr, "Strona kalibracji drukarki"},
+    {UiText::CalibrationPrinter, "CalibrationPrinter", nullptr, "Drukarka: %1"},
+    {UiText::CalibrationPrintedWith, "CalibrationPrintedWith", nullptr,
+     "Wydrukowano z przesunięciem %1 mm w prawo, %2 mm w dół, skalą %3 % w poziomie i %4 % w pionie."},
+    {UiText::CalibrationDistance, "CalibrationDistance", nullptr,
+     "Odległość między krzyżykami: %1 mm w poziomie, %2 mm w pionie."},
+    {UiText::CalibrationMeasure, "CalibrationMeasure", nullptr,
+     "Zmierz linijką położenie krzyżyków na wydrukowanym arkuszu, od lewej i od górnej krawędzi papieru."},
+    {UiText::CalibrationScale, "CalibrationScale", nullptr,
+     "1. Skala: zmierz odległość między środkami krzyżyków w poziomie i w pionie. Nowa skala = obecna skala × "
+     "odległość podana na stronie / odległość zmierzona."},
+    {UiText::CalibrationOffset, "CalibrationOffset", nullptr,
+     "2. Przesunięcie: lewy górny krzyżyk powinien leżeć 20 mm od lewej i 20 mm od górnej krawędzi. Jeśli leży "
+     "o X mm za bardzo w lewo, zwiększ przesunięcie w prawo o X mm (za bardzo w prawo: zmniejsz); jeśli leży o Y mm "
+     "za wysoko, zwiększ przesunięcie w dół o Y mm (za nisko: zmniejsz)."},
+    {UiText::CalibrationRulers, "CalibrationRulers", nullptr,
+     "Linijki wzdłuż brzegów pokazują milimetry od krawędzi arkusza, tak jak powinny wypaść."},
+    {UiText::CalibrationAgain, "CalibrationAgain", nullptr, "Wydrukuj stronę ponownie, aby sprawdzić nowe wartości."},
+    {UiText::LayoutSearch, "LayoutSearch", nullptr, "Szukaj: marka, numer, arkusz"},
+    {UiText::BannerSubtitle, "BannerSubtitle", nullptr, "projektowanie wizytówek"},
+    {UiText::EmblemVersion, "EmblemVersion", nullptr, "wersja %1"},
+    {UiText::NotAnInteger, "NotAnInteger", "'%1' is not a valid integer value", "„%1” nie jest prawidłową liczbą całkowitą"},
+    {UiText::MergeNoEntries, "MergeNoEntries", nullptr,
+     "Nie ma wpisów do scalenia: lista osób jest pusta albo żaden wpis nie jest zaznaczony"},
+    {UiText::MergeJobTooLarge, "MergeJobTooLarge", nullptr,
+     "Zadanie na %1 stron nie zmieści się w pamięci stron podglądu (2 GB); wybierz mniej wpisów"},
+};
+static_assert(std::size(kRows) == kCount, "every message has a row");
+
+constexpr bool rowsInOrder()
+{
+    for (int i = 0; i < kCount; ++i)
+        if (int(kRows[i].which) != i)
+            return false;
+    return true;
+}
+static_assert(rowsInOrder(), "the rows follow the order of UiText");
+
+const Row *row(UiText which)
+{
+    const int i = int(which);
+    return i >= 0 && i < kCount ? &kRows[i] : nullptr;
+}
 
 std::array<QString, kCount> &current()
 {
@@ -15,23 +129,25 @@ std::array<QString, kCount> &current()
 
 QString builtInUiText(UiText which)
 {
-    switch (which) {
-    case UiText::FileNotFound: return QStringLiteral("File not found");
-    case UiText::PathNotFound: return QStringLiteral("Path not found");
-    case UiText::TooManyOpenFiles: return QStringLiteral("Too many open files");
-    case UiText::AccessDenied: return QStringLiteral("File access denied");
-    case UiText::ReadBeyondEnd: return QStringLiteral("Read beyond end of file");
-    case UiText::DiskFull: return QStringLiteral("Disk full");
-    case UiText::InvalidFilename: return QStringLiteral("Invalid filename");
-    case UiText::IoErrorNumber: return QStringLiteral("I/O error %1");
-    case UiText::SettingsIncomplete: return QStringLiteral("The settings file ustawienia.opt is incomplete");
-    case UiText::SettingsEmpty: return QStringLiteral("The settings file ustawienia.opt is empty");
-    case UiText::NotAPicture: return QStringLiteral("%1 is not a picture file this program can read");
-    case UiText::HelpNotReadable: return QStringLiteral("The help text %1 cannot be shown");
-    case UiText::LanguageNotWritten: return QStringLiteral("The language file %1 cannot be completed: %2");
-    case UiText::Count: break;
-    }
-    return QString();
+    const Row *r = row(which);
+    if (!r)
+        return QString();
+    return QString::fromUtf8(r->builtIn ? r->builtIn : r->polish);
+}
+
+QString uiTextLanguageDefault(UiText which)
+{
+    const Row *r = row(which);
+    return r ? QString::fromUtf8(r->polish) : QString();
+}
+
+QString uiTextKey(UiText which)
+{
+    const Row *r = row(which);
+    if (!r)
+        return QString();
+    return r->name ? QStringLiteral("txt") + QLatin1String(r->name)
+                   : QStringLiteral("Label%1").arg(kFirstNumberedLabel + int(which));
 }
 
 QString uiText(UiText which)

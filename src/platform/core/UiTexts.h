@@ -6,9 +6,11 @@ namespace tessaly {
 // reports the program adds. They follow the interface language: after a language file is
 // loaded the application copies the matching language strings here. Until then they are the
 // built-in texts below.
-// A new message takes an entry before Count, its text in builtInUiText, the next language
-// string on the settings panel (its Polish text) and a line in each language file.
+// A new message takes an entry before Count and a row in the table of UiTexts.cpp (its key
+// and its Polish text); the designer makes the hidden label, and each language file needs a
+// line for the key.
 enum class UiText : int {
+    // Language strings Label45..Label57.
     FileNotFound,
     PathNotFound,
     TooManyOpenFiles,
@@ -22,11 +24,72 @@ enum class UiText : int {
     NotAPicture,         // "%1" is the file name
     HelpNotReadable,     // "%1" is the file name
     LanguageNotWritten,  // "%1" is the file name, "%2" the reason
+    // Named language strings ("txt" and the name below). "%1" is a file name unless noted.
+    TemplateNotRead,
+    TemplateNotWritten,
+    ThumbnailNotWritten,
+    ThumbnailNotRead,
+    JobTooLarge,
+    JobHeaderCut,
+    JobOrientation,  // "%1" the value read
+    JobPaperType,    // "%1" the value read
+    JobPaperSize,    // "%1" x "%2" in 1/100 mm
+    JobPageCount,    // "%1" the count
+    JobPageOrder,    // "%1" the page number, here and below
+    JobPageOutside,
+    JobPageNotEmf,
+    JobPageTooLong,
+    PagesTooLarge,
+    ExportUnknownEnding,
+    ExportNotWritten,
+    ExportTooLarge,  // "%1" the resolution
+    PdfNotWritten,
+    PrintNotStarted,  // "%1" the printer
+    PrintRefused,     // "%1" the printer
+    LayoutNotOpened,  // "%1" the path, "%2" the reason
+    LayoutNotCreated, // "%1" the path, "%2" the reason
+    LayoutIndex,      // "%1" the index
+    MarginTooLarge,   // "%1" the margin in pixels
+    LayoutPaper,      // "%1" the paper
+    LayoutFormat,     // "%1" x "%2" in mm
+    ContactFileUnreadable,    // "%1" the file, "%2" the reason
+    ContactCharacterRefused,  // "%1" the character
+    NotVcfOrCsv,
+    CsvEmpty,
+    CsvNoField,
+    NoVCard,
+    PictureTooLarge,  // "%1" the file, "%2" the megapixels
+    EffectsRunning,
+    EffectsCancel,
+    EffectsRasterOnly,
+    NotTemplateOrJob,
+    InvalidPrinterName,    // "%1" the name
+    CalibrationPageTitle,
+    CalibrationPrinter,    // "%1" the printer
+    CalibrationPrintedWith,  // "%1".."%4": offsets right and down in mm, scales across and down in %
+    CalibrationDistance,   // "%1" across, "%2" down, in mm
+    CalibrationMeasure,
+    CalibrationScale,
+    CalibrationOffset,
+    CalibrationRulers,
+    CalibrationAgain,
+    LayoutSearch,     // the hint in the search field of the sheet setup
+    BannerSubtitle,   // drawn on the designer's banner
+    EmblemVersion,    // "%1" the version, drawn on the settings panel's emblem
+    NotAnInteger,     // "%1" the text read
+    MergeNoEntries,   // nothing to merge
+    MergeJobTooLarge, // "%1" the number of pages
     Count
 };
 
 QString uiText(UiText which);
 // An empty text restores the built-in one.
 void setUiText(UiText which, const QString &text);
+// The text before any language file is loaded: the Polish text, or for the file errors the
+// texts the platform gives them.
 QString builtInUiText(UiText which);
+// The name of the language string that carries the text ("Label45", "txtTemplateNotRead").
+QString uiTextKey(UiText which);
+// The built-in text of that language string, in Polish like every built-in interface text.
+QString uiTextLanguageDefault(UiText which);
 }  // namespace tessaly

@@ -1,4 +1,5 @@
 #include "printing/layout/LayoutFile.h"
+#include "platform/core/UiTexts.h"
 #include "platform/core/Cp1250.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/IoError.h"
@@ -17,9 +18,9 @@ enum : int {
     kPaper = 10,
 };
 
-QString fileMessage(const char *what, const QString &path, const IoError &e)
+QString fileMessage(UiText what, const QString &path, const IoError &e)
 {
-    return QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), QDir::toNativeSeparators(path), e.text());
+    return uiText(what).arg(QDir::toNativeSeparators(path), e.text());
 }
 }  // namespace
 
@@ -37,7 +38,7 @@ LayoutFile LayoutFile::load(const QString &path)
     try {
         return fromBytes(readWholeFile(path));
     } catch (const IoError &e) {
-        throw IoError(e.code(), fileMessage("Cannot open file", path, e));
+        throw IoError(e.code(), fileMessage(UiText::LayoutNotOpened, path, e));
     }
 }
 
@@ -46,7 +47,7 @@ void LayoutFile::save(const QString &path) const
     try {
         writeFileAtomic(path, toBytes());
     } catch (const IoError &e) {
-        throw IoError(e.code(), fileMessage("Cannot create file", path, e));
+        throw IoError(e.code(), fileMessage(UiText::LayoutNotCreated, path, e));
     }
 }
 
@@ -79,7 +80,7 @@ void LayoutFile::setValue(int line, const QString &value)
 void LayoutFile::checkIndex(int index) const
 {
     if (index < 0 || index >= layoutCount())
-        throw LayoutError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw LayoutError(uiText(UiText::LayoutIndex).arg(index));
 }
 
 SheetLayout LayoutFile::layout(int index) const

@@ -1,4 +1,5 @@
 #include "printing/layout/SheetLayout.h"
+#include "platform/core/UiTexts.h"
 #include "platform/core/MulDiv.h"
 
 #include <limits>
@@ -14,7 +15,7 @@ int pixelsToHundredthsMm(int pixels)
 {
     const qint64 exact = qint64(pixels) * 25400 / (kScreenDpi * 10);
     if (exact > std::numeric_limits<int>::max() - 1 || exact < std::numeric_limits<int>::min() + 1)
-        throw LayoutError(QStringLiteral("Margin %1 is too large to be saved").arg(pixels));
+        throw LayoutError(uiText(UiText::MarginTooLarge).arg(pixels));
     return mulDiv(pixels, 25400, kScreenDpi * 10);
 }
 
@@ -49,7 +50,7 @@ int parseLayoutInt(const QString &text)
     }
     const qint64 limit = negative ? qint64(std::numeric_limits<int>::max()) + 1 : std::numeric_limits<int>::max();
     if (i == digitsFrom || i != t.size() || v > limit)
-        throw LayoutError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw LayoutError(uiText(UiText::NotAnInteger).arg(text));
     return int(negative ? -v : v);
 }
 
@@ -79,9 +80,9 @@ QStringList layoutDetails(const SheetLayout &raw)
 {
     const QString d(23, QLatin1Char('-'));
     return {d,
-            QStringLiteral("Paper : ") + raw.paper,
+            uiText(UiText::LayoutPaper).arg(raw.paper),
             d,
-            QStringLiteral("Format : %1 x %2").arg(raw.cardWidth / 100).arg(raw.cardHeight / 100),
+            uiText(UiText::LayoutFormat).arg(raw.cardWidth / 100).arg(raw.cardHeight / 100),
             d,
             raw.note2,
             d,

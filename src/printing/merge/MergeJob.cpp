@@ -2,7 +2,7 @@
 
 #include "designer/model/Card.h"
 #include "platform/core/IoError.h"
-#include "printing/merge/MergeTexts.h"
+#include "platform/core/UiTexts.h"
 #include "printing/page/PageComposer.h"
 
 #include <QPainter>
@@ -93,6 +93,6 @@ void checkJobFitsStore(qint64 firstPageBytes, int pages, qint64 storeCapacity)
 {
     const qint64 perPage = firstPageBytes + firstPageBytes / 10;
     if (pages > 0 && perPage > 0 && perPage > storeCapacity / pages)
-        throw IoError(kNotEnoughMemory, mergeText(MergeText::JobTooLarge).arg(pages));
+        throw IoError(kNotEnoughMemory, uiText(UiText::MergeJobTooLarge).arg(pages));
 }
 }  // namespace tessaly

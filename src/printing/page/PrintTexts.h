@@ -1,58 +1,27 @@
 #pragma once
+#include "platform/core/UiTexts.h"
+
 #include <QString>
 
-// The printing output's own messages (print-job files, export), in the interface's built-in
-// language. Language files do not reach them yet; keeping them here keeps that step small.
+// The printing output's own messages (print-job files, export), in the interface language.
 namespace tessaly::printtexts {
-// Kept in English: users and older files know this text.
+// Kept in English in every language: users and older files know these texts.
 inline QString notPreviewData() { return QStringLiteral("The content is not Print Preview data"); }
 inline QString getDibitsFailed() { return QStringLiteral("Error: GetDIBits failed"); }
 
-inline QString jobTooLarge() { return QStringLiteral("Plik wydruku jest za duży (ponad 2 GB)"); }
-inline QString jobHeaderCut() { return QStringLiteral("Plik wydruku kończy się w nagłówku"); }
-inline QString jobOrientation(qint32 v)
-{
-    return QStringLiteral("Plik wydruku podaje nieznaną orientację papieru (%1)").arg(v);
-}
-inline QString jobPaperType(qint32 v) { return QStringLiteral("Plik wydruku podaje nieznany rodzaj papieru (%1)").arg(v); }
-inline QString jobPaperSize(qint32 w, qint32 h)
-{
-    return QStringLiteral("Plik wydruku podaje niemożliwy rozmiar papieru (%1 x %2 setnych mm)").arg(w).arg(h);
-}
-inline QString jobPageCount(qint32 n)
-{
-    return QStringLiteral("Plik wydruku zapowiada %1 stron, a nie mieści tylu").arg(n);
-}
-inline QString jobPageOrder(int page)
-{
-    return QStringLiteral("Strona %1 pliku wydruku nie zaczyna się za poprzednią").arg(page);
-}
-inline QString jobPageOutside(int page)
-{
-    return QStringLiteral("Strona %1 pliku wydruku leży poza danymi stron").arg(page);
-}
-inline QString jobPageNotEmf(int page)
-{
-    return QStringLiteral("Strona %1 pliku wydruku nie jest obrazem EMF").arg(page);
-}
-inline QString jobPageTooLong(int page)
-{
-    return QStringLiteral("Strona %1 pliku wydruku jest dłuższa niż jej miejsce w pliku").arg(page);
-}
+inline QString jobTooLarge() { return uiText(UiText::JobTooLarge); }
+inline QString jobHeaderCut() { return uiText(UiText::JobHeaderCut); }
+inline QString jobOrientation(qint32 v) { return uiText(UiText::JobOrientation).arg(v); }
+inline QString jobPaperType(qint32 v) { return uiText(UiText::JobPaperType).arg(v); }
+inline QString jobPaperSize(qint32 w, qint32 h) { return uiText(UiText::JobPaperSize).arg(w).arg(h); }
+inline QString jobPageCount(qint32 n) { return uiText(UiText::JobPageCount).arg(n); }
+inline QString jobPageOrder(int page) { return uiText(UiText::JobPageOrder).arg(page); }
+inline QString jobPageOutside(int page) { return uiText(UiText::JobPageOutside).arg(page); }
+inline QString jobPageNotEmf(int page) { return uiText(UiText::JobPageNotEmf).arg(page); }
+inline QString jobPageTooLong(int page) { return uiText(UiText::JobPageTooLong).arg(page); }
 
-inline QString exportUnknownEnding(const QString &file)
-{
-    return QStringLiteral("Nie wiadomo, w jakim formacie zapisać „%1”: nazwa musi kończyć się na .jpg, .jpeg, "
-                          ".bmp, .tif, .tiff lub .pdf")
-        .arg(file);
-}
-inline QString exportNotWritten(const QString &file)
-{
-    return QStringLiteral("Nie udało się zapisać obrazu „%1”").arg(file);
-}
-inline QString exportTooLarge(int dpi)
-{
-    return QStringLiteral("Strona jest za duża, by zapisać ją jako obraz w %1 dpi").arg(dpi);
-}
-inline QString pdfNotWritten(const QString &file) { return QStringLiteral("Nie udało się zapisać pliku PDF „%1”").arg(file); }
+inline QString exportUnknownEnding(const QString &file) { return uiText(UiText::ExportUnknownEnding).arg(file); }
+inline QString exportNotWritten(const QString &file) { return uiText(UiText::ExportNotWritten).arg(file); }
+inline QString exportTooLarge(int dpi) { return uiText(UiText::ExportTooLarge).arg(dpi); }
+inline QString pdfNotWritten(const QString &file) { return uiText(UiText::PdfNotWritten).arg(file); }
 }  // namespace tessaly::printtexts

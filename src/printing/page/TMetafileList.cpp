@@ -1,4 +1,5 @@
 #include "printing/page/TMetafileList.h"
+#include "platform/core/UiTexts.h"
 
 #include "platform/core/IoError.h"
 #include "platform/metafile/MetafileRenderer.h"
@@ -9,7 +10,7 @@ constexpr int kNotEnoughMemory = 8;
 
 IoError storeFull()
 {
-    return IoError(kNotEnoughMemory, QStringLiteral("The pages take more than 2 GB: the page cannot be stored"));
+    return IoError(kNotEnoughMemory, uiText(UiText::PagesTooLarge));
 }
 }  // namespace
 

@@ -1,11 +1,13 @@
 #include "printing/printer/CalibrationPage.h"
 
+#include "platform/core/UiTexts.h"
 #include "platform/core/Units.h"
 
 #include <QFont>
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessaly {
@@ -14,7 +16,8 @@ constexpr double kInset = 20.0;  // mm from the edges to the outer crosshairs
 
 // Text in a millimetre painter: fonts have whole pixel sizes, so the text is set ten times
 // larger in a tenth-millimetre system to keep its size and spacing exact.
-void drawTextMm(QPainter &p, const QRectF &mm, int flags, const QString &text, double sizeMm, bool bold = false)
+// Returns the height the text took, in millimetres.
+double drawTextMm(QPainter &p, const QRectF &mm, int flags, const QString &text, double sizeMm, bool bold = false)
 {
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(int(std::lround(sizeMm * 10)));
@@ -23,8 +26,10 @@ void drawTextMm(QPainter &p, const QRectF &mm, int flags, const QString &text, d
     p.save();
     p.scale(0.1, 0.1);
     p.setFont(f);
-    p.drawText(QRectF(mm.topLeft() * 10, mm.size() * 10), flags, text);
+    QRectF used;
+    p.drawText(QRectF(mm.topLeft() * 10, mm.size() * 10), flags, text, &used);
     p.restore();
+    return used.height() / 10;
 }
 
 void drawRulers(QPainter &p, QSizeF mm)
@@ -86,16 +91,8 @@ QList<QPointF> calibrationCrosshairs(const Paper &paper)
 
 QStringList calibrationHelpLines()
 {
-    return {
-        QStringLiteral("Zmierz linijką położenie krzyżyków na wydrukowanym arkuszu, od lewej i od górnej krawędzi papieru."),
-        QStringLiteral("1. Skala: zmierz odległość między środkami krzyżyków w poziomie i w pionie. Nowa skala ="),
-        QStringLiteral("   obecna skala × odległość podana na stronie / odległość zmierzona."),
-        QStringLiteral("2. Przesunięcie: lewy górny krzyżyk powinien leżeć 20 mm od lewej i 20 mm od górnej krawędzi."),
-        QStringLiteral("   Jeśli leży o X mm za bardzo w lewo, zwiększ przesunięcie w prawo o X mm (w prawo: zmniejsz);"),
-        QStringLiteral("   jeśli leży o Y mm za wysoko, zwiększ przesunięcie w dół o Y mm (za nisko: zmniejsz)."),
-        QStringLiteral("Linijki wzdłuż brzegów pokazują milimetry od krawędzi arkusza, tak jak powinny wypaść."),
-        QStringLiteral("Wydrukuj stronę ponownie, aby sprawdzić nowe wartości."),
-    };
+    return {uiText(UiText::CalibrationMeasure), uiText(UiText::CalibrationScale), uiText(UiText::CalibrationOffset),
+            uiText(UiText::CalibrationRulers), uiText(UiText::CalibrationAgain)};
 }
 
 void drawCalibrationPage(QPainter &p, const Paper &paper, const QString &queue, const Calibration &current)
@@ -116,21 +113,23 @@ void drawCalibrationPage(QPainter &p, const Paper &paper, const QString &queue, 
 
     const double left = kInset + 12, width = mm.width() - 2 * left;
     double y = kInset + 12;
-    drawTextMm(p, QRectF(left, y, width, 8), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Strona kalibracji drukarki"),
-               5.0, true);
+    drawTextMm(p, QRectF(left, y, width, 8), Qt::AlignLeft | Qt::AlignTop, uiText(UiText::CalibrationPageTitle), 5.0, true);
     y += 9;
     const Calibration c = current.clamped();
     const QStringList facts = {
-        QStringLiteral("Drukarka: %1").arg(queue),
-        QStringLiteral("Wydrukowano z przesunięciem %1 mm w prawo, %2 mm w dół, skalą %3 % w poziomie i %4 % w pionie.")
+        uiText(UiText::CalibrationPrinter).arg(queue),
+        uiText(UiText::CalibrationPrintedWith)
             .arg(c.dx / 10.0, 0, 'f', 1).arg(c.dy / 10.0, 0, 'f', 1).arg(c.sx / 10.0, 0, 'f', 1).arg(c.sy / 10.0, 0, 'f', 1),
-        QStringLiteral("Odległość między krzyżykami: %1 mm w poziomie, %2 mm w pionie.")
-            .arg(marks[1].x() - marks[0].x()).arg(marks[2].y() - marks[0].y()),
+        uiText(UiText::CalibrationDistance).arg(marks[1].x() - marks[0].x()).arg(marks[2].y() - marks[0].y()),
         QString(),
     };
-    for (const QString &line : facts + calibrationHelpLines()) {
-        drawTextMm(p, QRectF(left, y, width, 5), Qt::AlignLeft | Qt::AlignTop, line, 3.0);
-        y += 4.5;
+    // Paragraphs wrap within the space between the inner crosshairs' texts; an empty one
+    // leaves a line free.
+    constexpr double kLine = 4.5, kSize = 3.0;
+    for (const QString &paragraph : facts + calibrationHelpLines()) {
+        const double used = drawTextMm(p, QRectF(left, y, width, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                       paragraph, kSize);
+        y += std::max(kLine, used + kLine - kSize * 1.15);
     }
     p.restore();
 }

@@ -17,8 +17,8 @@ QSizeF paperSizeMm(const Paper &paper);
 // corner: 20 mm in from each edge on whole centimetres, so distances between them are round.
 QList<QPointF> calibrationCrosshairs(const Paper &paper);
 
-// The explanation printed on the page (and shown in the dialog): how to read the offsets and
-// scales off the printed sheet.
+// The explanation printed on the page (and shown in the dialog), one paragraph each, in the
+// interface language: how to read the offsets and scales off the printed sheet.
 QStringList calibrationHelpLines();
 
 // The calibration page in page units: millimetre rulers along the four edges, crosshairs at the

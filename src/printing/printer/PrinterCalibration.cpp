@@ -1,4 +1,5 @@
 #include "printing/printer/PrinterCalibration.h"
+#include "platform/core/UiTexts.h"
 
 #include "platform/core/Cp1250.h"
 #include "platform/core/FileIo.h"
@@ -127,7 +128,7 @@ void CalibrationFile::set(const QString &queue, const Calibration &calibration)
     const QString name = queue.trimmed();
     if (name.isEmpty() || name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']'))
         || name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')) || fromCp1250(toCp1250(name)) != name)
-        throw IoError(kInvalidFilename, QStringLiteral("Invalid printer name: %1").arg(queue));
+        throw IoError(kInvalidFilename, uiText(UiText::InvalidPrinterName).arg(queue));
     const Calibration c = calibration.clamped();
     Section *s = const_cast<Section *>(find(name));
     if (!s) {

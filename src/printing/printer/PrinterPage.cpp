@@ -1,4 +1,5 @@
 #include "printing/printer/PrinterPage.h"
+#include "platform/core/UiTexts.h"
 
 #include "platform/core/IoError.h"
 #include "platform/core/Units.h"
@@ -68,7 +69,7 @@ QPainter &PrinterPage::begin()
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&printer_)) {
         painter_.reset();
-        throw IoError(kPrintFailed, QStringLiteral("The print job could not be started on %1").arg(printerLabel(printer_)));
+        throw IoError(kPrintFailed, uiText(UiText::PrintNotStarted).arg(printerLabel(printer_)));
     }
     painter_->setTransform(printerTransform(printer_.logicalDpiX(), printer_.logicalDpiY(), calibration_));
     painter_->setRenderHint(QPainter::Antialiasing, true);
@@ -100,6 +101,6 @@ void PrinterPage::end()
     const bool ended = painter_->end();
     painter_.reset();
     if (!ended || printer_.printerState() == QPrinter::Error)
-        throw IoError(kPrintFailed, QStringLiteral("The printer %1 refused the print job").arg(printerLabel(printer_)));
+        throw IoError(kPrintFailed, uiText(UiText::PrintRefused).arg(printerLabel(printer_)));
 }
 }  // namespace tessaly

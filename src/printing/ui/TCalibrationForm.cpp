@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/Fonts.h"
+#include "shell/language/Translatable.h"
 #include "printing/printer/CalibrationPage.h"
 
 #include <QBoxLayout>
@@ -41,7 +42,9 @@ TCalibrationForm::TCalibrationForm(const QString &programDir, const QStringList 
     : QDialog(parent), path_(CalibrationFile::pathIn(programDir))
 {
     setObjectName(QStringLiteral("CalibrationForm"));
-    setWindowTitle(QStringLiteral("Kalibracja drukarki"));
+    CalibrationTitle_ = named(new QLabel(QStringLiteral("Kalibracja drukarki"), this), "CalibrationTitle");
+    CalibrationTitle_->hide();
+    setWindowTitle(CalibrationTitle_->text());
     setFont(interfaceFont());
     guarded(this, [&] {
         CalibrationFile::createIfMissing(path_);
@@ -62,7 +65,10 @@ TCalibrationForm::TCalibrationForm(const QString &programDir, const QStringList 
     DyEdit_ = valueEdit(this, "DyEdit", -off, off, QStringLiteral(" mm"));
     SxEdit_ = valueEdit(this, "SxEdit", Calibration::kScaleMin / 10.0, Calibration::kScaleMax / 10.0, QStringLiteral(" %"));
     SyEdit_ = valueEdit(this, "SyEdit", Calibration::kScaleMin / 10.0, Calibration::kScaleMax / 10.0, QStringLiteral(" %"));
+    // The explanation comes with the messages (the printed page shows it too), not from this
+    // window's keys: a language file value cannot hold its paragraphs.
     HelpLabel_ = named(new QLabel(calibrationHelpLines().join(QLatin1Char('\n')), this), "HelpLabel");
+    HelpLabel_->setProperty(kTranslatableProperty, false);
     HelpLabel_->setWordWrap(true);
     HelpLabel_->setMaximumWidth(520);
     CalibrationPageButton_ = named(new QPushButton(QStringLiteral("Drukuj stronę kalibracji"), this), "CalibrationPageButton");
@@ -98,6 +104,13 @@ TCalibrationForm::TCalibrationForm(const QString &programDir, const QStringList 
     connect(CalibrationPageButton_, &QPushButton::clicked, this, &TCalibrationForm::CalibrationPageButtonClick);
     connect(OkButton_, &QPushButton::clicked, this, &TCalibrationForm::OkButtonClick);
     connect(CancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TCalibrationForm::showEvent(QShowEvent *event)
+{
+    // A language loaded after the dialog was made may have changed the title's label.
+    setWindowTitle(CalibrationTitle_->text());
+    QDialog::showEvent(event);
 }
 
 QString TCalibrationForm::queue() const { return PrinterComboBox_->currentText().trimmed(); }

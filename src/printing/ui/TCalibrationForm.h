@@ -13,7 +13,8 @@ class QPushButton;
 namespace tessaly {
 // Printer calibration: per printer queue an offset and a scale in each direction, kept in
 // drukarki.opt beside the settings and applied only when printing. The dialog prints a
-// calibration page to measure them on.
+// calibration page to measure them on. Its texts belong to the section of the window that
+// opens it; the explanation follows the interface language of the messages.
 class TCalibrationForm : public QDialog {
     Q_OBJECT
 public:
@@ -35,11 +36,13 @@ private:
     void OkButtonClick();
     void keepEdits();
     void showValues(const Calibration &c);
+    void showEvent(QShowEvent *event) override;
 
     QString path_;
     CalibrationFile file_;
     QString shownQueue_;
     QLabel *PrinterLabel_, *DxLabel_, *DyLabel_, *SxLabel_, *SyLabel_, *HelpLabel_;
+    QLabel *CalibrationTitle_;  // hidden: the window title, so a language file can set it
     QComboBox *PrinterComboBox_;
     QDoubleSpinBox *DxEdit_, *DyEdit_, *SxEdit_, *SyEdit_;
     QPushButton *CalibrationPageButton_, *OkButton_, *CancelButton_;

@@ -1,4 +1,5 @@
 #include "printing/ui/TForm2.h"
+#include "platform/core/UiTexts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/BitBtn.h"
 #include "platform/widgets/Fonts.h"
@@ -64,7 +65,7 @@ void TForm2::buildControls()
     sEdit1_ = new QLineEdit(this);
     sEdit1_->setObjectName(QStringLiteral("sEdit1"));
     sEdit1_->setGeometry(12, 28, 230, 22);
-    sEdit1_->setPlaceholderText(QStringLiteral("Szukaj: marka, numer, arkusz"));
+    sEdit1_->setPlaceholderText(uiText(UiText::LayoutSearch));
     sEdit1_->setClearButtonEnabled(true);
     connect(sEdit1_, &QLineEdit::textChanged, this, &TForm2::sEdit1Change);
 
@@ -194,6 +195,7 @@ void TForm2::showForCanvasWidth(int canvasWidth)
 void TForm2::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    sEdit1_->setPlaceholderText(uiText(UiText::LayoutSearch));  // the language may have changed
     if (!event->spontaneous())
         FormShow();
 }

@@ -1,4 +1,5 @@
 #include "printing/ui/TMainForm.h"
+#include "platform/core/UiTexts.h"
 #include "platform/widgets/BitBtn.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/Panel.h"
@@ -14,9 +15,9 @@
 #include "printing/page/PrintJobFile.h"
 #include "printing/page/TMetafileList.h"
 #include "printing/merge/MergeJob.h"
-#include "printing/merge/MergeTexts.h"
 #include "printing/ui/MergeProgress.h"
 #include "printing/ui/TCalibrationForm.h"
+#include "shell/language/LanguageLoader.h"
 #include "printing/ui/TForm2.h"
 #include "printing/ui/TPrintPreview.h"
 
@@ -218,7 +219,7 @@ bool TMainForm::composeMerged()
                  std::move(entries));
     const int pages = job.pageCount();
     if (pages == 0)
-        throw IoError(0, mergeText(MergeText::NoEntries));
+        throw IoError(0, uiText(UiText::MergeNoEntries));
     const auto draw = [&job](QPainter &p, int page) { job.drawPage(p, page); };
     struct Finish {
         MergeProgress *progress;
@@ -278,6 +279,8 @@ void TMainForm::CalibrateButtonClick()
         current = queues.first();
     calibrationForm_ = new TCalibrationForm(programDir_, queues, current, this);
     calibrationForm_->setAttribute(Qt::WA_DeleteOnClose);
+    // Made after the language was loaded: its texts come from this window's section now.
+    translateLateControls(this);
     calibrationForm_->printCalibrationPage = [this](const QString &queue, const Calibration &values) {
         printCalibrationPage(queue, values);
     };

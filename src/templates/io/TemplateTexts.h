@@ -1,22 +1,12 @@
 #pragma once
+#include "platform/core/UiTexts.h"
+
 #include <QString>
 
 namespace tessaly::templateTexts {
-// The template workflow's own messages, in one place until they become language strings.
-inline QString cannotRead(const QString &file)
-{
-    return QStringLiteral("Nie można odczytać szablonu %1; karta pozostaje bez zmian").arg(file);
-}
-inline QString cannotWrite(const QString &file)
-{
-    return QStringLiteral("Nie można zapisać szablonu %1").arg(file);
-}
-inline QString cannotWriteThumbnail(const QString &file)
-{
-    return QStringLiteral("Nie można zapisać miniatury %1").arg(file);
-}
-inline QString badThumbnail(const QString &file)
-{
-    return QStringLiteral("Nie można odczytać miniatury %1").arg(file);
-}
+// The template workflow's own messages, in the interface language.
+inline QString cannotRead(const QString &file) { return uiText(UiText::TemplateNotRead).arg(file); }
+inline QString cannotWrite(const QString &file) { return uiText(UiText::TemplateNotWritten).arg(file); }
+inline QString cannotWriteThumbnail(const QString &file) { return uiText(UiText::ThumbnailNotWritten).arg(file); }
+inline QString badThumbnail(const QString &file) { return uiText(UiText::ThumbnailNotRead).arg(file); }
 }  // namespace tessaly::templateTexts

@@ -152,9 +152,9 @@ TEST(Insertion, PictureDialogOutcomes)
     struct {
         const char *file, *says;
         bool background;
-    } failures[] = {{"clipart/broken.jpg", "is not a picture file", false},
-                    {"clipart/huge.jpg", "is too large", false},
-                    {"backgrounds/broken.jpg", "is not a picture file", true}};
+    } failures[] = {{"clipart/broken.jpg", "nie jest plikiem obrazu", false},
+                    {"clipart/huge.jpg", "jest za duży", false},
+                    {"backgrounds/broken.jpg", "nie jest plikiem obrazu", true}};
     for (const auto &f : failures) {
         SCOPED_TRACE(f.file);
         d.dialogs->shown.clear();
@@ -163,7 +163,7 @@ TEST(Insertion, PictureDialogOutcomes)
         if (!f.background)
             d.click(QPoint(20, 30));
         ASSERT_EQ(d.dialogs->texts("error").size(), 1);
-        EXPECT_TRUE(d.dialogs->texts("error")[0].contains(QLatin1String(f.says)))
+        EXPECT_TRUE(d.dialogs->texts("error")[0].contains(QString::fromUtf8(f.says)))
             << d.dialogs->texts("error")[0].toStdString();
         EXPECT_EQ(d.card().count(), 1);
         EXPECT_EQ(d.ctl->currentElement(), small);
