@@ -28,19 +28,12 @@ namespace tessaly {
 using namespace effects_detail;
 
 namespace {
-// The unchanged picture, with spare bytes after the last pixel for 8-byte gathers. When
-// `paired`, stored row y holds picture rows y and y + 1 (row 0 after the last) side by side,
-// pixel by pixel, so the four pixels a point mixes lie in 12 neighbouring bytes, mostly one
-// cache line: a strong swirl's scattered points would otherwise miss the cache twice each.
+// The unchanged picture, with a spare byte after the last pixel for 4-byte gathers.
 struct Source {
     const uint8_t *bits;
     int w, h;
-    qsizetype rowStep;  // bytes from one stored row to the next
-    int colStep;        // 3, or 6 when paired
-    bool paired;
-    const uint8_t *at(int x, int y) const { return bits + qsizetype(y) * rowStep + qsizetype(x) * colStep; }
-    // The pixel below p = at(x, y), whose row is y1.
-    const uint8_t *below(const uint8_t *p, int x, int y1) const { return paired ? p + 3 : at(x, y1); }
+    qsizetype stride;
+    const uint8_t *pixel(int x, int y) const { return bits + qsizetype(y) * stride + qsizetype(x) * 3; }
 };
 
 // Where one row's pixels take their colour from; x0 < 0 keeps the pixel's own colour.
@@ -170,8 +163,8 @@ void mixRow(const Source &src, const RowMap &m, int from, uint8_t *out)
             continue;
         const int wx = m.wx[size_t(x)], wy = m.wy[size_t(x)];
         const int x1 = x0 + 1 == w ? 0 : x0 + 1, y1 = y0 + 1 == h ? 0 : y0 + 1;
-        const uint8_t *p00 = src.at(x0, y0), *p10 = src.at(x1, y0);
-        const uint8_t *p01 = src.below(p00, x0, y1), *p11 = src.below(p10, x1, y1);
+        const uint8_t *p00 = src.pixel(x0, y0), *p10 = src.pixel(x1, y0);
+        const uint8_t *p01 = src.pixel(x0, y1), *p11 = src.pixel(x1, y1);
         uint8_t *o = out + 3 * qsizetype(x);
         for (int c = 0; c < 3; ++c) {
             const int top = p00[c] * (256 - wx) + p10[c] * wx;
@@ -200,62 +193,33 @@ TESSALY_GATHER inline __m512i mixChannel(__m512i g00, __m512i g10, __m512i g01, 
     return _mm512_srli_epi32(sum, 16);
 }
 
-// Stored row y of the paired picture from picture rows a (y) and b (y + 1).
-TESSALY_GATHER void pairRows(const uint8_t *a, const uint8_t *b, int w, uint8_t *out)
-{
-    // Output byte j is byte j % 6 of pixel j / 6, from a for the first three, else from b.
-    alignas(64) uint8_t idx[128];
-    for (int j = 0; j < 128; ++j) {
-        const int pixel = (j / 6) % 16, k = j % 6;
-        idx[j] = uint8_t(k < 3 ? 3 * pixel + k : 64 + 3 * pixel + k - 3);
-    }
-    const __m512i lo = _mm512_load_si512(idx), hi = _mm512_load_si512(idx + 64);
-    const __mmask64 in = (__mmask64(1) << 48) - 1, tail = (__mmask64(1) << 32) - 1;
-    int x = 0;
-    for (; x + 16 <= w; x += 16) {
-        const __m512i ra = _mm512_maskz_loadu_epi8(in, a + 3 * qsizetype(x));
-        const __m512i rb = _mm512_maskz_loadu_epi8(in, b + 3 * qsizetype(x));
-        _mm512_storeu_si512(out + 6 * qsizetype(x), _mm512_permutex2var_epi8(ra, lo, rb));
-        _mm512_mask_storeu_epi8(out + 6 * qsizetype(x) + 64, tail, _mm512_permutex2var_epi8(ra, hi, rb));
-    }
-    for (; x < w; ++x)
-        for (int k = 0; k < 3; ++k) {
-            out[6 * qsizetype(x) + k] = a[3 * qsizetype(x) + k];
-            out[6 * qsizetype(x) + 3 + k] = b[3 * qsizetype(x) + k];
-        }
-}
-
-// The low dwords of two vectors of eight quadwords shifted right by `shift` bits, as sixteen
-// dwords.
-TESSALY_GATHER inline __m512i lowDwords(__m512i a, __m512i b, unsigned shift, __m512i evens)
-{
-    return _mm512_permutex2var_epi32(_mm512_srli_epi64(a, shift), evens, _mm512_srli_epi64(b, shift));
-}
-
-// Mixes whole blocks of 16 pixels from a paired source; returns how many pixels it did.
+// Mixes whole blocks of 16 pixels; returns how many pixels it did.
 TESSALY_GATHER int mixRowGather(const Source &src, const RowMap &m, uint8_t *out)
 {
     constexpr int kAhead = 64;
-    const int w = src.w;
-    const __m512i zero = _mm512_setzero_si512(), rowStep = _mm512_set1_epi32(int(src.rowStep));
-    const __m512i six = _mm512_set1_epi32(6), four = _mm512_set1_epi32(4), three = _mm512_set1_epi32(3);
-    const __m512i full = _mm512_set1_epi32(256), half = _mm512_set1_epi32(32768);
-    const __m512i lastColumn = _mm512_set1_epi32(w - 1);
-    const __m512i evens = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const int w = src.w, h = src.h;
+    const __m512i wv = _mm512_set1_epi32(w), hv = _mm512_set1_epi32(h), one = _mm512_set1_epi32(1);
+    const __m512i zero = _mm512_setzero_si512(), stride = _mm512_set1_epi32(int(src.stride));
+    const __m512i three = _mm512_set1_epi32(3), full = _mm512_set1_epi32(256), half = _mm512_set1_epi32(32768);
     alignas(64) uint8_t packIdx[64];
     for (int i = 0; i < 64; ++i)
         packIdx[i] = uint8_t(i < 48 ? (i / 3) * 4 + i % 3 : 0);
     const __m512i pack = _mm512_load_si512(packIdx);
     int x = 0;
     for (; x + 16 <= w; x += 16) {
-        // Scattered points (a strong swirl) wait on memory: ask for the points of a later block now.
+        // Scattered points (a strong swirl) wait on memory: ask for the rows of a later block now.
         if (x + kAhead + 16 <= w) {
             const __m512i fx = _mm512_max_epi32(_mm512_loadu_si512(m.x0.data() + x + kAhead), zero);
-            const __m512i fy = _mm512_max_epi32(_mm512_loadu_si512(m.y0.data() + x + kAhead), zero);
+            const __m512i fy = _mm512_loadu_si512(m.y0.data() + x + kAhead);
             alignas(64) int32_t ahead[16];
-            _mm512_store_si512(ahead, _mm512_add_epi32(_mm512_mullo_epi32(fy, rowStep), _mm512_mullo_epi32(fx, six)));
-            for (int k = 0; k < 16; ++k)
-                __builtin_prefetch(src.bits + ahead[k]);
+            _mm512_store_si512(ahead, _mm512_add_epi32(_mm512_mullo_epi32(fy, stride), _mm512_mullo_epi32(fx, three)));
+            // Addresses as numbers: the row below the last one lies outside the picture, and a
+            // prefetch of it is only an unheeded hint.
+            const uintptr_t base = reinterpret_cast<uintptr_t>(src.bits);
+            for (int k = 0; k < 16; ++k) {
+                __builtin_prefetch(reinterpret_cast<const void *>(base + uintptr_t(ahead[k])));
+                __builtin_prefetch(reinterpret_cast<const void *>(base + uintptr_t(ahead[k]) + uintptr_t(src.stride)));
+            }
         }
         const __m512i x0 = _mm512_loadu_si512(m.x0.data() + x), y0 = _mm512_loadu_si512(m.y0.data() + x);
         const __m512i wx = _mm512_loadu_si512(m.wx.data() + x), wy = _mm512_loadu_si512(m.wy.data() + x);
@@ -263,22 +227,16 @@ TESSALY_GATHER int mixRowGather(const Source &src, const RowMap &m, uint8_t *out
         if (!live)
             continue;
         const __m512i xa = _mm512_mask_blend_epi32(live, zero, x0);
-        const __m512i row = _mm512_mullo_epi32(_mm512_mask_blend_epi32(live, zero, y0), rowStep);
-        const __m512i i0 = _mm512_add_epi32(row, _mm512_mullo_epi32(xa, six)), i4 = _mm512_add_epi32(i0, four);
-        // Bytes 0..7 of the four pixels: the left pair and two bytes of the right one; bytes
-        // 4..11: the right pair.
-        const __m512i l0 = _mm512_i32gather_epi64(_mm512_castsi512_si256(i0), src.bits, 1);
-        const __m512i l1 = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(i0, 1), src.bits, 1);
-        const __m512i r0 = _mm512_i32gather_epi64(_mm512_castsi512_si256(i4), src.bits, 1);
-        const __m512i r1 = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(i4, 1), src.bits, 1);
-        const __m512i g00 = lowDwords(l0, l1, 0, evens), g01 = lowDwords(l0, l1, 24, evens);
-        __m512i g10 = lowDwords(r0, r1, 16, evens), g11 = lowDwords(r0, r1, 40, evens);
-        // A left pixel in the last column takes its neighbours from the first.
-        const __mmask16 wrap = _mm512_cmpeq_epi32_mask(xa, lastColumn);
-        if (wrap) {
-            g10 = _mm512_mask_i32gather_epi32(g10, wrap, row, src.bits, 1);
-            g11 = _mm512_mask_i32gather_epi32(g11, wrap, _mm512_add_epi32(row, three), src.bits, 1);
-        }
+        __m512i x1 = _mm512_add_epi32(xa, one), y1 = _mm512_add_epi32(y0, one);
+        x1 = _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(x1, wv), x1, zero);
+        y1 = _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(y1, hv), y1, zero);
+        const __m512i ya = _mm512_mask_blend_epi32(live, zero, y0);
+        const __m512i r0 = _mm512_mullo_epi32(ya, stride), r1 = _mm512_mullo_epi32(y1, stride);
+        const __m512i c0 = _mm512_mullo_epi32(xa, three), c1 = _mm512_mullo_epi32(x1, three);
+        const __m512i g00 = _mm512_i32gather_epi32(_mm512_add_epi32(r0, c0), src.bits, 1);
+        const __m512i g10 = _mm512_i32gather_epi32(_mm512_add_epi32(r0, c1), src.bits, 1);
+        const __m512i g01 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c0), src.bits, 1);
+        const __m512i g11 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c1), src.bits, 1);
         __m512i colour = mixChannel(g00, g10, g01, g11, 0, wx, wy, full, half);
         colour = _mm512_or_si512(colour, _mm512_slli_epi32(mixChannel(g00, g10, g01, g11, 8, wx, wy, full, half), 8));
         colour = _mm512_or_si512(colour, _mm512_slli_epi32(mixChannel(g00, g10, g01, g11, 16, wx, wy, full, half), 16));
@@ -423,38 +381,24 @@ private:
 // map(y, rowMap, sx, sy, vector) says where row y's pixels take their colour from (sx, sy:
 // the points themselves, for the far ones), with the vector code when `vector`; rows in bands
 // on the threads.
-constexpr qsizetype kSpare = 8;
-
 template <typename Map>
 void remap(Bitmap24 &bmp, int threads, Map &&map)
 {
-    const int w = bmp.width(), h = bmp.height();
-    const qsizetype bytes = bmp.byteCount(), pairedBytes = 2 * qsizetype(w) * 3 * h;
-    threads = resolveThreads(threads);
+    const qsizetype bytes = bmp.byteCount();
+    const ScratchBuffer copy(size_t(bytes) + 4);
+    std::copy_n(bmp.bits(), bytes, copy.get());
+    std::fill_n(copy.get() + bytes, 4, uint8_t(0));
+    const Source src{copy.get(), bmp.width(), bmp.height(), bmp.stride()};
     bool gather = false;
 #if defined(__x86_64__)
-    gather = vectorKernels() && pairedBytes + kSpare < (qsizetype(1) << 31);  // 32-bit offsets reach every byte
+    gather = vectorKernels() && bytes + 4 < (qsizetype(1) << 31);  // 32-bit offsets reach every byte
 #endif
-    const ScratchBuffer copy(size_t(gather ? pairedBytes : bytes) + kSpare);
-    Source src{copy.get(), w, h, bmp.stride(), 3, false};
-    if (gather) {
-#if defined(__x86_64__)
-        src = Source{copy.get(), w, h, 6 * qsizetype(w), 6, true};
-        parallelBands(h, threads, [&](int y0, int y1) {
-            for (int y = y0; y < y1; ++y)
-                pairRows(bmp.row(y), bmp.row(y + 1 == h ? 0 : y + 1), w, copy.get() + qsizetype(y) * src.rowStep);
-        });
-#endif
-    } else {
-        std::copy_n(bmp.bits(), bytes, copy.get());
-    }
-    std::fill_n(copy.get() + (gather ? pairedBytes : bytes), kSpare, uint8_t(0));
-    parallelBands(h, threads, [&](int y0, int y1) {
-        RowMap m(w);
-        std::vector<double> sx(static_cast<size_t>(w)), sy(static_cast<size_t>(w));
+    parallelBands(bmp.height(), resolveThreads(threads), [&](int y0, int y1) {
+        RowMap m(bmp.width());
+        std::vector<double> sx(size_t(bmp.width())), sy(size_t(bmp.width()));
         for (int y = y0; y < y1; ++y) {
             map(y, m, sx.data(), sy.data(), gather);
-            fixFarPoints(m, w, h, sx.data(), sy.data());
+            fixFarPoints(m, bmp.width(), bmp.height(), sx.data(), sy.data());
             int done = 0;
 #if defined(__x86_64__)
             if (gather)
