@@ -109,28 +109,49 @@ void fishEyeRow(RowMap &m, int y, int w, int h, double radius, double *sx, doubl
 // 1/k for the series of sin and cos: multiplications, where divisions would cost the swirl a
 // quarter of its time.
 constexpr auto kInv = [] {
-    std::array<double, 57> inv{};
-    for (int k = 1; k < 57; ++k)
+    std::array<double, 241> inv{};
+    for (int k = 1; k < 241; ++k)
         inv[size_t(k)] = 1.0 / k;
     return inv;
 }();
 
-// Pixels [from, w) of row y of the swirl: the quarter turn and r / a by the turn table.
-void twistRow(RowMap &m, int y, int w, int h, const double *sinT, const double *cosT, double step, double a,
-              double *sx, double *sy, int from)
+// pi/2 in three parts, each with enough trailing zero bits that q times it is exact for the
+// quarter turns q of any swirl a picture can hold.
+constexpr double kHalfPi1 = 1.57079632673412561417e+00;
+constexpr double kHalfPi2 = 6.07710050650619224932e-11;
+constexpr double kHalfPi3 = 2.02226624879595063154e-21;
+constexpr double kTwoByPi = 6.36619772367581382433e-01;
+
+// sin and cos of t: t less the nearest whole number q of quarter turns leaves u within pi/4,
+// where short series are exact to the last bits; q mod 4 then says which of them, and with
+// which sign, is the sine and which the cosine. No table: the swirl's rows would gather from it.
+inline void sinCos(double t, double *sinOut, double *cosOut)
+{
+    const double q = std::nearbyint(t * kTwoByPi);
+    const double u = ((t - q * kHalfPi1) - q * kHalfPi2) - q * kHalfPi3, u2 = u * u;
+    double sn = 1 - u2 * kInv[210];
+    for (const int k : {156, 110, 72, 42, 20, 6})
+        sn = 1 - u2 * kInv[size_t(k)] * sn;
+    sn = u * sn;
+    double cs = 1 - u2 * kInv[240];
+    for (const int k : {182, 132, 90, 56, 30, 12, 2})
+        cs = 1 - u2 * kInv[size_t(k)] * cs;
+    const int quarter = int(int64_t(q) & 3);
+    const double s = quarter & 1 ? cs : sn, c = quarter & 1 ? sn : cs;
+    *sinOut = quarter & 2 ? -s : s;
+    *cosOut = (quarter + 1) & 2 ? -c : c;
+}
+
+// Pixels [from, w) of row y of the swirl: the quarter turn less r / a.
+void twistRow(RowMap &m, int y, int w, int h, double a, double *sx, double *sy, int from)
 {
     const int cx = (w - 1) / 2, cy = (h - 1) / 2;
-    const double dy = y - cy, invW = 1.0 / w, invH = 1.0 / h, invStep = 1 / step, invA = 1 / a;
+    const double dy = y - cy, invW = 1.0 / w, invH = 1.0 / h, invA = 1 / a;
     int32_t *x0 = m.x0.data(), *y0 = m.y0.data(), *wx = m.wx.data(), *wy = m.wy.data();
     for (int x = from; x < w; ++x) {
         const double dx = x - cx, r = std::sqrt(dx * dx + dy * dy);
-        // sin and cos of r / a: the table's value at the step below r, turned on by the rest,
-        // at most 1/16 radian, by short series. step is a power of two, so r - i step is exact.
-        const int64_t i = int64_t(r * invStep);
-        const double d = (r - double(i) * step) * invA, d2 = d * d;
-        const double sd = d * (1 - d2 * kInv[6] * (1 - d2 * kInv[20] * (1 - d2 * kInv[42])));
-        const double cd = 1 - d2 * kInv[2] * (1 - d2 * kInv[12] * (1 - d2 * kInv[30] * (1 - d2 * kInv[56])));
-        const double s = sinT[i] * cd + cosT[i] * sd, c = cosT[i] * cd - sinT[i] * sd;
+        double s, c;
+        sinCos(r * invA, &s, &c);
         // Angle theta + pi/2 - r/a: (dx, dy) turned by pi/2 - r/a.
         const double px = cx + (dx * s - dy * c), py = cy + (dx * c + dy * s);
         sx[x] = px;
@@ -313,32 +334,44 @@ TESSALY_AVX512_ROW int fishEyeRowVec(RowMap &m, int y, int w, int h, double radi
     return x;
 }
 
-TESSALY_AVX512_ROW int twistRowVec(RowMap &m, int y, int w, int h, const double *sinT, const double *cosT, double step,
-                                   double a, double *sx, double *sy)
+// sinCos for eight values, the same operations in the same order.
+TESSALY_AVX512_ROW inline void sinCosVec(__m512d t, __m512d *sinOut, __m512d *cosOut)
+{
+    const __m512d one = _mm512_set1_pd(1);
+    const __m512d q = _mm512_roundscale_pd(_mm512_mul_pd(t, _mm512_set1_pd(kTwoByPi)),
+                                           _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    __m512d u = _mm512_sub_pd(t, _mm512_mul_pd(q, _mm512_set1_pd(kHalfPi1)));
+    u = _mm512_sub_pd(u, _mm512_mul_pd(q, _mm512_set1_pd(kHalfPi2)));
+    u = _mm512_sub_pd(u, _mm512_mul_pd(q, _mm512_set1_pd(kHalfPi3)));
+    const __m512d u2 = _mm512_mul_pd(u, u);
+    __m512d sn = _mm512_sub_pd(one, _mm512_mul_pd(u2, _mm512_set1_pd(kInv[210])));
+    for (const int k : {156, 110, 72, 42, 20, 6})
+        sn = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(u2, _mm512_set1_pd(kInv[size_t(k)])), sn));
+    sn = _mm512_mul_pd(u, sn);
+    __m512d cs = _mm512_sub_pd(one, _mm512_mul_pd(u2, _mm512_set1_pd(kInv[240])));
+    for (const int k : {182, 132, 90, 56, 30, 12, 2})
+        cs = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(u2, _mm512_set1_pd(kInv[size_t(k)])), cs));
+    const __m512i quarter = _mm512_and_si512(_mm512_cvtpd_epi64(q), _mm512_set1_epi64(3));
+    const __mmask8 odd = _mm512_test_epi64_mask(quarter, _mm512_set1_epi64(1));
+    const __mmask8 negS = _mm512_test_epi64_mask(quarter, _mm512_set1_epi64(2));
+    const __mmask8 negC = _mm512_test_epi64_mask(_mm512_add_epi64(quarter, _mm512_set1_epi64(1)), _mm512_set1_epi64(2));
+    const __m512d s = _mm512_mask_blend_pd(odd, sn, cs), c = _mm512_mask_blend_pd(odd, cs, sn);
+    const __m512d zero = _mm512_setzero_pd();
+    *sinOut = _mm512_mask_sub_pd(s, negS, zero, s);
+    *cosOut = _mm512_mask_sub_pd(c, negC, zero, c);
+}
+
+TESSALY_AVX512_ROW int twistRowVec(RowMap &m, int y, int w, int h, double a, double *sx, double *sy)
 {
     const int cx = (w - 1) / 2, cy = (h - 1) / 2;
-    const __m512d dy = _mm512_set1_pd(y - cy), dy2 = _mm512_mul_pd(dy, dy);
-    const __m512d invStep = _mm512_set1_pd(1 / step), stepV = _mm512_set1_pd(step), invA = _mm512_set1_pd(1 / a);
-    const __m512d one = _mm512_set1_pd(1), cxv = _mm512_set1_pd(cx), cyv = _mm512_set1_pd(cy);
+    const __m512d dy = _mm512_set1_pd(y - cy), dy2 = _mm512_mul_pd(dy, dy), invA = _mm512_set1_pd(1 / a);
+    const __m512d cxv = _mm512_set1_pd(cx), cyv = _mm512_set1_pd(cy);
     int x = 0;
     for (; x + 8 <= w; x += 8) {
         const __m512d dx = columnsFrom(x, cx);
         const __m512d r = _mm512_sqrt_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), dy2));
-        const __m512i i = _mm512_cvttpd_epi64(_mm512_mul_pd(r, invStep));
-        const __m512d d = _mm512_mul_pd(_mm512_sub_pd(r, _mm512_mul_pd(_mm512_cvtepi64_pd(i), stepV)), invA);
-        const __m512d d2 = _mm512_mul_pd(d, d);
-        // d (1 - d2/6 (1 - d2/20 (1 - d2/42))) and 1 - d2/2 (1 - d2/12 (1 - d2/30 (1 - d2/56))),
-        // each 1/k a rounded constant as in twistRow.
-        __m512d sd = _mm512_sub_pd(one, _mm512_mul_pd(d2, _mm512_set1_pd(kInv[42])));
-        sd = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(d2, _mm512_set1_pd(kInv[20])), sd));
-        sd = _mm512_mul_pd(d, _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(d2, _mm512_set1_pd(kInv[6])), sd)));
-        __m512d cd = _mm512_sub_pd(one, _mm512_mul_pd(d2, _mm512_set1_pd(kInv[56])));
-        cd = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(d2, _mm512_set1_pd(kInv[30])), cd));
-        cd = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(d2, _mm512_set1_pd(kInv[12])), cd));
-        cd = _mm512_sub_pd(one, _mm512_mul_pd(_mm512_mul_pd(d2, _mm512_set1_pd(kInv[2])), cd));
-        const __m512d st = _mm512_i64gather_pd(i, sinT, 8), ct = _mm512_i64gather_pd(i, cosT, 8);
-        const __m512d sn = _mm512_add_pd(_mm512_mul_pd(st, cd), _mm512_mul_pd(ct, sd));
-        const __m512d cs = _mm512_sub_pd(_mm512_mul_pd(ct, cd), _mm512_mul_pd(st, sd));
+        __m512d sn, cs;
+        sinCosVec(_mm512_mul_pd(r, invA), &sn, &cs);
         const __m512d px = _mm512_add_pd(cxv, _mm512_sub_pd(_mm512_mul_pd(dx, sn), _mm512_mul_pd(dy, cs)));
         const __m512d py = _mm512_add_pd(cyv, _mm512_add_pd(_mm512_mul_pd(dx, cs), _mm512_mul_pd(dy, sn)));
         storePoints(m, x, px, py, 0, w, h, sx, sy);
@@ -409,25 +442,6 @@ void remap(Bitmap24 &bmp, int threads, Map &&map)
     });
 }
 
-// sin and cos of r / a every `step` pixels of radius, step a power of two small enough that
-// the rest of a radius is at most 1/16 radian.
-struct TurnTable {
-    TurnTable(double maxRadius, int a)
-    {
-        while (step > std::abs(double(a)) / 16)
-            step /= 2;
-        const size_t n = size_t(maxRadius / step) + 2;
-        sinT.resize(n);
-        cosT.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            const double t = (double(i) * step) / a;
-            sinT[i] = std::sin(t);
-            cosT[i] = std::cos(t);
-        }
-    }
-    double step = 1;
-    std::vector<double> sinT, cosT;
-};
 }  // namespace
 
 void Effect_FishEye(Bitmap24 &bmp, int a, int threads)
@@ -450,16 +464,14 @@ void Effect_Twist(Bitmap24 &bmp, int a, int threads)
 {
     if (a == 0 || bmp.isEmpty())
         return;
-    const int w = bmp.width(), h = bmp.height(), cx = (w - 1) / 2, cy = (h - 1) / 2;
-    const double farX = std::max(cx, w - 1 - cx), farY = std::max(cy, h - 1 - cy);
-    const TurnTable table(std::sqrt(farX * farX + farY * farY), a);
+    const int w = bmp.width(), h = bmp.height();
     remap(bmp, threads, [&](int y, RowMap &m, double *sx, double *sy, bool vector) {
         int done = 0;
 #if defined(__x86_64__)
         if (vector)
-            done = twistRowVec(m, y, w, h, table.sinT.data(), table.cosT.data(), table.step, a, sx, sy);
+            done = twistRowVec(m, y, w, h, a, sx, sy);
 #endif
-        twistRow(m, y, w, h, table.sinT.data(), table.cosT.data(), table.step, a, sx, sy, done);
+        twistRow(m, y, w, h, a, sx, sy, done);
     });
 }
 
