@@ -80,6 +80,14 @@ TEST(ContactExchange, ReadsCsvFromSpreadsheets)
     expectEntries(readCsv("Email,Name,Notes,Mobile:\nadam@example.pl,Adam,whatever,\"600,1\"\n", ContactKind::Person),
                   {texts({"Adam", "", "", "600,1", "adam@example.pl"})});
 
+    // Address-book exports split the name: given and family name are joined; a surname column
+    // beside a first name is not taken for the whole name; a column of the whole name wins.
+    expectEntries(readCsv("First Name,Last Name,Job Title\nAnna,Nowak,Szefowa\n,Kowal,\nEwa,,\n", ContactKind::Person),
+                  {texts({"Anna Nowak", "Szefowa"}), texts({"Kowal"}), texts({"Ewa"})});
+    expectEntries(readCsv("Imi\xc4\x99;Nazwisko\nJan;Nowak\n", ContactKind::Person), {texts({"Jan Nowak"})});
+    expectEntries(readCsv("Given Name,Name,Family Name\nJan,Jan Nowak,Nowak\n", ContactKind::Person),
+                  {texts({"Jan Nowak"})});
+
     // Not UTF-8: a spreadsheet's Windows-1250 text.
     expectEntries(readCsv("Nazwa;Adres;Adres 2\r\nZak\xb3" "ad;ul. \xa3\xb9kowa 1;00-950 Warszawa\r\n", ContactKind::Company),
                   {texts({"Zakład", "ul. Łąkowa 1", "00-950 Warszawa"})});

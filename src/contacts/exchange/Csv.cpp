@@ -151,6 +151,25 @@ std::vector<ContactTexts> readCsv(QByteArrayView bytes, ContactKind kind)
             any = true;
         }
     }
+    // Address books export the name in two columns; without a column for the whole name (or
+    // with only a surname column beside a first name) the name is both, joined by a space.
+    qsizetype first = -1, last = -1;
+    if (kind == ContactKind::Person) {
+        static const QStringList firstNames{"first name", "given name", QString::fromUtf8("imię")};
+        static const QStringList lastNames{"last name", "family name", "surname", "nazwisko"};
+        for (qsizetype c = 0; c < rows[0].size(); ++c) {
+            const QString h = normalisedHeading(rows[0][c]);
+            if (first < 0 && firstNames.contains(h))
+                first = c;
+            else if (last < 0 && lastNames.contains(h))
+                last = c;
+        }
+        const bool nameIsSurname = column[0] >= 0 && column[0] == last;
+        if (first < 0 || (column[0] >= 0 && !nameIsSurname))
+            first = last = -1;
+        else
+            any = true;
+    }
     if (!any)
         throw IoError(0, uiText(UiText::CsvNoField));
 
@@ -162,6 +181,11 @@ std::vector<ContactTexts> readCsv(QByteArrayView bytes, ContactKind kind)
         for (size_t f = 0; f < e.size(); ++f) {
             if (column[f] >= 0 && column[f] < row.size())
                 e[f] = row[column[f]];
+            if (f == 0 && first >= 0) {
+                const QString given = first < row.size() ? row[first].trimmed() : QString();
+                const QString family = last >= 0 && last < row.size() ? row[last].trimmed() : QString();
+                e[f] = given.isEmpty() || family.isEmpty() ? given + family : given + u' ' + family;
+            }
             blank = blank && e[f].trimmed().isEmpty();
         }
         if (!blank)
