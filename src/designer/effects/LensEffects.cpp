@@ -419,7 +419,10 @@ void remap(Bitmap24 &bmp, int threads, Map &&map)
 {
     const qsizetype bytes = bmp.byteCount();
     const ScratchBuffer copy(size_t(bytes) + 4);
-    std::copy_n(bmp.bits(), bytes, copy.get());
+    // The copy, and the system's clearing of its fresh pages, on every thread too.
+    parallelBands(bmp.height(), resolveThreads(threads), [&](int y0, int y1) {
+        std::copy_n(bmp.row(y0), qsizetype(y1 - y0) * bmp.stride(), copy.get() + qsizetype(y0) * bmp.stride());
+    });
     std::fill_n(copy.get() + bytes, 4, uint8_t(0));
     const Source src{copy.get(), bmp.width(), bmp.height(), bmp.stride()};
     bool gather = false;
