@@ -10,6 +10,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -383,14 +384,11 @@ bool TPrintPreview::composePages(int count, const std::function<void(QPainter &,
         return false;
     state_ = DocState::Composing;
     emit beginDoc();
-    struct Idle {
-        TPrintPreview *preview;
-        ~Idle()
-        {
-            preview->state_ = DocState::Idle;
-            emit preview->endDoc();
-        }
-    } idle{this};
+    // Back to idle however the document ends, also by an exception.
+    const auto idle = qScopeGuard([this] {
+        state_ = DocState::Idle;
+        emit endDoc();
+    });
     QList<QByteArray> pages;
     for (int i = 0; i < count; ++i) {
         PageRecorder recorder(paper_);
@@ -414,14 +412,11 @@ bool TPrintPreview::printDirectPages(QPrinter &printer, const Calibration &calib
     printedPages_ = 0;
     state_ = DocState::Printing;
     emit beginDoc();
-    struct Idle {
-        TPrintPreview *preview;
-        ~Idle()
-        {
-            preview->state_ = DocState::Idle;
-            emit preview->endDoc();
-        }
-    } idle{this};
+    // Back to idle however the document ends, also by an exception.
+    const auto idle = qScopeGuard([this] {
+        state_ = DocState::Idle;
+        emit endDoc();
+    });
     PrinterPage job(printer, paper_, calibration);
     QPainter *painter = &job.begin();
     for (int i = 0; i < count; ++i) {
