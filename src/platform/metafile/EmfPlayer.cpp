@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <limits>
+
 namespace tessaly::metafile {
 using namespace gdi;
 
@@ -79,7 +81,11 @@ QPainterPath regionData(ByteView r, size_t o, uint32_t cb)
     // Beyond a few thousand rectangles region arithmetic gets slow; real regions stay well below.
     for (uint32_t i = 0; i < count && i < kMaxRegionRects; ++i) {
         const size_t at = hdr + 16 * size_t(i);
-        const QRect rc(QPoint(d.i32(at), d.i32(at + 4)), QPoint(d.i32(at + 8) - 1, d.i32(at + 12) - 1));
+        // Right and bottom are exclusive; at the least int the rectangle is empty.
+        const int right = d.i32(at + 8), bottom = d.i32(at + 12);
+        if (right == std::numeric_limits<int>::min() || bottom == std::numeric_limits<int>::min())
+            continue;
+        const QRect rc(QPoint(d.i32(at), d.i32(at + 4)), QPoint(right - 1, bottom - 1));
         if (rc.isValid())
             rects.append(rc);
     }

@@ -920,6 +920,19 @@ double GdiPlayer::fontEmHeight(const GdiFont &font, double deviceScale)
     return font.height * *it;
 }
 
+namespace {
+// Qt's glyph cache cannot rasterise glyphs that come out under a pixel on one axis, huge, or
+// stretched far out of shape (it copies from a bitmap it never got); such runs are filled as
+// outlines instead.
+bool glyphsAsOutlines(const QTransform &device, double pixelSize)
+{
+    const double across = std::hypot(device.m11(), device.m12()) * pixelSize;
+    const double down = std::hypot(device.m21(), device.m22()) * pixelSize;
+    const double lo = std::min(across, down), hi = std::max(across, down);
+    return lo < 2 || hi > 2048 || hi > 32 * lo;
+}
+}  // namespace
+
 void GdiPlayer::textOut(QPointF ref, const QString &text, const QVector<QPointF> &advances, uint32_t options,
                         const QRectF *rect, bool glyphIndexes)
 {
@@ -1029,7 +1042,14 @@ void GdiPlayer::textOut(QPointF ref, const QString &text, const QVector<QPointF>
         run.setUnderline(s.font.underline);
         run.setStrikeOut(s.font.strikeOut);
         m_painter->setPen(s.textColor);
-        m_painter->drawGlyphRun(QPointF(0, 0), run);
+        const bool outlines = glyphsAsOutlines(m_painter->combinedTransform(), raw.pixelSize());
+        QPainterPath outline;
+        if (outlines) {
+            for (int i = 0; i < glyphs.size(); ++i)
+                outline.addPath(raw.pathForGlyph(glyphs[i]).translated(pos[i]));
+        } else {
+            m_painter->drawGlyphRun(QPointF(0, 0), run);
+        }
         // Characters the font lacks: let Qt's font fallback draw them in their place.
         if (!glyphIndexes) {
             QFont fallback = raw.familyName().isEmpty() ? QFont() : QFont(raw.familyName());
@@ -1042,10 +1062,16 @@ void GdiPlayer::textOut(QPointF ref, const QString &text, const QVector<QPointF>
                 const QString ch = text.mid(u, n);
                 if (ch.trimmed().isEmpty())
                     continue;
-                m_painter->setFont(fallback);
-                m_painter->drawText(pos[i], ch);
+                if (outlines) {
+                    outline.addText(pos[i], fallback, ch);
+                } else {
+                    m_painter->setFont(fallback);
+                    m_painter->drawText(pos[i], ch);
+                }
             }
         }
+        if (outlines)
+            m_painter->fillPath(outline, s.textColor);
         endRop();
     }
     if (clipped)

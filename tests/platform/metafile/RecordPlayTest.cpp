@@ -2,6 +2,7 @@
 // scene drawn straight into an image.
 #include "EmfTestUtil.h"
 
+#include <QFile>
 #include <QGlyphRun>
 #include <QPainterPath>
 #include <QRawFont>
@@ -181,3 +182,38 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"texts_300dpi", texts, 300.0 / 96, 1.5, 0.01},
                       Case{"band_fills_300dpi", bandFills, 300.0 / 96, 1.0, 0.005}),
     [](const ::testing::TestParamInfo<Case> &i) { return std::string(i.param.name); });
+
+// Inputs found by fuzzing: each plays without a fault, and what comes before them still draws.
+TEST(FuzzFindings, DegenerateTextAndRegionsPlay)
+{
+    // A one-pixel font under a transform stretched 2458 : 0.33 had Qt's glyph cache copy from a
+    // bitmap it never made.
+    QFile f(QStringLiteral(TESSALY_SOURCE_DIR "/tests/platform/metafile/fixtures/stretched-text.emf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray stretched = f.readAll();
+    for (const QSize size : {QSize(64, 48), QSize(640, 480)})
+        EXPECT_FALSE(play(stretched, size).isNull());
+
+    // A clipping region whose right and bottom edges are the least int: an empty region, not an
+    // overflow.
+    QByteArray emf = record(QSize(40, 30), [](QPainter &p) { p.fillRect(0, 0, 40, 30, Qt::red); });
+    auto u32 = [](QByteArray &out, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            out.append(char(v >> (8 * i)));
+    };
+    QByteArray clip;
+    for (quint32 v : {75u, 64u, 48u, 5u, 32u, 1u, 1u, 16u, 0u, 0u, 0x80000000u, 0x80000000u, 0u, 0u,
+                      0x80000000u, 0x80000000u})
+        u32(clip, v);
+    const qsizetype eof = emf.size() - 20;  // the end-of-file record closes the stream
+    emf.insert(eof, clip);
+    QByteArray count;
+    u32(count, quint32(emf.size()));
+    emf.replace(48, 4, count);
+    count.clear();
+    u32(count, quint32(records(emf).size()));
+    emf.replace(52, 4, count);
+    const QImage img = play(emf, QSize(40, 30));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.pixelColor(20, 15), QColor(Qt::red));
+}
