@@ -926,10 +926,15 @@ namespace {
 // outlines instead.
 bool glyphsAsOutlines(const QTransform &device, double pixelSize)
 {
-    const double across = std::hypot(device.m11(), device.m12()) * pixelSize;
-    const double down = std::hypot(device.m21(), device.m22()) * pixelSize;
-    const double lo = std::min(across, down), hi = std::max(across, down);
-    return lo < 2 || hi > 2048 || hi > 32 * lo;
+    // The most and least a glyph is stretched in any direction (the singular values), so that
+    // a shear that flattens it onto a line counts as well as a scale.
+    const double a = device.m11() * device.m11() + device.m12() * device.m12() + device.m21() * device.m21() +
+                     device.m22() * device.m22();
+    const double det = std::abs(device.m11() * device.m22() - device.m12() * device.m21());
+    const double root = std::sqrt(std::max(0.0, a * a - 4 * det * det));
+    const double hi = std::sqrt((a + root) / 2) * pixelSize;
+    const double lo = hi > 0 ? det * pixelSize * pixelSize / hi : 0;
+    return !(lo >= 2) || hi > 2048 || hi > 32 * lo;
 }
 }  // namespace
 

@@ -186,13 +186,15 @@ INSTANTIATE_TEST_SUITE_P(
 // Inputs found by fuzzing: each plays without a fault, and what comes before them still draws.
 TEST(FuzzFindings, DegenerateTextAndRegionsPlay)
 {
-    // A one-pixel font under a transform stretched 2458 : 0.33 had Qt's glyph cache copy from a
-    // bitmap it never made.
-    QFile f(QStringLiteral(TESSALY_SOURCE_DIR "/tests/platform/metafile/fixtures/stretched-text.emf"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray stretched = f.readAll();
-    for (const QSize size : {QSize(64, 48), QSize(640, 480)})
-        EXPECT_FALSE(play(stretched, size).isNull());
+    // Text under a transform stretched 2458 : 0.33, or sheared flat onto a line, had Qt's glyph
+    // cache copy from a bitmap it never made.
+    for (const char *name : {"stretched-text.emf", "flattened-text.emf", "stretched-text.wmf"}) {
+        QFile f(QStringLiteral(TESSALY_SOURCE_DIR "/tests/platform/metafile/fixtures/") + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray bytes = f.readAll();
+        for (const QSize size : {QSize(64, 48), QSize(640, 480)})
+            EXPECT_FALSE(play(bytes, size).isNull()) << name;
+    }
 
     // A clipping region whose right and bottom edges are the least int: an empty region, not an
     // overflow.
