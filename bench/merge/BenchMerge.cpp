@@ -5,6 +5,7 @@
 //
 // `bench_merge --fixtures DIR` writes the template, the CSV and the gLabels 3 document of the
 // same job, for timing the whole process against glabels-3-batch (see vs-glabels.sh).
+#include "../common/BusySheet.h"
 #include "contacts/exchange/Csv.h"
 #include "designer/model/Card.h"
 #include "platform/core/FileIo.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 
 using namespace tessaly;
+using namespace tessaly::bench;
 
 namespace {
 constexpr int kEntries = 1000;
@@ -68,16 +70,10 @@ MergeEntries entries()
     return e;
 }
 
-SheetLayout tenUp()
-{
-    return toPixels(SheetLayout{QStringLiteral("ten"), 9000, 5080, 5, 2, 2150, 1500, 0, 0, QStringLiteral("A4"),
-                                QStringLiteral("0"), {}, {}});
-}
-
 struct Fixture {
     std::unique_ptr<Card> card = mergeCard();
     SheetLayout layout = tenUp();
-    Paper paper{PaperType::A4, Orientation::Portrait, Paper::sizeFor(PaperType::A4, Orientation::Portrait)};
+    Paper paper = a4Portrait();
     MergeEntries people = entries();
 };
 

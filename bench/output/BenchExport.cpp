@@ -2,6 +2,7 @@
 // label programs take: rendering our own PDF of the same page with `pdftoppm -r 300` into an
 // LZW TIFF. Both are measured in the same iterations; "vs_pdftoppm" is our wall time divided by
 // pdftoppm's (a whole process, as a user runs it), "vs_pdftoppm_cpu" the same for processor time.
+#include "../common/BusySheet.h"
 #include "designer/model/Card.h"
 #include "printing/layout/SheetLayout.h"
 #include "printing/output/PageExport.h"
@@ -19,60 +20,13 @@
 #include <ctime>
 
 using namespace tessaly;
+using namespace tessaly::bench;
 
 namespace {
-QByteArray asset(const char *name)
-{
-    QFile f(QStringLiteral(TESSALY_SOURCE_DIR "/assets/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-std::unique_ptr<Card> busyCard()
-{
-    auto card = std::make_unique<Card>(kCard90x50);
-    // A shipped background, a photo and a drawing from the clip art.
-    card->insertBackground(Picture::fromFileBytes(asset("backgrounds/fale.jpg")));
-    card->insertPicture(Picture::fromFileBytes(asset("clipart/globus.jpg")), QPoint(8, 100))->setRect(QRect(8, 100, 80, 80));
-    card->insertPicture(Picture::fromFileBytes(asset("clipart/telefon.emf")), QPoint(280, 140))->setRect(QRect(280, 140, 40, 40));
-    for (int i = 0; i < 6; ++i) {
-        TKShape *s = card->insertShape(QPoint(10 + (i % 3) * 110, 10 + (i / 3) * 90));
-        s->shape = TjvShapeType((i * 7) % kShapeTypeCount);
-        s->gradient = i % 2 == 0;
-        s->fillDirection = TjvFillDirection(i % kFillDirectionCount);
-        s->setBrushColor(rgbColor(200, 30 + i * 30, 40));
-        s->gradientColor = rgbColor(20, 40, 200);
-    }
-    const char *lines[] = {"Jan Kowalski", "Dyrektor handlowy", "tel. 601 234 567", "jan.kowalski@firma.pl",
-                           "ul. Długa 15, 00-001 Warszawa", "www.firma.pl"};
-    for (int i = 0; i < 6; ++i) {
-        TKLabel *t = card->insertText(QPoint(120, 12 + i * 28));
-        CardFont f = t->font();
-        f.setSize(i == 0 ? 14 : 9);
-        f.setStyle(fsBold, i == 0);
-        t->setFont(f);
-        t->transparent = true;
-        t->setCaption(QString::fromUtf8(lines[i]));
-        if (i == 0) {
-            t->shadowDirection = drDownRight;
-            t->shadowStyle = ssCustom;
-            t->shadowSize = 1;
-            t->shadowDepth = 2;
-        }
-    }
-    return card;
-}
-
-SheetLayout tenUp()
-{
-    SheetLayout l = toPixels(SheetLayout{QStringLiteral("ten"), 9000, 5080, 5, 2, 2150, 1500, 0, 0,
-                                         QStringLiteral("A4"), QStringLiteral("0"), {}, {}});
-    return l;
-}
-
 struct Fixture {
     std::unique_ptr<Card> card = busyCard();
     SheetLayout layout = tenUp();
-    Paper paper{PaperType::A4, Orientation::Portrait, Paper::sizeFor(PaperType::A4, Orientation::Portrait)};
+    Paper paper = a4Portrait();
     QByteArray page = composePage(*card, layout, true, paper);
     QTemporaryDir dir;
     QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
