@@ -1,3 +1,4 @@
+#include "LayoutBlock.h"
 #include "designer/model/CardDocument.h"
 #include "platform/core/IoError.h"
 #include "platform/core/MulDiv.h"
@@ -25,21 +26,10 @@
 #include <gtest/gtest.h>
 
 using namespace tessaly;
+using printfixture::layoutBlock;
 using ZoomState = TPrintPreview::ZoomState;
 
 namespace {
-// One layout block of a layout file (lengths in 1/100 mm) and the line that must follow it.
-QByteArray layoutBlock(const char *name, int cardW, int cardH, int rows, int columns, int top, int left,
-                       const char *paper, const char *orientation)
-{
-    return QStringLiteral("[1]=test\r\nName=%1\r\nCardWidth=%2\r\nCardHeight=%3\r\nRows=%4\r\nColumns=%5\r\n"
-                          "TopMargin=%6\r\nLeftMargin=%7\r\nColumnGap=0\r\nRowGap=0\r\nPaper=%8\r\nOrientation=%9\r\n"
-                          "Note1=\r\nNote2=\r\n")
-        .arg(QLatin1String(name)).arg(cardW).arg(cardH).arg(rows).arg(columns).arg(top).arg(left)
-        .arg(QLatin1String(paper), QLatin1String(orientation))
-        .toLatin1();
-}
-
 QStringList tabTexts(QTabBar *tabs)
 {
     QStringList out;

@@ -12,6 +12,7 @@
 #include "printing/ui/TMainForm.h"
 #include "printing/ui/TPrintPreview.h"
 #include "support/TempDir.h"
+#include "LayoutBlock.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,17 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace printfixture {
-inline QByteArray layoutBlock(const char *name, int cardW, int cardH, int rows, int columns, int top, int left,
-                              const char *paper, const char *orientation)
-{
-    return QStringLiteral("[1]=test\r\nName=%1\r\nCardWidth=%2\r\nCardHeight=%3\r\nRows=%4\r\nColumns=%5\r\n"
-                          "TopMargin=%6\r\nLeftMargin=%7\r\nColumnGap=0\r\nRowGap=0\r\nPaper=%8\r\nOrientation=%9\r\n"
-                          "Note1=\r\nNote2=\r\n")
-        .arg(QLatin1String(name)).arg(cardW).arg(cardH).arg(rows).arg(columns).arg(top).arg(left)
-        .arg(QLatin1String(paper), QLatin1String(orientation))
-        .toLatin1();
-}
-
 enum Stock { A4Landscape = 0, LetterPortrait = 1 };
 
 class PrintWindow {
