@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -81,28 +82,28 @@ inline bool pointFar(double s, int n, int32_t *whole, int32_t *weight)
     return true;
 }
 
-// Pixels [from, w) of row y of the fish-eye lens into m. The far points are redone
-// afterwards, one at a time.
-void fishEyeRow(RowMap &m, int y, int w, int h, double radius, double *sx, double *sy, int from)
+// The lenses are symmetric about their centre (cx, cy): the pixel (cx - dx, cy - dy) takes its
+// colour from the centre less the offset that (cx + dx, cy + dy) adds to it, and the negated
+// products come out bit for bit the same. So the costly part, the offsets, is worked out once
+// for row y and for its mirror row 2 cy - y. An offset row holds columns -1..w (index x + 1),
+// which the mirror of any column falls in for either centre; NaN marks a pixel that keeps its
+// colour.
+constexpr double kKeep = std::numeric_limits<double>::quiet_NaN();
+
+// Columns [from - 1, w] (indices from on) of the fish-eye's offsets for row y.
+void fishEyeOffsets(int y, int w, int h, double radius, double *ox, double *oy, int from)
 {
     const int cx = w / 2, cy = h / 2;
-    const double dy = y - cy, invW = 1.0 / w, invH = 1.0 / h;
-    int32_t *x0 = m.x0.data(), *y0 = m.y0.data(), *wx = m.wx.data(), *wy = m.wy.data();
-    for (int x = from; x < w; ++x) {
-        const double dx = x - cx, r = std::sqrt(dx * dx + dy * dy);
+    const double dy = y - cy;
+    for (int i = from; i < w + 2; ++i) {
+        const double dx = i - 1 - cx, r = std::sqrt(dx * dx + dy * dy);
         // (1 / (1 - r/R) - 1) * R/2 along the unit direction (dx, dy) / r, which is
         // R / (2 (R - r)) times (dx, dy).
         const double scale = radius / (2 * (radius - r));
-        // The centre stays; past the lens edge there is no image: both keep their colour
-        // (scale 0 puts them at the centre, out of harm's way, and x0 = -1 marks them).
+        // The centre stays; past the lens edge there is no image.
         const bool keep = r == 0 || r >= radius;
-        const double px = keep ? cx : cx + dx * scale, py = keep ? cy : cy + dy * scale;
-        sx[x] = px;
-        sy[x] = py;
-        const bool near = std::abs(px) < kNear && std::abs(py) < kNear;
-        pointNear(near ? px : 0, w, invW, &x0[x], &wx[x]);
-        pointNear(near ? py : 0, h, invH, &y0[x], &wy[x]);
-        x0[x] = keep ? -1 : near ? x0[x] : -2;
+        ox[i] = keep ? kKeep : dx * scale;
+        oy[i] = keep ? kKeep : dy * scale;
     }
 }
 
@@ -142,25 +143,41 @@ inline void sinCos(double t, double *sinOut, double *cosOut)
     *cosOut = (quarter + 1) & 2 ? -c : c;
 }
 
-// Pixels [from, w) of row y of the swirl: the quarter turn less r / a.
-void twistRow(RowMap &m, int y, int w, int h, double a, double *sx, double *sy, int from)
+// The same for the swirl: the quarter turn less r / a.
+void twistOffsets(int y, int w, int h, double a, double *ox, double *oy, int from)
 {
     const int cx = (w - 1) / 2, cy = (h - 1) / 2;
-    const double dy = y - cy, invW = 1.0 / w, invH = 1.0 / h, invA = 1 / a;
-    int32_t *x0 = m.x0.data(), *y0 = m.y0.data(), *wx = m.wx.data(), *wy = m.wy.data();
-    for (int x = from; x < w; ++x) {
-        const double dx = x - cx, r = std::sqrt(dx * dx + dy * dy);
+    const double dy = y - cy, invA = 1 / a;
+    for (int i = from; i < w + 2; ++i) {
+        const double dx = i - 1 - cx, r = std::sqrt(dx * dx + dy * dy);
         double s, c;
         sinCos(r * invA, &s, &c);
         // Angle theta + pi/2 - r/a: (dx, dy) turned by pi/2 - r/a.
-        const double px = cx + (dx * s - dy * c), py = cy + (dx * c + dy * s);
+        ox[i] = dx * s - dy * c;
+        oy[i] = dx * c + dy * s;
+    }
+}
+
+// Pixels [from, w) of a row's points, the centre plus the offsets, into m; returns whether any
+// lies far out (x0 = -2). A point that is not a number counts as far, and fixFarPoints then
+// keeps the pixel's colour.
+bool storePointsFrom(RowMap &m, const double *ox, const double *oy, int cx, int cy, int w, int h, double *sx,
+                     double *sy, int from)
+{
+    const double invW = 1.0 / w, invH = 1.0 / h;
+    int32_t *x0 = m.x0.data(), *y0 = m.y0.data(), *wx = m.wx.data(), *wy = m.wy.data();
+    bool far = false;
+    for (int x = from; x < w; ++x) {
+        const double px = cx + ox[x], py = cy + oy[x];
         sx[x] = px;
         sy[x] = py;
         const bool near = std::abs(px) < kNear && std::abs(py) < kNear;
         pointNear(near ? px : 0, w, invW, &x0[x], &wx[x]);
         pointNear(near ? py : 0, h, invH, &y0[x], &wy[x]);
         x0[x] = near ? x0[x] : -2;
+        far |= !near;
     }
+    return far;
 }
 
 // Redoes the far points of a row (x0 = -2) the careful way.
@@ -293,9 +310,10 @@ TESSALY_AVX512_ROW inline void pointNearVec(__m512d s, int n, double invN, int32
                         _mm512_cvtepi64_epi32(_mm512_and_si512(f, _mm512_set1_epi64(255))));
 }
 
-// Stores the points and their wholes and weights; far points get x0 = -2, kept ones -1.
-TESSALY_AVX512_ROW inline void storePoints(RowMap &m, int x, __m512d px, __m512d py, __mmask8 keep, int w, int h,
-                                           double *sx, double *sy)
+// Stores the points and their wholes and weights; far points get x0 = -2. Returns the mask of
+// the near ones.
+TESSALY_AVX512_ROW inline __mmask8 storePoints(RowMap &m, int x, __m512d px, __m512d py, int w, int h, double *sx,
+                                               double *sy)
 {
     _mm512_storeu_pd(sx + x, px);
     _mm512_storeu_pd(sy + x, py);
@@ -306,32 +324,47 @@ TESSALY_AVX512_ROW inline void storePoints(RowMap &m, int x, __m512d px, __m512d
     pointNearVec(_mm512_mask_blend_pd(near, zero, py), h, 1.0 / h, m.y0.data() + x, m.wy.data() + x);
     __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(m.x0.data() + x));
     x0 = _mm256_mask_blend_epi32(__mmask8(~near), x0, _mm256_set1_epi32(-2));
-    x0 = _mm256_mask_blend_epi32(keep, x0, _mm256_set1_epi32(-1));
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(m.x0.data() + x), x0);
+    return near;
 }
 
-TESSALY_AVX512_ROW inline __m512d columnsFrom(int x, int cx)
+// storePointsFrom for whole blocks of eight; says how many pixels it did and whether any is far.
+TESSALY_AVX512_ROW int storePointsVec(RowMap &m, const double *ox, const double *oy, int cx, int cy, int w, int h,
+                                      double *sx, double *sy, bool *far)
 {
-    return _mm512_sub_pd(_mm512_add_pd(_mm512_set1_pd(x), _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7)), _mm512_set1_pd(cx));
+    const __m512d cxv = _mm512_set1_pd(cx), cyv = _mm512_set1_pd(cy);
+    __mmask8 near = 0xFF;
+    int x = 0;
+    for (; x + 8 <= w; x += 8)
+        near &= storePoints(m, x, _mm512_add_pd(cxv, _mm512_loadu_pd(ox + x)), _mm512_add_pd(cyv, _mm512_loadu_pd(oy + x)),
+                            w, h, sx, sy);
+    *far = near != 0xFF;
+    return x;
 }
 
-TESSALY_AVX512_ROW int fishEyeRowVec(RowMap &m, int y, int w, int h, double radius, double *sx, double *sy)
+// Columns dx = i - 1 - cx for offset indices i..i+7.
+TESSALY_AVX512_ROW inline __m512d columnsFrom(int i, int cx)
+{
+    return _mm512_sub_pd(_mm512_add_pd(_mm512_set1_pd(i - 1), _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7)),
+                         _mm512_set1_pd(cx));
+}
+
+TESSALY_AVX512_ROW int fishEyeOffsetsVec(int y, int w, int h, double radius, double *ox, double *oy)
 {
     const int cx = w / 2, cy = h / 2;
     const __m512d dy = _mm512_set1_pd(y - cy), R = _mm512_set1_pd(radius), two = _mm512_set1_pd(2);
-    const __m512d cxv = _mm512_set1_pd(cx), cyv = _mm512_set1_pd(cy), zero = _mm512_setzero_pd();
+    const __m512d zero = _mm512_setzero_pd(), keepValue = _mm512_set1_pd(kKeep);
     const __m512d dy2 = _mm512_mul_pd(dy, dy);
-    int x = 0;
-    for (; x + 8 <= w; x += 8) {
-        const __m512d dx = columnsFrom(x, cx);
+    int i = 0;
+    for (; i + 8 <= w + 2; i += 8) {
+        const __m512d dx = columnsFrom(i, cx);
         const __m512d r = _mm512_sqrt_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), dy2));
         const __m512d scale = _mm512_div_pd(R, _mm512_mul_pd(two, _mm512_sub_pd(R, r)));
         const __mmask8 keep = _mm512_cmp_pd_mask(r, zero, _CMP_EQ_OQ) | _mm512_cmp_pd_mask(r, R, _CMP_GE_OQ);
-        const __m512d px = _mm512_mask_blend_pd(keep, _mm512_add_pd(cxv, _mm512_mul_pd(dx, scale)), cxv);
-        const __m512d py = _mm512_mask_blend_pd(keep, _mm512_add_pd(cyv, _mm512_mul_pd(dy, scale)), cyv);
-        storePoints(m, x, px, py, keep, w, h, sx, sy);
+        _mm512_storeu_pd(ox + i, _mm512_mask_blend_pd(keep, _mm512_mul_pd(dx, scale), keepValue));
+        _mm512_storeu_pd(oy + i, _mm512_mask_blend_pd(keep, _mm512_mul_pd(dy, scale), keepValue));
     }
-    return x;
+    return i;
 }
 
 // sinCos for eight values, the same operations in the same order.
@@ -361,22 +394,20 @@ TESSALY_AVX512_ROW inline void sinCosVec(__m512d t, __m512d *sinOut, __m512d *co
     *cosOut = _mm512_mask_sub_pd(c, negC, zero, c);
 }
 
-TESSALY_AVX512_ROW int twistRowVec(RowMap &m, int y, int w, int h, double a, double *sx, double *sy)
+TESSALY_AVX512_ROW int twistOffsetsVec(int y, int w, int h, double a, double *ox, double *oy)
 {
     const int cx = (w - 1) / 2, cy = (h - 1) / 2;
     const __m512d dy = _mm512_set1_pd(y - cy), dy2 = _mm512_mul_pd(dy, dy), invA = _mm512_set1_pd(1 / a);
-    const __m512d cxv = _mm512_set1_pd(cx), cyv = _mm512_set1_pd(cy);
-    int x = 0;
-    for (; x + 8 <= w; x += 8) {
-        const __m512d dx = columnsFrom(x, cx);
+    int i = 0;
+    for (; i + 8 <= w + 2; i += 8) {
+        const __m512d dx = columnsFrom(i, cx);
         const __m512d r = _mm512_sqrt_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), dy2));
         __m512d sn, cs;
         sinCosVec(_mm512_mul_pd(r, invA), &sn, &cs);
-        const __m512d px = _mm512_add_pd(cxv, _mm512_sub_pd(_mm512_mul_pd(dx, sn), _mm512_mul_pd(dy, cs)));
-        const __m512d py = _mm512_add_pd(cyv, _mm512_add_pd(_mm512_mul_pd(dx, cs), _mm512_mul_pd(dy, sn)));
-        storePoints(m, x, px, py, 0, w, h, sx, sy);
+        _mm512_storeu_pd(ox + i, _mm512_sub_pd(_mm512_mul_pd(dx, sn), _mm512_mul_pd(dy, cs)));
+        _mm512_storeu_pd(oy + i, _mm512_add_pd(_mm512_mul_pd(dx, cs), _mm512_mul_pd(dy, sn)));
     }
-    return x;
+    return i;
 }
 
 #endif
@@ -411,36 +442,60 @@ private:
     uint8_t *p_ = nullptr;
 };
 
-// map(y, rowMap, sx, sy, vector) says where row y's pixels take their colour from (sx, sy:
-// the points themselves, for the far ones), with the vector code when `vector`; rows in bands
-// on the threads.
-template <typename Map>
-void remap(Bitmap24 &bmp, int threads, Map &&map)
+// offsets(y, ox, oy, vector) works out row y's offsets from the centre (cx, cy), with the
+// vector code when `vector`. Rows go in pairs, y and its mirror, in bands on the threads.
+template <typename Offsets>
+void remap(Bitmap24 &bmp, int threads, int cx, int cy, Offsets &&offsets)
 {
+    const int w = bmp.width(), h = bmp.height();
     const qsizetype bytes = bmp.byteCount();
     const ScratchBuffer copy(size_t(bytes) + 4);
     // The copy, and the system's clearing of its fresh pages, on every thread too.
-    parallelBands(bmp.height(), resolveThreads(threads), [&](int y0, int y1) {
+    parallelBands(h, resolveThreads(threads), [&](int y0, int y1) {
         std::copy_n(bmp.row(y0), qsizetype(y1 - y0) * bmp.stride(), copy.get() + qsizetype(y0) * bmp.stride());
     });
     std::fill_n(copy.get() + bytes, 4, uint8_t(0));
-    const Source src{copy.get(), bmp.width(), bmp.height(), bmp.stride()};
-    bool gather = false;
+    const Source src{copy.get(), w, h, bmp.stride()};
+    bool vector = false;
 #if defined(__x86_64__)
-    gather = vectorKernels() && bytes + 4 < (qsizetype(1) << 31);  // 32-bit offsets reach every byte
+    vector = vectorKernels() && bytes + 4 < (qsizetype(1) << 31);  // 32-bit offsets reach every byte
 #endif
-    parallelBands(bmp.height(), resolveThreads(threads), [&](int y0, int y1) {
-        RowMap m(bmp.width());
-        std::vector<double> sx(size_t(bmp.width())), sy(size_t(bmp.width()));
-        for (int y = y0; y < y1; ++y) {
-            map(y, m, sx.data(), sy.data(), gather);
-            fixFarPoints(m, bmp.width(), bmp.height(), sx.data(), sy.data());
+    // Rows up to cy, each with its mirror where that lies in the picture, then the rows past
+    // the last mirror.
+    const int mirrored = cy + 1, jobs = mirrored + std::max(0, h - 1 - 2 * cy);
+    parallelBands(jobs, resolveThreads(threads), [&](int j0, int j1) {
+        RowMap m(w);
+        const size_t n = size_t(w) + 2;
+        std::vector<double> ox(n), oy(n), mx(n), my(n), sx(n), sy(n);
+        const auto finishRow = [&](int y, const double *rowX, const double *rowY) {
+            bool far = true;
             int done = 0;
 #if defined(__x86_64__)
-            if (gather)
+            if (vector)
+                done = storePointsVec(m, rowX, rowY, cx, cy, w, h, sx.data(), sy.data(), &far);
+#endif
+            far = storePointsFrom(m, rowX, rowY, cx, cy, w, h, sx.data(), sy.data(), done) || (done > 0 && far);
+            if (far)
+                fixFarPoints(m, w, h, sx.data(), sy.data());
+            done = 0;
+#if defined(__x86_64__)
+            if (vector)
                 done = mixRowGather(src, m, bmp.row(y));
 #endif
             mixRow(src, m, done, bmp.row(y));
+        };
+        for (int j = j0; j < j1; ++j) {
+            const int y = j < mirrored ? j : j - mirrored + 2 * cy + 1;
+            offsets(y, ox.data(), oy.data(), vector);
+            finishRow(y, ox.data() + 1, oy.data() + 1);
+            const int mirror = 2 * cy - y;
+            if (mirror == y || mirror < 0 || mirror >= h)
+                continue;
+            for (int x = 0; x < w; ++x) {
+                mx[size_t(x)] = -ox[size_t(2 * cx - x + 1)];
+                my[size_t(x)] = -oy[size_t(2 * cx - x + 1)];
+            }
+            finishRow(mirror, mx.data(), my.data());
         }
     });
 }
@@ -453,13 +508,13 @@ void Effect_FishEye(Bitmap24 &bmp, int a, int threads)
         return;
     const int w = bmp.width(), h = bmp.height();
     const double radius = double(a) * w;
-    remap(bmp, threads, [&](int y, RowMap &m, double *sx, double *sy, bool vector) {
+    remap(bmp, threads, w / 2, h / 2, [&](int y, double *ox, double *oy, bool vector) {
         int done = 0;
 #if defined(__x86_64__)
         if (vector)
-            done = fishEyeRowVec(m, y, w, h, radius, sx, sy);
+            done = fishEyeOffsetsVec(y, w, h, radius, ox, oy);
 #endif
-        fishEyeRow(m, y, w, h, radius, sx, sy, done);
+        fishEyeOffsets(y, w, h, radius, ox, oy, done);
     });
 }
 
@@ -468,13 +523,13 @@ void Effect_Twist(Bitmap24 &bmp, int a, int threads)
     if (a == 0 || bmp.isEmpty())
         return;
     const int w = bmp.width(), h = bmp.height();
-    remap(bmp, threads, [&](int y, RowMap &m, double *sx, double *sy, bool vector) {
+    remap(bmp, threads, (w - 1) / 2, (h - 1) / 2, [&](int y, double *ox, double *oy, bool vector) {
         int done = 0;
 #if defined(__x86_64__)
         if (vector)
-            done = twistRowVec(m, y, w, h, a, sx, sy);
+            done = twistOffsetsVec(y, w, h, a, ox, oy);
 #endif
-        twistRow(m, y, w, h, a, sx, sy, done);
+        twistOffsets(y, w, h, a, ox, oy, done);
     });
 }
 
