@@ -1,16 +1,19 @@
 // Effects that move pixels: every output pixel takes the colour of a point of the unchanged
 // picture, mixed bilinearly from the four pixels round it.
 //
-// A row is done in two loops: the first works out where each pixel takes its colour from (a
-// whole pixel and a weight in 1/256ths each way), the second mixes the colours, 16 pixels at a
-// time with gathers where the processor has them, fetching the rows of later blocks ahead.
-// Both loops have a vector form that does the same operations in the same order, so the vector
-// and the plain code give the same bytes.
+// The pixels go in runs (a row, or the part of a row inside a ring about the centre), and the
+// runs in batches. For each run the offsets of its points from the centre are worked out, and
+// from them where each pixel takes its colour from (a whole pixel and a weight in 1/256ths
+// each way); once a batch is full its colours are mixed, 16 pixels at a time with gathers where
+// the processor has them, fetching the pixels of later blocks ahead. Each step has a vector
+// form that does the same operations in the same order, so the vector and the plain code give
+// the same bytes.
 #include "designer/effects/Effects.h"
 #include "designer/effects/Parallel.h"
 #include "designer/effects/PixelBlocks.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -23,6 +26,7 @@
 #include <immintrin.h>
 // GCC 12 warns about the deliberately undefined registers inside its own AVX-512 headers.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 namespace tessaly {
@@ -37,10 +41,11 @@ struct Source {
     const uint8_t *pixel(int x, int y) const { return bits + qsizetype(y) * stride + qsizetype(x) * 3; }
 };
 
-// Where one row's pixels take their colour from; x0 < 0 keeps the pixel's own colour.
-struct RowMap {
-    explicit RowMap(int w)
-        : x0(size_t(w)), y0(size_t(w)), wx(size_t(w)), wy(size_t(w))
+// Where a batch of pixels take their colour from; x0 < 0 keeps the pixel's own colour.
+struct SampleMap {
+    // Slack after the batch for whole blocks of 16 that reach past its end.
+    explicit SampleMap(int capacity)
+        : x0(size_t(capacity) + 16), y0(size_t(capacity) + 16), wx(size_t(capacity) + 16), wy(size_t(capacity) + 16)
     {
     }
     std::vector<int32_t> x0, y0, wx, wy;
@@ -85,18 +90,15 @@ inline bool pointFar(double s, int n, int32_t *whole, int32_t *weight)
 // The lenses are symmetric about their centre (cx, cy): the pixel (cx - dx, cy - dy) takes its
 // colour from the centre less the offset that (cx + dx, cy + dy) adds to it, and the negated
 // products come out bit for bit the same. So the costly part, the offsets, is worked out once
-// for row y and for its mirror row 2 cy - y. An offset row holds columns -1..w (index x + 1),
-// which the mirror of any column falls in for either centre; NaN marks a pixel that keeps its
+// for a run of row y and for its mirror in row 2 cy - y. NaN marks a pixel that keeps its
 // colour.
 constexpr double kKeep = std::numeric_limits<double>::quiet_NaN();
 
-// Columns [from - 1, w] (indices from on) of the fish-eye's offsets for row y.
-void fishEyeOffsets(int y, int w, int h, double radius, double *ox, double *oy, int from)
+// The fish-eye's offsets for columns dx = d0 .. d0 + n - 1 of row dy.
+void fishEyeOffsets(int dy, int d0, int n, double radius, double *ox, double *oy)
 {
-    const int cx = w / 2, cy = h / 2;
-    const double dy = y - cy;
-    for (int i = from; i < w + 2; ++i) {
-        const double dx = i - 1 - cx, r = std::sqrt(dx * dx + dy * dy);
+    for (int i = 0; i < n; ++i) {
+        const double dx = d0 + i, r = std::sqrt(dx * dx + double(dy) * dy);
         // (1 / (1 - r/R) - 1) * R/2 along the unit direction (dx, dy) / r, which is
         // R / (2 (R - r)) times (dx, dy).
         const double scale = radius / (2 * (radius - r));
@@ -144,12 +146,11 @@ inline void sinCos(double t, double *sinOut, double *cosOut)
 }
 
 // The same for the swirl: the quarter turn less r / a.
-void twistOffsets(int y, int w, int h, double a, double *ox, double *oy, int from)
+void twistOffsets(int dy, int d0, int n, double a, double *ox, double *oy)
 {
-    const int cx = (w - 1) / 2, cy = (h - 1) / 2;
-    const double dy = y - cy, invA = 1 / a;
-    for (int i = from; i < w + 2; ++i) {
-        const double dx = i - 1 - cx, r = std::sqrt(dx * dx + dy * dy);
+    const double invA = 1 / a;
+    for (int i = 0; i < n; ++i) {
+        const double dx = d0 + i, r = std::sqrt(dx * dx + double(dy) * dy);
         double s, c;
         sinCos(r * invA, &s, &c);
         // Angle theta + pi/2 - r/a: (dx, dy) turned by pi/2 - r/a.
@@ -158,52 +159,63 @@ void twistOffsets(int y, int w, int h, double a, double *ox, double *oy, int fro
     }
 }
 
-// Pixels [from, w) of a row's points, the centre plus the offsets, into m; returns whether any
-// lies far out (x0 = -2). A point that is not a number counts as far, and fixFarPoints then
-// keeps the pixel's colour.
-bool storePointsFrom(RowMap &m, const double *ox, const double *oy, int cx, int cy, int w, int h, double *sx,
-                     double *sy, int from)
+// The columns [x0, x1) of row y, whose points lie at [at, at + x1 - x0) of a batch.
+struct Run {
+    int y, x0, x1, at;
+    int size() const { return x1 - x0; }
+};
+
+// A run's points, the centre plus the offsets (ox[i] for column run.x0 + i), into m; returns
+// whether any lies far out (x0 = -2). A point that is not a number counts as far, and
+// fixFarPoints then keeps the pixel's colour.
+bool storePointsFrom(SampleMap &m, const Run &run, const double *ox, const double *oy, int cx, int cy, int w, int h,
+                     double *sx, double *sy)
 {
     const double invW = 1.0 / w, invH = 1.0 / h;
-    int32_t *x0 = m.x0.data(), *y0 = m.y0.data(), *wx = m.wx.data(), *wy = m.wy.data();
+    int32_t *x0 = m.x0.data() + run.at, *y0 = m.y0.data() + run.at;
+    int32_t *wx = m.wx.data() + run.at, *wy = m.wy.data() + run.at;
+    sx += run.at;
+    sy += run.at;
     bool far = false;
-    for (int x = from; x < w; ++x) {
-        const double px = cx + ox[x], py = cy + oy[x];
-        sx[x] = px;
-        sy[x] = py;
+    for (int i = 0; i < run.size(); ++i) {
+        const double px = cx + ox[i], py = cy + oy[i];
+        sx[i] = px;
+        sy[i] = py;
         const bool near = std::abs(px) < kNear && std::abs(py) < kNear;
-        pointNear(near ? px : 0, w, invW, &x0[x], &wx[x]);
-        pointNear(near ? py : 0, h, invH, &y0[x], &wy[x]);
-        x0[x] = near ? x0[x] : -2;
+        pointNear(near ? px : 0, w, invW, &x0[i], &wx[i]);
+        pointNear(near ? py : 0, h, invH, &y0[i], &wy[i]);
+        x0[i] = near ? x0[i] : -2;
         far |= !near;
     }
     return far;
 }
 
-// Redoes the far points of a row (x0 = -2) the careful way.
-void fixFarPoints(RowMap &m, int w, int h, const double *sx, const double *sy)
+// Redoes the far points of a run (x0 = -2) the careful way.
+void fixFarPoints(SampleMap &m, const Run &run, int w, int h, const double *sx, const double *sy)
 {
-    for (int x = 0; x < w; ++x) {
-        if (m.x0[size_t(x)] != -2)
+    for (int p = run.at; p < run.at + run.size(); ++p) {
+        if (m.x0[size_t(p)] != -2)
             continue;
-        if (!pointFar(sx[x], w, &m.x0[size_t(x)], &m.wx[size_t(x)]) || !pointFar(sy[x], h, &m.y0[size_t(x)], &m.wy[size_t(x)]))
-            m.x0[size_t(x)] = -1;
+        if (!pointFar(sx[p], w, &m.x0[size_t(p)], &m.wx[size_t(p)]) || !pointFar(sy[p], h, &m.y0[size_t(p)], &m.wy[size_t(p)]))
+            m.x0[size_t(p)] = -1;
     }
 }
 
-// Mixes pixels [from, w) of a row; whole-number weights keep it the same on every thread.
-void mixRow(const Source &src, const RowMap &m, int from, uint8_t *out)
+// Mixes the pixels of a run into its row `out`; whole-number weights keep it the same on every
+// thread.
+void mixRun(const Source &src, const SampleMap &m, const Run &run, uint8_t *out)
 {
     const int w = src.w, h = src.h;
-    for (int x = from; x < w; ++x) {
-        const int x0 = m.x0[size_t(x)], y0 = m.y0[size_t(x)];
+    for (int i = 0; i < run.size(); ++i) {
+        const size_t p = size_t(run.at + i);
+        const int x0 = m.x0[p], y0 = m.y0[p];
         if (x0 < 0)
             continue;
-        const int wx = m.wx[size_t(x)], wy = m.wy[size_t(x)];
+        const int wx = m.wx[p], wy = m.wy[p];
         const int x1 = x0 + 1 == w ? 0 : x0 + 1, y1 = y0 + 1 == h ? 0 : y0 + 1;
         const uint8_t *p00 = src.pixel(x0, y0), *p10 = src.pixel(x1, y0);
         const uint8_t *p01 = src.pixel(x0, y1), *p11 = src.pixel(x1, y1);
-        uint8_t *o = out + 3 * qsizetype(x);
+        uint8_t *o = out + 3 * qsizetype(run.x0 + i);
         for (int c = 0; c < 3; ++c) {
             const int top = p00[c] * (256 - wx) + p10[c] * wx;
             const int bottom = p01[c] * (256 - wx) + p11[c] * wx;
@@ -231,22 +243,30 @@ TESSALY_GATHER inline __m512i mixChannel(__m512i g00, __m512i g10, __m512i g01, 
     return _mm512_srli_epi32(sum, 16);
 }
 
-// Mixes whole blocks of 16 pixels; returns how many pixels it did.
-TESSALY_GATHER int mixRowGather(const Source &src, const RowMap &m, uint8_t *out)
+// The three colour bytes of each of 16 four-byte lanes, packed together.
+alignas(64) constexpr auto kPackIndex = [] {
+    std::array<uint8_t, 64> index{};
+    for (int i = 0; i < 48; ++i)
+        index[size_t(i)] = uint8_t((i / 3) * 4 + i % 3);
+    return index;
+}();
+
+// mixRun in blocks of 16, the last one masked. The batch's points up to `filled` are known:
+// the prefetches reach into the runs that follow.
+TESSALY_GATHER void mixRunGather(const Source &src, const SampleMap &m, const Run &run, int filled, uint8_t *out)
 {
     constexpr int kAhead = 64;
     const int w = src.w, h = src.h;
     const __m512i wv = _mm512_set1_epi32(w), hv = _mm512_set1_epi32(h), one = _mm512_set1_epi32(1);
     const __m512i zero = _mm512_setzero_si512(), stride = _mm512_set1_epi32(int(src.stride));
     const __m512i three = _mm512_set1_epi32(3), full = _mm512_set1_epi32(256), half = _mm512_set1_epi32(32768);
-    alignas(64) uint8_t packIdx[64];
-    for (int i = 0; i < 64; ++i)
-        packIdx[i] = uint8_t(i < 48 ? (i / 3) * 4 + i % 3 : 0);
-    const __m512i pack = _mm512_load_si512(packIdx);
-    int x = 0;
-    for (; x + 16 <= w; x += 16) {
+    const __m512i pack = _mm512_load_si512(kPackIndex.data());
+    out += 3 * qsizetype(run.x0);
+    const int to = run.at + run.size();
+    for (int x = run.at; x < to; x += 16, out += 48) {
+        const __mmask16 lanes = to - x >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (to - x)) - 1);
         // Scattered points (a strong swirl) wait on memory: ask for the rows of a later block now.
-        if (x + kAhead + 16 <= w) {
+        if (x + kAhead + 16 <= filled) {
             const __m512i fx = _mm512_max_epi32(_mm512_loadu_si512(m.x0.data() + x + kAhead), zero);
             const __m512i fy = _mm512_loadu_si512(m.y0.data() + x + kAhead);
             alignas(64) int32_t ahead[16];
@@ -259,30 +279,32 @@ TESSALY_GATHER int mixRowGather(const Source &src, const RowMap &m, uint8_t *out
                 __builtin_prefetch(reinterpret_cast<const void *>(base + uintptr_t(ahead[k]) + uintptr_t(src.stride)));
             }
         }
-        const __m512i x0 = _mm512_loadu_si512(m.x0.data() + x), y0 = _mm512_loadu_si512(m.y0.data() + x);
-        const __m512i wx = _mm512_loadu_si512(m.wx.data() + x), wy = _mm512_loadu_si512(m.wy.data() + x);
-        const __mmask16 live = _mm512_cmpge_epi32_mask(x0, zero);
+        const __m512i x0 = _mm512_loadu_si512(m.x0.data() + x);
+        const __m512i y0 = _mm512_loadu_si512(m.y0.data() + x);
+        const __m512i wx = _mm512_loadu_si512(m.wx.data() + x);
+        const __m512i wy = _mm512_loadu_si512(m.wy.data() + x);
+        const __mmask16 live = lanes & _mm512_cmpge_epi32_mask(x0, zero);
         if (!live)
             continue;
-        const __m512i xa = _mm512_mask_blend_epi32(live, zero, x0);
-        __m512i x1 = _mm512_add_epi32(xa, one), y1 = _mm512_add_epi32(y0, one);
+        // Lanes that are not live (kept pixels, the slack past the run) may hold anything: they
+        // read nothing and are stored nowhere.
+        const __m512i xa = _mm512_mask_blend_epi32(live, zero, x0), ya = _mm512_mask_blend_epi32(live, zero, y0);
+        __m512i x1 = _mm512_add_epi32(xa, one), y1 = _mm512_add_epi32(ya, one);
         x1 = _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(x1, wv), x1, zero);
         y1 = _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(y1, hv), y1, zero);
-        const __m512i ya = _mm512_mask_blend_epi32(live, zero, y0);
         const __m512i r0 = _mm512_mullo_epi32(ya, stride), r1 = _mm512_mullo_epi32(y1, stride);
         const __m512i c0 = _mm512_mullo_epi32(xa, three), c1 = _mm512_mullo_epi32(x1, three);
-        const __m512i g00 = _mm512_i32gather_epi32(_mm512_add_epi32(r0, c0), src.bits, 1);
-        const __m512i g10 = _mm512_i32gather_epi32(_mm512_add_epi32(r0, c1), src.bits, 1);
-        const __m512i g01 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c0), src.bits, 1);
-        const __m512i g11 = _mm512_i32gather_epi32(_mm512_add_epi32(r1, c1), src.bits, 1);
+        const __m512i g00 = _mm512_mask_i32gather_epi32(zero, live, _mm512_add_epi32(r0, c0), src.bits, 1);
+        const __m512i g10 = _mm512_mask_i32gather_epi32(zero, live, _mm512_add_epi32(r0, c1), src.bits, 1);
+        const __m512i g01 = _mm512_mask_i32gather_epi32(zero, live, _mm512_add_epi32(r1, c0), src.bits, 1);
+        const __m512i g11 = _mm512_mask_i32gather_epi32(zero, live, _mm512_add_epi32(r1, c1), src.bits, 1);
         __m512i colour = mixChannel(g00, g10, g01, g11, 0, wx, wy, full, half);
         colour = _mm512_or_si512(colour, _mm512_slli_epi32(mixChannel(g00, g10, g01, g11, 8, wx, wy, full, half), 8));
         colour = _mm512_or_si512(colour, _mm512_slli_epi32(mixChannel(g00, g10, g01, g11, 16, wx, wy, full, half), 16));
         // Each live pixel's bit stands for its three bytes.
         const __mmask64 bytes = _pdep_u64(live, 0x249249249249ull) * 7;
-        _mm512_mask_storeu_epi8(out + 3 * qsizetype(x), bytes, _mm512_permutexvar_epi8(pack, colour));
+        _mm512_mask_storeu_epi8(out, bytes, _mm512_permutexvar_epi8(pack, colour));
     }
-    return x;
 }
 
 // The row loops above, eight pixels at a time, with the same operations in the same order, so
@@ -294,8 +316,14 @@ TESSALY_AVX512_ROW inline __m512d floorVec(__m512d v)
     return _mm512_roundscale_pd(v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 }
 
-// pointNear for eight coordinates; stores eight wholes and weights.
-TESSALY_AVX512_ROW inline void pointNearVec(__m512d s, int n, double invN, int32_t *whole, int32_t *weight)
+// The lanes of a block of eight that lie before `end`, counting from x.
+inline __mmask8 lanesBefore(int x, int end)
+{
+    return end - x >= 8 ? __mmask8(0xFF) : __mmask8((1u << (end - x)) - 1);
+}
+
+// pointNear for eight coordinates: the wholes and the weights.
+TESSALY_AVX512_ROW inline void pointNearVec(__m512d s, int n, double invN, __m256i *whole, __m256i *weight)
 {
     const __m512d nd = _mm512_set1_pd(n);
     const __m512d k = floorVec(_mm512_mul_pd(s, _mm512_set1_pd(invN)));
@@ -305,66 +333,66 @@ TESSALY_AVX512_ROW inline void pointNearVec(__m512d s, int n, double invN, int32
     const __m512i span = _mm512_set1_epi64(int64_t(n) * 256), zero = _mm512_setzero_si512();
     f = _mm512_mask_add_epi64(f, _mm512_cmplt_epi64_mask(f, zero), f, span);
     f = _mm512_mask_sub_epi64(f, _mm512_cmpge_epi64_mask(f, span), f, span);
-    _mm256_storeu_si256(reinterpret_cast<__m256i *>(whole), _mm512_cvtepi64_epi32(_mm512_srai_epi64(f, 8)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i *>(weight),
-                        _mm512_cvtepi64_epi32(_mm512_and_si512(f, _mm512_set1_epi64(255))));
+    *whole = _mm512_cvtepi64_epi32(_mm512_srai_epi64(f, 8));
+    *weight = _mm512_cvtepi64_epi32(_mm512_and_si512(f, _mm512_set1_epi64(255)));
 }
 
-// Stores the points and their wholes and weights; far points get x0 = -2. Returns the mask of
-// the near ones.
-TESSALY_AVX512_ROW inline __mmask8 storePoints(RowMap &m, int x, __m512d px, __m512d py, int w, int h, double *sx,
-                                               double *sy)
+// Stores eight points and their wholes and weights; far points get x0 = -2. Returns the far
+// ones among `lanes`. The lanes past a run's end are worked out and stored too, into the
+// slack after it, which nothing reads: plain stores pass their values on to the loads that
+// follow at once, where masked ones would make those loads wait.
+TESSALY_AVX512_ROW inline __mmask8 storePoints(SampleMap &m, int x, __m512d px, __m512d py, __mmask8 lanes, int w,
+                                               int h, double *sx, double *sy)
 {
     _mm512_storeu_pd(sx + x, px);
     _mm512_storeu_pd(sy + x, py);
     const __m512d limit = _mm512_set1_pd(kNear), zero = _mm512_setzero_pd();
     const __mmask8 near = _mm512_cmp_pd_mask(_mm512_abs_pd(px), limit, _CMP_LT_OQ) &
                           _mm512_cmp_pd_mask(_mm512_abs_pd(py), limit, _CMP_LT_OQ);
-    pointNearVec(_mm512_mask_blend_pd(near, zero, px), w, 1.0 / w, m.x0.data() + x, m.wx.data() + x);
-    pointNearVec(_mm512_mask_blend_pd(near, zero, py), h, 1.0 / h, m.y0.data() + x, m.wy.data() + x);
-    __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(m.x0.data() + x));
+    __m256i x0, wx, y0, wy;
+    pointNearVec(_mm512_mask_blend_pd(near, zero, px), w, 1.0 / w, &x0, &wx);
+    pointNearVec(_mm512_mask_blend_pd(near, zero, py), h, 1.0 / h, &y0, &wy);
     x0 = _mm256_mask_blend_epi32(__mmask8(~near), x0, _mm256_set1_epi32(-2));
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(m.x0.data() + x), x0);
-    return near;
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(m.wx.data() + x), wx);
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(m.y0.data() + x), y0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(m.wy.data() + x), wy);
+    return lanes & __mmask8(~near);
 }
 
-// storePointsFrom for whole blocks of eight; says how many pixels it did and whether any is far.
-TESSALY_AVX512_ROW int storePointsVec(RowMap &m, const double *ox, const double *oy, int cx, int cy, int w, int h,
-                                      double *sx, double *sy, bool *far)
+// storePointsFrom in blocks of eight, the last one masked; says whether any point is far.
+TESSALY_AVX512_ROW bool storePointsVec(SampleMap &m, const Run &run, const double *ox, const double *oy, int cx,
+                                       int cy, int w, int h, double *sx, double *sy)
 {
     const __m512d cxv = _mm512_set1_pd(cx), cyv = _mm512_set1_pd(cy);
-    __mmask8 near = 0xFF;
-    int x = 0;
-    for (; x + 8 <= w; x += 8)
-        near &= storePoints(m, x, _mm512_add_pd(cxv, _mm512_loadu_pd(ox + x)), _mm512_add_pd(cyv, _mm512_loadu_pd(oy + x)),
-                            w, h, sx, sy);
-    *far = near != 0xFF;
-    return x;
+    bool far = false;
+    for (int i = 0; i < run.size(); i += 8) {
+        const __m512d px = _mm512_add_pd(cxv, _mm512_loadu_pd(ox + i));
+        const __m512d py = _mm512_add_pd(cyv, _mm512_loadu_pd(oy + i));
+        far |= storePoints(m, run.at + i, px, py, lanesBefore(i, run.size()), w, h, sx, sy) != 0;
+    }
+    return far;
 }
 
-// Columns dx = i - 1 - cx for offset indices i..i+7.
-TESSALY_AVX512_ROW inline __m512d columnsFrom(int i, int cx)
+// Columns d0 + i .. d0 + i + 7.
+TESSALY_AVX512_ROW inline __m512d columnsFrom(int d0, int i)
 {
-    return _mm512_sub_pd(_mm512_add_pd(_mm512_set1_pd(i - 1), _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7)),
-                         _mm512_set1_pd(cx));
+    return _mm512_add_pd(_mm512_set1_pd(d0 + i), _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
-TESSALY_AVX512_ROW int fishEyeOffsetsVec(int y, int w, int h, double radius, double *ox, double *oy)
+TESSALY_AVX512_ROW void fishEyeOffsetsVec(int dyInt, int d0, int n, double radius, double *ox, double *oy)
 {
-    const int cx = w / 2, cy = h / 2;
-    const __m512d dy = _mm512_set1_pd(y - cy), R = _mm512_set1_pd(radius), two = _mm512_set1_pd(2);
+    const __m512d dy = _mm512_set1_pd(dyInt), R = _mm512_set1_pd(radius), two = _mm512_set1_pd(2);
     const __m512d zero = _mm512_setzero_pd(), keepValue = _mm512_set1_pd(kKeep);
     const __m512d dy2 = _mm512_mul_pd(dy, dy);
-    int i = 0;
-    for (; i + 8 <= w + 2; i += 8) {
-        const __m512d dx = columnsFrom(i, cx);
+    for (int i = 0; i < n; i += 8) {
+        const __m512d dx = columnsFrom(d0, i);
         const __m512d r = _mm512_sqrt_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), dy2));
         const __m512d scale = _mm512_div_pd(R, _mm512_mul_pd(two, _mm512_sub_pd(R, r)));
         const __mmask8 keep = _mm512_cmp_pd_mask(r, zero, _CMP_EQ_OQ) | _mm512_cmp_pd_mask(r, R, _CMP_GE_OQ);
         _mm512_storeu_pd(ox + i, _mm512_mask_blend_pd(keep, _mm512_mul_pd(dx, scale), keepValue));
         _mm512_storeu_pd(oy + i, _mm512_mask_blend_pd(keep, _mm512_mul_pd(dy, scale), keepValue));
     }
-    return i;
 }
 
 // sinCos for eight values, the same operations in the same order.
@@ -394,20 +422,17 @@ TESSALY_AVX512_ROW inline void sinCosVec(__m512d t, __m512d *sinOut, __m512d *co
     *cosOut = _mm512_mask_sub_pd(c, negC, zero, c);
 }
 
-TESSALY_AVX512_ROW int twistOffsetsVec(int y, int w, int h, double a, double *ox, double *oy)
+TESSALY_AVX512_ROW void twistOffsetsVec(int dyInt, int d0, int n, double a, double *ox, double *oy)
 {
-    const int cx = (w - 1) / 2, cy = (h - 1) / 2;
-    const __m512d dy = _mm512_set1_pd(y - cy), dy2 = _mm512_mul_pd(dy, dy), invA = _mm512_set1_pd(1 / a);
-    int i = 0;
-    for (; i + 8 <= w + 2; i += 8) {
-        const __m512d dx = columnsFrom(i, cx);
+    const __m512d dy = _mm512_set1_pd(dyInt), dy2 = _mm512_mul_pd(dy, dy), invA = _mm512_set1_pd(1 / a);
+    for (int i = 0; i < n; i += 8) {
+        const __m512d dx = columnsFrom(d0, i);
         const __m512d r = _mm512_sqrt_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), dy2));
         __m512d sn, cs;
         sinCosVec(_mm512_mul_pd(r, invA), &sn, &cs);
         _mm512_storeu_pd(ox + i, _mm512_sub_pd(_mm512_mul_pd(dx, sn), _mm512_mul_pd(dy, cs)));
         _mm512_storeu_pd(oy + i, _mm512_add_pd(_mm512_mul_pd(dx, cs), _mm512_mul_pd(dy, sn)));
     }
-    return i;
 }
 
 #endif
@@ -442,16 +467,39 @@ private:
     uint8_t *p_ = nullptr;
 };
 
-// offsets(y, ox, oy, vector) works out row y's offsets from the centre (cx, cy), with the
-// vector code when `vector`. Rows go in pairs, y and its mirror, in bands on the threads.
+// The pixels whose dx * dx + dy * dy lies in [lo, hi): a ring about the centre.
+struct Ring {
+    int64_t lo, hi;
+};
+constexpr int64_t kEverywhere = int64_t(1) << 60;
+
+// The least r with r * r >= v.
+int64_t ceilSqrt(int64_t v)
+{
+    if (v <= 0)
+        return 0;
+    auto r = int64_t(std::sqrt(double(v)));
+    while (r * r < v)
+        ++r;
+    while (r > 0 && (r - 1) * (r - 1) >= v)
+        --r;
+    return r;
+}
+
+// offsets(dy, d0, n, ox, oy, vector) works out the offsets from the centre (cx, cy) of columns
+// dx = d0 .. d0 + n - 1 of row dy, with the vector code when `vector`. Rows go in pairs, y and
+// its mirror, on the threads. ringWidth 0 does the picture row by row; otherwise ring by ring,
+// which keeps a strong swirl's reads in the cache: it takes every pixel's colour from its own
+// ring, from far round it.
 template <typename Offsets>
-void remap(Bitmap24 &bmp, int threads, int cx, int cy, Offsets &&offsets)
+void remap(Bitmap24 &bmp, int threads, int cx, int cy, int ringWidth, Offsets &&offsets)
 {
     const int w = bmp.width(), h = bmp.height();
     const qsizetype bytes = bmp.byteCount();
     const ScratchBuffer copy(size_t(bytes) + 4);
+    const int tasks = bandCount(h, resolveThreads(threads));
     // The copy, and the system's clearing of its fresh pages, on every thread too.
-    parallelBands(h, resolveThreads(threads), [&](int y0, int y1) {
+    parallelBands(h, tasks, [&](int y0, int y1) {
         std::copy_n(bmp.row(y0), qsizetype(y1 - y0) * bmp.stride(), copy.get() + qsizetype(y0) * bmp.stride());
     });
     std::fill_n(copy.get() + bytes, 4, uint8_t(0));
@@ -462,41 +510,110 @@ void remap(Bitmap24 &bmp, int threads, int cx, int cy, Offsets &&offsets)
 #endif
     // Rows up to cy, each with its mirror where that lies in the picture, then the rows past
     // the last mirror.
-    const int mirrored = cy + 1, jobs = mirrored + std::max(0, h - 1 - 2 * cy);
-    parallelBands(jobs, resolveThreads(threads), [&](int j0, int j1) {
-        RowMap m(w);
-        const size_t n = size_t(w) + 2;
-        std::vector<double> ox(n), oy(n), mx(n), my(n), sx(n), sy(n);
-        const auto finishRow = [&](int y, const double *rowX, const double *rowY) {
-            bool far = true;
-            int done = 0;
+    const int mirrored = cy + 1, primaries = mirrored + std::max(0, h - 1 - 2 * cy);
+    // The columns of a row and of its mirror, as dx.
+    const int dxLo = std::min(-cx, cx - w + 1), dxHi = std::max(w - 1 - cx, cx) + 1;
+    struct Job {
+        Ring ring;
+        int j0, j1;
+    };
+    std::vector<Job> jobs;
+    if (ringWidth <= 0) {
+        for (int t = 0; t < tasks; ++t)
+            jobs.push_back({{0, kEverywhere}, bandStart(primaries, tasks, t), bandStart(primaries, tasks, t + 1)});
+    } else {
+        const auto square = [](int64_t d) { return d * d; };
+        const int64_t reach = std::max(square(cx), square(w - 1 - cx)) + std::max(square(cy), square(h - 1 - cy));
+        // Each ring in a few parts, so that the threads end together.
+        constexpr int kParts = 4;
+        for (int64_t k = 0; square(k * ringWidth) <= reach; ++k) {
+            const Ring ring{square(k * ringWidth), square((k + 1) * ringWidth)};
+            // The rows before `first` lie beyond the ring.
+            const int first = int(std::max<int64_t>(0, cy - ceilSqrt(ring.hi) + 1)), rows = primaries - first;
+            for (int part = 0; part < kParts; ++part)
+                jobs.push_back({ring, first + bandStart(rows, kParts, part), first + bandStart(rows, kParts, part + 1)});
+        }
+    }
+    std::atomic<size_t> next{0};
+    parallelTasks(tasks, [&](int) {
+        // Runs are gathered into batches of a few thousand pixels: their points are all known
+        // before any is mixed, so the reads of a short run are asked for during the one before.
+        const int capacity = std::max(w, 4096);
+        SampleMap m(capacity);
+        const size_t span = size_t(dxHi - dxLo), points = size_t(capacity) + 8, offsetCount = span + 8;
+        // With slack for whole blocks of eight.
+        std::vector<double> ox(offsetCount), oy(offsetCount), mx(offsetCount), my(offsetCount), sx(points), sy(points);
+        std::vector<Run> runs;
+        int filled = 0;
+        const auto mixBatch = [&] {
+            for (const Run &run : runs) {
 #if defined(__x86_64__)
-            if (vector)
-                done = storePointsVec(m, rowX, rowY, cx, cy, w, h, sx.data(), sy.data(), &far);
+                if (vector) {
+                    mixRunGather(src, m, run, filled, bmp.row(run.y));
+                    continue;
+                }
 #endif
-            far = storePointsFrom(m, rowX, rowY, cx, cy, w, h, sx.data(), sy.data(), done) || (done > 0 && far);
-            if (far)
-                fixFarPoints(m, w, h, sx.data(), sy.data());
-            done = 0;
-#if defined(__x86_64__)
-            if (vector)
-                done = mixRowGather(src, m, bmp.row(y));
-#endif
-            mixRow(src, m, done, bmp.row(y));
+                mixRun(src, m, run, bmp.row(run.y));
+            }
+            runs.clear();
+            filled = 0;
         };
-        for (int j = j0; j < j1; ++j) {
-            const int y = j < mirrored ? j : j - mirrored + 2 * cy + 1;
-            offsets(y, ox.data(), oy.data(), vector);
-            finishRow(y, ox.data() + 1, oy.data() + 1);
+        const auto addRun = [&](Run run, const double *runX, const double *runY) {
+            if (filled + run.size() > capacity)
+                mixBatch();
+            run.at = filled;
+            bool far = false;
+#if defined(__x86_64__)
+            if (vector)
+                far = storePointsVec(m, run, runX, runY, cx, cy, w, h, sx.data(), sy.data());
+            else
+#endif
+                far = storePointsFrom(m, run, runX, runY, cx, cy, w, h, sx.data(), sy.data());
+            if (far)
+                fixFarPoints(m, run, w, h, sx.data(), sy.data());
+            runs.push_back(run);
+            filled += run.size();
+        };
+        // The columns [d0, d1) of row y and their mirror.
+        const auto doColumns = [&](int y, int d0, int d1) {
+            d0 = std::max(d0, dxLo);
+            d1 = std::min(d1, dxHi);
+            if (d0 >= d1)
+                return;
+            offsets(y - cy, d0, d1 - d0, ox.data(), oy.data(), vector);
+            const Run run{y, std::max(0, cx + d0), std::min(w, cx + d1), 0};
+            if (run.x0 < run.x1)
+                addRun(run, ox.data() + (run.x0 - cx - d0), oy.data() + (run.x0 - cx - d0));
             const int mirror = 2 * cy - y;
             if (mirror == y || mirror < 0 || mirror >= h)
-                continue;
-            for (int x = 0; x < w; ++x) {
-                mx[size_t(x)] = -ox[size_t(2 * cx - x + 1)];
-                my[size_t(x)] = -oy[size_t(2 * cx - x + 1)];
+                return;
+            const Run back{mirror, std::max(0, cx - d1 + 1), std::min(w, cx - d0 + 1), 0};
+            for (int x = back.x0; x < back.x1; ++x) {
+                mx[size_t(x - back.x0)] = -ox[size_t(cx - x - d0)];
+                my[size_t(x - back.x0)] = -oy[size_t(cx - x - d0)];
             }
-            finishRow(mirror, mx.data(), my.data());
+            if (back.x0 < back.x1)
+                addRun(back, mx.data(), my.data());
+        };
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            const Job &job = jobs[i];
+            for (int j = job.j0; j < job.j1; ++j) {
+                const int y = j < mirrored ? j : j - mirrored + 2 * cy + 1;
+                // Where the row crosses the ring: |dx| in [a, b).
+                const int64_t dy2 = int64_t(y - cy) * (y - cy);
+                const int64_t a = ceilSqrt(job.ring.lo - dy2), b = ceilSqrt(job.ring.hi - dy2);
+                if (b <= a)
+                    continue;
+                const int reachB = int(std::min<int64_t>(b, dxHi - dxLo + 1)), reachA = int(a);
+                if (a == 0) {
+                    doColumns(y, 1 - reachB, reachB);
+                } else if (reachA < reachB) {
+                    doColumns(y, 1 - reachB, 1 - reachA);
+                    doColumns(y, reachA, reachB);
+                }
+            }
         }
+        mixBatch();
     });
 }
 
@@ -508,13 +625,12 @@ void Effect_FishEye(Bitmap24 &bmp, int a, int threads)
         return;
     const int w = bmp.width(), h = bmp.height();
     const double radius = double(a) * w;
-    remap(bmp, threads, w / 2, h / 2, [&](int y, double *ox, double *oy, bool vector) {
-        int done = 0;
+    remap(bmp, threads, w / 2, h / 2, 0, [&](int dy, int d0, int n, double *ox, double *oy, bool vector) {
 #if defined(__x86_64__)
         if (vector)
-            done = fishEyeOffsetsVec(y, w, h, radius, ox, oy);
+            return fishEyeOffsetsVec(dy, d0, n, radius, ox, oy);
 #endif
-        fishEyeOffsets(y, w, h, radius, ox, oy, done);
+        fishEyeOffsets(dy, d0, n, radius, ox, oy);
     });
 }
 
@@ -523,13 +639,14 @@ void Effect_Twist(Bitmap24 &bmp, int a, int threads)
     if (a == 0 || bmp.isEmpty())
         return;
     const int w = bmp.width(), h = bmp.height();
-    remap(bmp, threads, (w - 1) / 2, (h - 1) / 2, [&](int y, double *ox, double *oy, bool vector) {
-        int done = 0;
+    // Rings 64 pixels wide: a ring of a large picture and the pieces of it that wrap round take a
+    // few megabytes, and the runs are long enough for the vector code.
+    remap(bmp, threads, (w - 1) / 2, (h - 1) / 2, 64, [&](int dy, int d0, int n, double *ox, double *oy, bool vector) {
 #if defined(__x86_64__)
         if (vector)
-            done = twistOffsetsVec(y, w, h, a, ox, oy);
+            return twistOffsetsVec(dy, d0, n, a, ox, oy);
 #endif
-        twistOffsets(y, w, h, a, ox, oy, done);
+        twistOffsets(dy, d0, n, a, ox, oy);
     });
 }
 

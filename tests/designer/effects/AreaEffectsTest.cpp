@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "designer/effects/EffectKind.h"
 #include "designer/effects/Effects.h"
+#include "designer/effects/PixelBlocks.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -159,4 +160,36 @@ TEST(Twist, TurnsAQuarterAndMoreTowardsTheOutside)
     EXPECT_EQ(at(b, 46, 20), (Px{46, 20, 0}));
     // r = 5: turned by pi/2 - 0.5: from (32.40, 24.39).
     EXPECT_EQ(at(b, 35, 20), (Px{32, 24, 0}));
+}
+
+TEST(Twist, BarelyTwistedTurnsEveryPixelAQuarter)
+{
+    // With a swirl this faint every pixel (cx + dx, cy + dy) takes exactly the colour of
+    // (cx - dy, cy + dx), wrapped round: a pixel left out where the picture is cut into rings,
+    // rows and their mirrors would keep its own, different colour. Sizes with odd and even
+    // sides, several rings, and a side shorter than a vector block.
+    for (const auto &[w, h] : {std::pair{301, 201}, {300, 200}, {200, 301}, {5, 260}, {260, 6}}) {
+        Bitmap24 picture(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                set(picture, x, y, {x & 255, y & 255, (x >> 8) | (y >> 8) << 4});
+        const int cx = (w - 1) / 2, cy = (h - 1) / 2;
+        for (const bool vector : {true, false}) {
+            for (const int threads : {1, 3}) {
+                SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (vector ? " vector" : " plain") +
+                             " threads " + std::to_string(threads));
+                effects_detail::setVectorKernels(vector);
+                Bitmap24 b = picture;
+                Effect_Twist(b, 2'000'000'000, threads);
+                effects_detail::setVectorKernels(true);
+                int wrong = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const int fromX = ((cx - (y - cy)) % w + w) % w, fromY = ((cy + (x - cx)) % h + h) % h;
+                        wrong += at(b, x, y) != at(picture, fromX, fromY);
+                    }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
 }
