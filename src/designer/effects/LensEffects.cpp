@@ -33,7 +33,7 @@ namespace tessaly {
 using namespace effects_detail;
 
 namespace {
-// The unchanged picture, with a spare byte after the last pixel for 4-byte gathers.
+// The unchanged picture, with spare bytes after the last pixel for the 4- and 8-byte gathers.
 struct Source {
     const uint8_t *bits;
     int w, h;
@@ -243,6 +243,16 @@ TESSALY_GATHER inline __m512i mixChannel(__m512i g00, __m512i g10, __m512i g01, 
     return _mm512_srli_epi32(sum, 16);
 }
 
+// Lane k of pixel `which` of a pair: bytes 3 which .. 3 which + 2 of 8-byte element k, from
+// the first vector of eight (bytes 0-63) or the second (64-127).
+alignas(64) constexpr auto kPairIndex = [] {
+    std::array<std::array<uint8_t, 64>, 2> index{};
+    for (int which = 0; which < 2; ++which)
+        for (int i = 0; i < 64; ++i)
+            index[size_t(which)][size_t(i)] = uint8_t((i / 4) * 8 + 3 * which + std::min(i % 4, 2));
+    return index;
+}();
+
 // The three colour bytes of each of 16 four-byte lanes, packed together.
 alignas(64) constexpr auto kPackIndex = [] {
     std::array<uint8_t, 64> index{};
@@ -250,6 +260,19 @@ alignas(64) constexpr auto kPackIndex = [] {
         index[size_t(i)] = uint8_t((i / 3) * 4 + i % 3);
     return index;
 }();
+
+// The 8 bytes at each of 16 offsets, as the first pixel (bytes 0-2) and the second (3-5) in
+// 32-bit lanes.
+TESSALY_GATHER inline void pairsOf(const uint8_t *bits, __mmask16 live, __m512i offsets, __m512i *first,
+                                   __m512i *second)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i low = _mm512_mask_i32gather_epi64(zero, __mmask8(live), _mm512_castsi512_si256(offsets), bits, 1);
+    const __m512i high =
+        _mm512_mask_i32gather_epi64(zero, __mmask8(live >> 8), _mm512_extracti64x4_epi64(offsets, 1), bits, 1);
+    *first = _mm512_permutex2var_epi8(low, _mm512_load_si512(kPairIndex[0].data()), high);
+    *second = _mm512_permutex2var_epi8(low, _mm512_load_si512(kPairIndex[1].data()), high);
+}
 
 // mixRun in blocks of 16, the last one masked. The batch's points up to `filled` are known:
 // the prefetches reach into the runs that follow.
@@ -294,10 +317,16 @@ TESSALY_GATHER void mixRunGather(const Source &src, const SampleMap &m, const Ru
         y1 = _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(y1, hv), y1, zero);
         const __m512i r0 = _mm512_mullo_epi32(ya, stride), r1 = _mm512_mullo_epi32(y1, stride);
         const __m512i c0 = _mm512_mullo_epi32(xa, three), c1 = _mm512_mullo_epi32(x1, three);
-        const __m512i g00 = _mm512_mask_i32gather_epi32(zero, live, _mm512_add_epi32(r0, c0), src.bits, 1);
-        const __m512i g10 = _mm512_mask_i32gather_epi32(zero, live, _mm512_add_epi32(r0, c1), src.bits, 1);
-        const __m512i g01 = _mm512_mask_i32gather_epi32(zero, live, _mm512_add_epi32(r1, c0), src.bits, 1);
-        const __m512i g11 = _mm512_mask_i32gather_epi32(zero, live, _mm512_add_epi32(r1, c1), src.bits, 1);
+        // The two pixels of a row side by side lie in one 8-byte read, unless the right one
+        // wraps round to column 0.
+        __m512i g00, g10, g01, g11;
+        pairsOf(src.bits, live, _mm512_add_epi32(r0, c0), &g00, &g10);
+        pairsOf(src.bits, live, _mm512_add_epi32(r1, c0), &g01, &g11);
+        const __mmask16 wrapped = live & _mm512_cmpeq_epi32_mask(x1, zero);
+        if (wrapped) {
+            g10 = _mm512_mask_i32gather_epi32(g10, wrapped, _mm512_add_epi32(r0, c1), src.bits, 1);
+            g11 = _mm512_mask_i32gather_epi32(g11, wrapped, _mm512_add_epi32(r1, c1), src.bits, 1);
+        }
         __m512i colour = mixChannel(g00, g10, g01, g11, 0, wx, wy, full, half);
         colour = _mm512_or_si512(colour, _mm512_slli_epi32(mixChannel(g00, g10, g01, g11, 8, wx, wy, full, half), 8));
         colour = _mm512_or_si512(colour, _mm512_slli_epi32(mixChannel(g00, g10, g01, g11, 16, wx, wy, full, half), 16));
@@ -496,17 +525,17 @@ void remap(Bitmap24 &bmp, int threads, int cx, int cy, int ringWidth, Offsets &&
 {
     const int w = bmp.width(), h = bmp.height();
     const qsizetype bytes = bmp.byteCount();
-    const ScratchBuffer copy(size_t(bytes) + 4);
+    const ScratchBuffer copy(size_t(bytes) + 8);
     const int tasks = bandCount(h, resolveThreads(threads));
     // The copy, and the system's clearing of its fresh pages, on every thread too.
     parallelBands(h, tasks, [&](int y0, int y1) {
         std::copy_n(bmp.row(y0), qsizetype(y1 - y0) * bmp.stride(), copy.get() + qsizetype(y0) * bmp.stride());
     });
-    std::fill_n(copy.get() + bytes, 4, uint8_t(0));
+    std::fill_n(copy.get() + bytes, 8, uint8_t(0));
     const Source src{copy.get(), w, h, bmp.stride()};
     bool vector = false;
 #if defined(__x86_64__)
-    vector = vectorKernels() && bytes + 4 < (qsizetype(1) << 31);  // 32-bit offsets reach every byte
+    vector = vectorKernels() && bytes + 8 < (qsizetype(1) << 31);  // 32-bit offsets reach every byte
 #endif
     // Rows up to cy, each with its mirror where that lies in the picture, then the rows past
     // the last mirror.
