@@ -25,8 +25,10 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 // GCC 12 warns about the deliberately undefined registers inside its own AVX-512 headers.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
 #endif
 
 namespace tessaly {
