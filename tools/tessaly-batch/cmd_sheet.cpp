@@ -120,7 +120,7 @@ int sheet(const QStringList &argsIn)
         for (int i = 0; i < count; ++i) {
             const QByteArray page = job.composePage(i, paper);
             if (page.isEmpty())
-                throw IoError(8, QStringLiteral("Not enough memory to create a new page"));
+                throw IoError(kNotEnoughMemory, QStringLiteral("Not enough memory to create a new page"));
             // Judged by the first page, before the rest is made.
             if (i == 0)
                 checkJobFitsStore(page.size(), count, TMetafileList::kMaxStreamBytes);

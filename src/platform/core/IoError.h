@@ -26,6 +26,7 @@ enum IoCode : int {
     kPathNotFound = 3,
     kTooManyOpenFiles = 4,
     kAccessDenied = 5,
+    kNotEnoughMemory = 8,
     kReadBeyondEnd = 100,
     kDiskFull = 101,
     kInvalidFilename = 123,

@@ -11,11 +11,6 @@
 #include <climits>
 
 namespace tessaly {
-namespace {
-// The code of "not enough memory", as the page store reports a page it cannot take.
-constexpr int kNotEnoughMemory = 8;
-}  // namespace
-
 int mergePageCount(MergeMode mode, qsizetype entries, int cells)
 {
     if (mode == MergeMode::Off)

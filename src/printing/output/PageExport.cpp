@@ -17,7 +17,6 @@
 
 namespace tessaly {
 namespace {
-constexpr int kNotEnoughMemory = 8;
 constexpr int kWriteFault = 29;
 // Larger pictures are refused instead of failing half-way in an allocation.
 constexpr qint64 kMaxExportPixels = 400'000'000;

@@ -6,8 +6,6 @@
 
 namespace tessaly {
 namespace {
-constexpr int kNotEnoughMemory = 8;
-
 IoError storeFull()
 {
     return IoError(kNotEnoughMemory, uiText(UiText::PagesTooLarge));

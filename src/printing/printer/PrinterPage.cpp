@@ -82,7 +82,7 @@ void PrinterPage::nextPage()
     if (!painter_)
         return;
     if (!printer_.newPage() || printer_.printerState() == QPrinter::Error)
-        throw IoError(kPrintFailed, QStringLiteral("The printer %1 refused the print job").arg(printerLabel(printer_)));
+        throw IoError(kPrintFailed, uiText(UiText::PrintRefused).arg(printerLabel(printer_)));
 }
 
 void PrinterPage::abort()

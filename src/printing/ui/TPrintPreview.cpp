@@ -21,7 +21,6 @@ namespace {
 const QColor kBoxColour(171, 171, 171);  // clAppWorkSpace
 const QColor kShadowColour(128, 128, 128);  // clBtnShadow
 const QColor kBorderColour(0, 0, 128);  // clNavy
-constexpr int kNotEnoughMemory = 8;
 // Larger off-screen images are not attempted: the zoom that asks for one is refused.
 constexpr qint64 kMaxRenderBytes = qint64(1) << 30;
 }  // namespace
