@@ -127,13 +127,9 @@ int sheet(const QStringList &argsIn)
             pages.append(page);
         }
         if (suffix == QLatin1String("ppv")) {
-            QList<qint32> offsets;
-            QByteArray stream;
-            for (const QByteArray &page : pages) {
-                offsets.append(qint32(stream.size()));
-                stream.append(page);
-            }
-            savePrintJob(out, paper, offsets, stream);
+            TMetafileList store;
+            store.setPages(pages);
+            savePrintJob(out, paper, store.offsets(), store.stream());
         } else if (raster == ExportFormat::Pdf) {
             writePdf(pages, paper, out);
         } else {

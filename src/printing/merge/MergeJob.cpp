@@ -13,9 +13,7 @@
 namespace tessaly {
 int mergePageCount(MergeMode mode, qsizetype entries, int cells)
 {
-    if (mode == MergeMode::Off)
-        return 1;
-    if (entries <= 0)
+    if (mode != MergeMode::Off && entries <= 0)
         return 0;
     switch (mode) {
     case MergeMode::Off: return 1;

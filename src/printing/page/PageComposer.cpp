@@ -133,13 +133,7 @@ int cellCount(const SheetLayout &layout)
 
 void drawPage(QPainter &p, const Card &card, const SheetLayout &layout, bool marks)
 {
-    QHash<qint64, QImage> flattened;
-    const PrintCard print(card, flattened);
-    p.save();
-    for (int c = 0; c < layout.columns; ++c)
-        for (int r = 0; r < layout.rows; ++r)
-            drawCell(p, print, cellOrigin(layout, c, r), marks);
-    p.restore();
+    CellPrinter().drawPage(p, layout, marks, [&card](int) { return &card; });
 }
 
 struct CellPrinter::Impl {

@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QEvent>
 #include <QLabel>
 #include <QPrinter>
@@ -203,13 +204,17 @@ bool TMainForm::CreatePages()
             PrintPreview_->compose(draw);
             return;
         }
-        // Calibration belongs to a physical printer, not to a file printed through the dialog.
-        const Calibration calibration = directPrinter_->outputFormat() == QPrinter::NativeFormat
-                                            ? calibrationFor(programDir_, directPrinter_->printerName())
-                                            : Calibration{};
-        PrintPreview_->printDirect(*directPrinter_, calibration, draw);
+        PrintPreview_->printDirect(*directPrinter_, directCalibration(), draw);
     });
     return true;
+}
+
+Calibration TMainForm::directCalibration() const
+{
+    // Calibration belongs to a physical printer, not to a file printed through the dialog.
+    return directPrinter_->outputFormat() == QPrinter::NativeFormat
+               ? calibrationFor(programDir_, directPrinter_->printerName())
+               : Calibration{};
 }
 
 bool TMainForm::composeMerged()
@@ -221,17 +226,11 @@ bool TMainForm::composeMerged()
     if (pages == 0)
         throw IoError(0, uiText(UiText::MergeNoEntries));
     const auto draw = [&job](QPainter &p, int page) { job.drawPage(p, page); };
-    struct Finish {
-        MergeProgress *progress;
-        ~Finish() { progress->finish(); }
-    } finish{progress_};
+    const auto finish = qScopeGuard([this] { progress_->finish(); });
     const auto step = [this](int done) { return progress_->step(done); };
     if (directPrinter_) {
-        const Calibration calibration = directPrinter_->outputFormat() == QPrinter::NativeFormat
-                                            ? calibrationFor(programDir_, directPrinter_->printerName())
-                                            : Calibration{};
         progress_->start(pages);
-        return PrintPreview_->printDirectPages(*directPrinter_, calibration, pages, draw, step);
+        return PrintPreview_->printDirectPages(*directPrinter_, directCalibration(), pages, draw, step);
     }
     // A job the page store cannot hold is refused before its pages are made, judged by its
     // first page.

@@ -71,6 +71,8 @@ protected:
 private:
     void DrawCards(QPainter &painter);
     bool composeMerged();
+    // The calibration of the printer chosen for a direct print job.
+    Calibration directCalibration() const;
     void PrintPreviewBeginDoc();
     void PrintPreviewEndDoc();
     void PrintPreviewChange();

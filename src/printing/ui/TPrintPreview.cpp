@@ -339,41 +339,7 @@ bool TPrintPreview::compose(const std::function<void(QPainter &)> &draw)
 bool TPrintPreview::printDirect(QPrinter &printer, const Calibration &calibration,
                                 const std::function<void(QPainter &)> &draw)
 {
-    if (state_ != DocState::Idle)
-        return false;
-    printedPages_ = 0;
-    state_ = DocState::Printing;
-    emit beginDoc();
-    PrinterPage page(printer, paper_, calibration);
-    auto finish = [&] {
-        // The job is ended even when drawing failed: the page keeps what was drawn.
-        try {
-            page.end();
-        } catch (...) {
-            state_ = DocState::Idle;
-            emit endDoc();
-            throw;
-        }
-        ++printedPages_;
-        state_ = DocState::Idle;
-        emit endDoc();
-    };
-    QPainter *painter = nullptr;
-    try {
-        painter = &page.begin();
-    } catch (...) {
-        state_ = DocState::Idle;
-        emit endDoc();
-        throw;
-    }
-    try {
-        draw(*painter);
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
-    return true;
+    return printDirectPages(printer, calibration, 1, [&draw](QPainter &p, int) { draw(p); }, {});
 }
 
 bool TPrintPreview::composePages(int count, const std::function<void(QPainter &, int)> &draw,
@@ -418,23 +384,27 @@ bool TPrintPreview::printDirectPages(QPrinter &printer, const Calibration &calib
     });
     PrinterPage job(printer, paper_, calibration);
     QPainter *painter = &job.begin();
+    // A page counts as printed once the printer has taken it.
     for (int i = 0; i < count; ++i) {
-        if (i > 0)
+        if (i > 0) {
             job.nextPage();
+            ++printedPages_;
+        }
         try {
             draw(*painter, i);
         } catch (...) {
             // The job is ended even when drawing failed: the page keeps what was drawn.
             job.end();
+            ++printedPages_;
             throw;
         }
-        ++printedPages_;
         if (progress && !progress(i + 1)) {
             job.abort();
             return false;
         }
     }
     job.end();
+    ++printedPages_;
     return true;
 }
 
