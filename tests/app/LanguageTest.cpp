@@ -251,16 +251,38 @@ TEST(LanguageFiles, EveryControlThatShowsTextCarriesItsName)
     }
 }
 
+namespace {
+// The text of the IoError that `fails` throws; empty when it throws none.
+template <typename Fn>
+QString errorText(Fn fails)
+{
+    try {
+        fails();
+    } catch (const IoError &e) {
+        return e.text();
+    }
+    return QString();
+}
+
+// Puts the shipped language file into the program's folder; returns its bytes.
+QByteArray installShippedLanguage(Program &p, const char *language)
+{
+    QFile shipped(QStringLiteral(TESSALY_SOURCE_DIR "/assets/lng/") + QLatin1String(language) + QStringLiteral(".lng"));
+    EXPECT_TRUE(shipped.open(QIODevice::ReadOnly)) << language;
+    const QByteArray bytes = shipped.readAll();
+    p.dir.write(QStringLiteral("lng/%1.lng").arg(QLatin1String(language)), bytes);
+    return bytes;
+}
+}  // namespace
+
 TEST(LanguageFiles, ShippedFilesAreCompleteAndNameHelpThatExists)
 {
     const QString assets = QStringLiteral(TESSALY_SOURCE_DIR "/assets");
     const QRegularExpression polishLetters(QString::fromUtf8("[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]"));
     for (const char *language : {"Polski", "English"}) {
         Program p(language);
-        QFile shipped(assets + "/lng/" + language + ".lng");
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << language;
-        const QByteArray bytes = shipped.readAll();
-        p.dir.write(QStringLiteral("lng/%1.lng").arg(language), bytes);
+        const QByteArray bytes = installShippedLanguage(p, language);
+        ASSERT_FALSE(bytes.isEmpty()) << language;
         TForm1 *form = p.start();
         // Nothing was missing, so nothing was written.
         EXPECT_EQ(p.dir.read(QStringLiteral("lng/%1.lng").arg(language)), bytes) << language;
@@ -316,7 +338,6 @@ TEST(LanguageFiles, ControlsMadeLaterJoinTheSectionOfTheirWindow)
 
 TEST(LanguageFiles, MessagesFollowTheShippedLanguage)
 {
-    const QString assets = QStringLiteral(TESSALY_SOURCE_DIR "/assets");
     // Messages as the libraries below the windows make them, each through its own path.
     const struct {
         const char *what;
@@ -325,46 +346,25 @@ TEST(LanguageFiles, MessagesFollowTheShippedLanguage)
     } cases[] = {
         {"layout file missing",
          [](TempDir &d) {
-             try {
-                 LayoutFile::load(d.file("nic.opt"));
-             } catch (const IoError &e) {
-                 return e.text().section(QChar(u'\u201C'), 0, 0).section(QChar(u'\u201E'), 0, 0);
-             }
-             return QString();
+             return errorText([&] { LayoutFile::load(d.file("nic.opt")); })
+                 .section(QChar(u'\u201C'), 0, 0)
+                 .section(QChar(u'\u201E'), 0, 0);
          },
          "Nie można otworzyć pliku ", "Cannot open file "},
         {"details box", [](TempDir &) { SheetLayout s; s.paper = "A4"; return layoutDetails(s).at(1); }, "Papier : A4",
          "Paper : A4"},
-        {"print job header",
-         [](TempDir &) {
-             try {
-                 readPrintJob(QByteArray::fromHex("0802491300"));
-             } catch (const IoError &e) {
-                 return e.text();
-             }
-             return QString();
-         },
+        {"print job header", [](TempDir &) { return errorText([] { readPrintJob(QByteArray::fromHex("0802491300")); }); },
          "Plik wydruku kończy się w nagłówku", "The print job file ends inside its header"},
         {"not a picture",
          [](TempDir &d) {
              d.write("a.jpg", "no picture");
-             try {
-                 readPictureFile(d.file("a.jpg"));
-             } catch (const IoError &e) {
-                 return e.text();
-             }
-             return QString();
+             return errorText([&] { readPictureFile(d.file("a.jpg")); });
          },
          "a.jpg nie jest plikiem obrazu, który ten program potrafi odczytać", "a.jpg is not a picture file this program can read"},
         {"no vCard",
          [](TempDir &d) {
              d.write("a.vcf", "nothing here\r\n");
-             try {
-                 readExchangeFile(d.file("a.vcf"), ContactKind::Person);
-             } catch (const IoError &e) {
-                 return e.text();
-             }
-             return QString();
+             return errorText([&] { readExchangeFile(d.file("a.vcf"), ContactKind::Person); });
          },
          "Plik nie zawiera żadnej wizytówki vCard", "The file holds no vCard"},
         {"contact character", [](TempDir &) { return contactCharacterRefusedText(QStringLiteral("€")); },
@@ -384,9 +384,7 @@ TEST(LanguageFiles, MessagesFollowTheShippedLanguage)
         SCOPED_TRACE(language);
         const bool english = QLatin1String(language) == QLatin1String("English");
         Program p(language);
-        QFile shipped(assets + "/lng/" + language + ".lng");
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        p.dir.write(QStringLiteral("lng/%1.lng").arg(language), shipped.readAll());
+        ASSERT_FALSE(installShippedLanguage(p, language).isEmpty());
         p.start();
         for (const auto &c : cases)
             EXPECT_EQ(c.make(p.dir).toStdString(), english ? c.english : c.polish) << c.what;
@@ -406,12 +404,9 @@ TEST(LanguageFiles, MessagesFollowTheShippedLanguage)
 
 TEST(LanguageFiles, CalibrationDialogSpeaksTheLanguageOfThePreview)
 {
-    const QString assets = QStringLiteral(TESSALY_SOURCE_DIR "/assets");
     Program p("English");
-    QFile shipped(assets + "/lng/English.lng");
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    const QByteArray bytes = shipped.readAll();
-    p.dir.write("lng/English.lng", bytes);
+    const QByteArray bytes = installShippedLanguage(p, "English");
+    ASSERT_FALSE(bytes.isEmpty());
     p.start();
     TMainForm *preview = p.startup->mainForm();
     preview->findChild<QPushButton *>("CalibrateButton")->click();

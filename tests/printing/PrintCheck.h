@@ -77,25 +77,6 @@ struct Word {
     QRectF box;  // points
 };
 
-inline QList<Word> words(const QString &pdf)
-{
-    QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("words.html"));
-    run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, out});
-    QFile f(out);
-    QList<Word> list;
-    if (!f.open(QIODevice::ReadOnly))
-        return list;
-    static const QRegularExpression re(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (auto it = re.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();) {
-        const auto m = it.next();
-        list.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return list;
-}
-
 // The words of every page, page by page.
 inline QList<QList<Word>> wordsByPage(const QString &pdf)
 {
@@ -118,6 +99,15 @@ inline QList<QList<Word>> wordsByPage(const QString &pdf)
         }
     }
     return pages;
+}
+
+// The words of all pages, in order.
+inline QList<Word> words(const QString &pdf)
+{
+    QList<Word> all;
+    for (const QList<Word> &page : wordsByPage(pdf))
+        all += page;
+    return all;
 }
 
 struct Info {
