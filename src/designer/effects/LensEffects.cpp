@@ -338,8 +338,8 @@ TESSALY_GATHER void mixRunGather(const Source &src, const SampleMap &m, const Ru
     }
 }
 
-// The row loops above, eight pixels at a time, with the same operations in the same order, so
-// the points come out bit for bit the same. Each returns how many pixels it did.
+// The loops of the offsets and the points above, eight pixels at a time, with the same
+// operations in the same order, so the points come out bit for bit the same.
 #define TESSALY_AVX512_ROW __attribute__((target("avx512f,avx512dq,avx512vl")))
 
 TESSALY_AVX512_ROW inline __m512d floorVec(__m512d v)
