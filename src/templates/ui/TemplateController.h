@@ -28,6 +28,11 @@ public:
     // cannot be read whole is reported and the card stays as it was.
     void OpenTemplate(const QString &fileName, bool convert);
 
+    // Before the card is closed or replaced: when it changed since it was started, opened or
+    // saved, asks whether to save it (Yes saves through the save dialog at once). False when
+    // the user cancelled, at the question or in the dialog, or the save failed.
+    bool maySetCardAside();
+
     // The name chosen in the save dialog, as it will be written (with ".wzz").
     QString saveFileName() const { return saveFileName_; }
     // True from the save dialog's close until the progress run ends: the designer takes no input.
@@ -44,6 +49,9 @@ protected:
 
 private:
     void openBrowser(const QString &mode);
+    // The save dialog; the name that will be written, after asking before replacing it, or
+    // empty when the user cancelled.
+    QString askSaveName();
     void setSaving(bool on);
 
     TForm1 &form_;
