@@ -45,7 +45,6 @@ void Startup::createWindows()
     splash_ = std::make_unique<Tspls>();
     splash_->show();
     splash_->repaint();
-    QGuiApplication::setApplicationDisplayName(QLatin1String(kAppTitle));
     splash_->pgb1->setValue(0);
     splash_->ramp(0);
     form1_ = std::make_unique<TForm1>(programDir_);

@@ -41,7 +41,9 @@ void expectComplete(const IniFile &ini, const QList<QWidget *> &windows)
 {
     for (QWidget *w : windows)
         for (const Translatable &c : translatableControls(w)) {
-            EXPECT_TRUE(ini.hasKey(w->objectName(), c.name())) << w->objectName().toStdString() << " " << c.name().toStdString();
+            if (c.hasCaption()) {
+                EXPECT_TRUE(ini.hasKey(w->objectName(), c.name())) << w->objectName().toStdString() << " " << c.name().toStdString();
+            }
             if (c.hasHint()) {
                 EXPECT_TRUE(ini.hasKey(w->objectName(), c.name() + "hint")) << c.name().toStdString();
             }

@@ -117,7 +117,9 @@ TEST(Startup, CreatesTheWindowsInOrderWhileTheSplashFills)
         EXPECT_GT(values[i], values[i - 1]) << i;
     EXPECT_EQ(startup.splash()->pgb1->text(), "67%");
     EXPECT_TRUE(startup.splash()->isVisible());
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tessaly 2.1");
+    // No display name: the window system would add it to every title ("Tessaly — Tessaly 2.1").
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), "Tessaly 2.1");
+    EXPECT_EQ(startup.form1()->windowTitle(), "Tessaly 2.1");
     EXPECT_TRUE(dialogs->shown.isEmpty());
 
     // Before the first show: the language box already holds the saved language.

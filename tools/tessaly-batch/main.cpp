@@ -1,4 +1,5 @@
 #include "BatchCommand.h"
+#include "BatchLanguage.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    useEnvironmentLanguage();
     QStringList args = app.arguments();
     args.removeFirst();
     if (args.isEmpty() || args[0] == QLatin1String("help") || args[0] == QLatin1String("--help")) {

@@ -1,5 +1,7 @@
 #include "designer/model/Card.h"
 
+#include "platform/core/UiTexts.h"
+
 #include <algorithm>
 
 namespace tessaly {
@@ -114,7 +116,7 @@ void applyInsertionValues(TKLabel &label)
     label.highlightColor = clBlack;
     label.setWordWrap(false);
     label.setFont(font);
-    label.setCaption(QStringLiteral("tekst"));
+    label.setCaption(uiText(UiText::NewText));
 }
 
 void applyInsertionValues(TKShape &shape)

@@ -5,9 +5,14 @@
 #include "platform/core/UiTexts.h"
 #include "platform/widgets/Glyphs.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace tessaly {
 using namespace ui;
@@ -57,6 +62,23 @@ QPixmap emblem(QSize size)
     return pm;
 }
 }  // namespace
+
+void SettingsPanel::changeEvent(QEvent *event)
+{
+    Panel::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        fitChoiceBoxes();
+}
+
+void SettingsPanel::fitChoiceBoxes()
+{
+    constexpr int kLeft = 56, kRight = 169, kGap = 4;
+    int left = kLeft;
+    for (QLabel *l : {sLabel27, sLabel28})
+        left = std::max(left, l->x() + l->fontMetrics().horizontalAdvance(l->text()) + kGap);
+    for (QComboBox *box : {slng, swgl})
+        box->setGeometry(left, box->y(), kRight - left, box->height());
+}
 
 SettingsPanel::SettingsPanel(QWidget *parent) : Panel(parent)
 {

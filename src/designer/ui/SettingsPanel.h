@@ -42,5 +42,13 @@ public:
     QPushButton *sButton11;  // Zapisz ustawienia
     WebLabel *sWebLabel1;
     QVector<QLabel *> languageLabels;  // Label1..Label57, index 0 is Label1
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The two boxes start after the wider of their labels, their right edge where it was, so
+    // a longer word than "Język :" is not covered.
+    void fitChoiceBoxes();
 };
 }  // namespace tessaly

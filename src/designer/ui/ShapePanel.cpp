@@ -37,7 +37,6 @@ ShapePanel::ShapePanel(QWidget *parent) : Panel(parent)
     colorbox = pictureList(Panel12, "colorbox");
 
     HexaColorPicker1 = make<HexaColorPicker>(this, "HexaColorPicker1", 8, 120, 169, 118);
-    HexaColorPicker1->setIntensityText(QStringLiteral("Jasność"));
     HexaColorPicker1->setHintFormat(QStringLiteral("RGB(%r, %g, %b)\rHex: #%hex"));
 
     sLabel11 = label(this, "sLabel11", 8, 246, QStringLiteral("Kolor tła :"));

@@ -5,6 +5,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/IoError.h"
+#include "platform/core/Phrases.h"
 #include "platform/core/UiTexts.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/dialogs/Dialogs.h"
@@ -12,6 +13,7 @@
 #include "platform/skins/SkinFile.h"
 #include "platform/widgets/Fonts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QGuiApplication>
@@ -223,14 +225,42 @@ void TForm1::slngChange(int index)
 void TForm1::swglChange(int index)
 {
     Q_UNUSED(index);
-    skins_.applySkin(sPanel7->swgl->currentText());
+    skins_.applySkin(chosenSkin());
+}
+
+QString TForm1::chosenSkin() const
+{
+    // An item shows the skin by the language's name for it and keeps its folder's name; a
+    // typed name is taken as it stands.
+    const QComboBox *box = sPanel7->swgl;
+    const int i = box->findText(box->currentText());
+    return i >= 0 ? box->itemData(i).toString() : box->currentText();
+}
+
+void TForm1::showSkin(const QString &name)
+{
+    QComboBox *box = sPanel7->swgl;
+    const int i = box->findData(name);
+    box->setEditText(i >= 0 ? box->itemText(i) : name);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    QComboBox *box = sPanel7->swgl;
+    const QString chosen = chosenSkin();
+    for (int i = 0; i < box->count(); ++i)
+        box->setItemText(i, phrase(box->itemData(i).toString()));
+    showSkin(chosen);
 }
 
 void TForm1::ustawinieniaclick()
 {
     settings_.setValue(SettingsLines::kHeaderLine, QStringLiteral(" ustawienia"));
     settings_.setValue(SettingsLines::kLanguageLine, sPanel7->slng->currentText());
-    settings_.setValue(SettingsLines::kSkinLine, sPanel7->swgl->currentText());
+    settings_.setValue(SettingsLines::kSkinLine, chosenSkin());
     guarded(this, [this] { writeFileAtomic(programFile(QStringLiteral("ustawienia.opt")), settings_.toBytes()); });
     sPanel7->setFocus();
 }
@@ -255,14 +285,15 @@ void TForm1::setUp()
         const QStringList names = skins_.skinNames(&first);
         skins_.applySkin(first);
         sPanel7->swgl->clear();
-        sPanel7->swgl->addItems(names);
+        for (const QString &name : names)
+            sPanel7->swgl->addItem(phrase(name), name);
     });
     // 5. The settings lines.
     readSettings();
     // 6. The saved skin, and the name the engine now holds.
     runStep([this] {
         skins_.applySkin(settings_.value(SettingsLines::kSkinLine));
-        sPanel7->swgl->setEditText(skins_.skinName());
+        showSkin(skins_.skinName());
     });
     // 7. The saved language, loaded at first show.
     runStep([this] { sPanel7->slng->setEditText(settings_.value(SettingsLines::kLanguageLine)); });
@@ -363,6 +394,12 @@ void TForm1::loadLanguage(const QString &file)
     // The pictures that carry words.
     Image2->setPixmap(bannerPicture(QSize(761, 25)));
     sPanel7->refreshEmblem();
+    // Texts that controls make from messages or data (the colour picker's label, stock notes,
+    // skin and design names) follow now, wherever they are.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(w, &change);
+    }
 }
 
 void TForm1::showEvent(QShowEvent *event)

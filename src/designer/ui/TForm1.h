@@ -82,6 +82,9 @@ public:
     void edinfo() { showHelp(10); }
     void slngChange(int index);
     void swglChange(int index);
+    // The skin chosen in swgl (a folder name), and the box showing a skin by its name.
+    QString chosenSkin() const;
+    void showSkin(const QString &name);
     void ustawinieniaclick();
 
     QLabel *Image2;
@@ -106,6 +109,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();

@@ -47,7 +47,6 @@ TextPanel::TextPanel(QWidget *parent) : Panel(parent)
     Shape1->setBorder(Qt::black, 1);
 
     HexaColorPicker2 = make<HexaColorPicker>(this, "HexaColorPicker2", 8, 220, 169, 118);
-    HexaColorPicker2->setIntensityText(QStringLiteral("Jasność"));
     HexaColorPicker2->setHintFormat(QStringLiteral("RGB(%r, %g, %b)\rHex: #%hex"));
 
     // The eight shadow directions ring the distance field, each where its shadow falls.

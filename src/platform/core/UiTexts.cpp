@@ -104,6 +104,12 @@ constexpr Row kRows[] = {
      "Zadanie na %1 stron nie zmieści się w pamięci stron podglądu (2 GB); wybierz mniej wpisów"},
     {UiText::UnsavedChanges, "UnsavedChanges", nullptr, "Zapisać zmiany w szablonie?"},
     {UiText::ReplaceFile, "ReplaceFile", nullptr, "Plik %1 już istnieje. Czy zastąpić go?"},
+    {UiText::ColorIntensity, "ColorIntensity", nullptr, "Jasność"},
+    {UiText::NewText, "NewText", nullptr, "tekst"},
+    {UiText::LayoutDetails, "LayoutDetails", nullptr, "Szczegóły"},
+    {UiText::ZoomWholePage, "ZoomWholePage", nullptr, "Cała strona"},
+    {UiText::ZoomPageWidth, "ZoomPageWidth", nullptr, "Szerokość strony"},
+    {UiText::ZoomPageHeight, "ZoomPageHeight", nullptr, "Wysokość strony"},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

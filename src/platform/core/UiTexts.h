@@ -81,6 +81,12 @@ enum class UiText : int {
     MergeJobTooLarge, // "%1" the number of pages
     UnsavedChanges,   // asked before the card is closed or replaced
     ReplaceFile,      // "%1" the file
+    ColorIntensity,   // the label on a colour picker's intensity bar
+    NewText,          // the text of a new text element
+    LayoutDetails,    // the sheet setup's details box before a stock is chosen
+    ZoomWholePage,    // the preview's zoom modes
+    ZoomPageWidth,
+    ZoomPageHeight,
     Count
 };
 

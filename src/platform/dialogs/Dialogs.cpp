@@ -3,12 +3,30 @@
 #include "platform/core/IoError.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 
 namespace tessaly {
 namespace {
+// A message box wide enough for its whole title: a short text ("Added 1") would otherwise
+// leave the window manager room for a few letters of the title only.
+int runBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault = QMessageBox::NoButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    if (byDefault != QMessageBox::NoButton)
+        box.setDefaultButton(byDefault);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        // Room for the title bar's buttons and margins beside the title.
+        const int width = box.fontMetrics().horizontalAdvance(title) + 160;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    return box.exec();
+}
+
 class RealDialogs : public Dialogs {
 public:
     QString openFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter) override
@@ -28,22 +46,21 @@ public:
     }
     void message(QWidget *parent, const QString &text, const QString &title) override
     {
-        QMessageBox box(QMessageBox::NoIcon, dialogCaption(title), text, QMessageBox::Ok, parent);
-        box.exec();
+        runBox(parent, QMessageBox::NoIcon, dialogCaption(title), text, QMessageBox::Ok);
     }
     void error(QWidget *parent, const QString &text) override
     {
-        QMessageBox::critical(parent, QString::fromLatin1(kAppTitle), errorDisplayText(text));
+        runBox(parent, QMessageBox::Critical, QString::fromLatin1(kAppTitle), errorDisplayText(text), QMessageBox::Ok);
     }
     bool question(QWidget *parent, const QString &text, const QString &title) override
     {
-        return QMessageBox::question(parent, dialogCaption(title), text,
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return runBox(parent, QMessageBox::Question, dialogCaption(title), text, QMessageBox::Yes | QMessageBox::No,
+                      QMessageBox::Yes) == QMessageBox::Yes;
     }
     Choice askYesNoCancel(QWidget *parent, const QString &text, const QString &title) override
     {
-        switch (QMessageBox::question(parent, dialogCaption(title), text,
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+        switch (runBox(parent, QMessageBox::Question, dialogCaption(title), text,
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
         case QMessageBox::Yes: return Choice::Yes;
         case QMessageBox::No: return Choice::No;
         default: return Choice::Cancel;
@@ -51,7 +68,7 @@ public:
     }
     void warning(QWidget *parent, const QString &text) override
     {
-        QMessageBox::warning(parent, QString::fromLatin1(kAppTitle), text);
+        runBox(parent, QMessageBox::Warning, QString::fromLatin1(kAppTitle), text, QMessageBox::Ok);
     }
     bool printerSetup(QWidget *parent, QPrinter &printer) override
     {

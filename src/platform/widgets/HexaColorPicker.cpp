@@ -1,5 +1,7 @@
 #include "platform/widgets/HexaColorPicker.h"
 
+#include "platform/core/UiTexts.h"
+
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -146,7 +148,7 @@ void HexaColorPicker::paintEvent(QPaintEvent *)
     const qreal x = bar.left() + intensity_ * (bar.width() - 1) / 255.0;
     p.setPen(QPen(QColor(220, 40, 40), 2));
     p.drawLine(QPointF(x, bar.top()), QPointF(x, bar.bottom()));
-    if (!intensityText_.isEmpty()) {
+    if (const QString intensityText_ = intensityText(); !intensityText_.isEmpty()) {
         p.setPen(intensity_ > 128 ? Qt::black : Qt::white);
         QFont f = font();
         f.setPixelSize(qMin(10, bar.height() - 2));
@@ -199,6 +201,13 @@ bool HexaColorPicker::event(QEvent *event)
             QToolTip::hideText();
         return true;
     }
+    if (event->type() == QEvent::LanguageChange)
+        update();
     return QWidget::event(event);
+}
+
+QString HexaColorPicker::intensityText() const
+{
+    return intensityText_.isEmpty() ? uiText(UiText::ColorIntensity) : intensityText_;
 }
 }  // namespace tessaly

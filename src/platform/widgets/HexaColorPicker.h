@@ -16,8 +16,9 @@ public:
     // Intensity 0..255 of the comb (255: full colours).
     int intensity() const { return intensity_; }
     void setIntensity(int value);
+    // The label on the intensity bar; without one of its own, the interface language's word.
     void setIntensityText(const QString &text) { intensityText_ = text; update(); }
-    QString intensityText() const { return intensityText_; }
+    QString intensityText() const;
     // The tooltip shown over a cell; %r %g %b and %hex are replaced by the cell's colour.
     void setHintFormat(const QString &format) { hintFormat_ = format; }
     QString hintFormat() const { return hintFormat_; }

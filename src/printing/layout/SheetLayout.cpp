@@ -1,4 +1,6 @@
 #include "printing/layout/SheetLayout.h"
+
+#include "platform/core/Phrases.h"
 #include "platform/core/UiTexts.h"
 #include "platform/core/MulDiv.h"
 
@@ -84,9 +86,9 @@ QStringList layoutDetails(const SheetLayout &raw)
             d,
             uiText(UiText::LayoutFormat).arg(raw.cardWidth / 100).arg(raw.cardHeight / 100),
             d,
-            raw.note2,
+            phrase(raw.note2),
             d,
-            raw.note1};
+            phrase(raw.note1)};
 }
 
 QSize paperSize(const SheetLayout &raw)

@@ -56,13 +56,17 @@ void drawRulers(QPainter &p, QSizeF mm)
     }
 }
 
-void drawCrosshair(QPainter &p, QPointF at)
+void drawCrosshair(QPainter &p, QPointF at, double pageWidth)
 {
     p.drawLine(at - QPointF(6, 0), at + QPointF(6, 0));
     p.drawLine(at - QPointF(0, 6), at + QPointF(0, 6));
     p.drawEllipse(at, 3.0, 3.0);
-    drawTextMm(p, QRectF(at.x() + 3.5, at.y() + 3.5, 40, 3), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("%1 mm, %2 mm").arg(at.x()).arg(at.y()), 2.5);
+    // The label points inwards: on the right half it would run into the ruler and off the page.
+    const QString label = QStringLiteral("%1 mm, %2 mm").arg(at.x()).arg(at.y());
+    if (at.x() > pageWidth / 2)
+        drawTextMm(p, QRectF(at.x() - 43.5, at.y() + 3.5, 40, 3), Qt::AlignRight | Qt::AlignTop, label, 2.5);
+    else
+        drawTextMm(p, QRectF(at.x() + 3.5, at.y() + 3.5, 40, 3), Qt::AlignLeft | Qt::AlignTop, label, 2.5);
 }
 }  // namespace
 
@@ -109,7 +113,7 @@ void drawCalibrationPage(QPainter &p, const Paper &paper, const QString &queue, 
     drawRulers(p, mm);
     const QList<QPointF> marks = calibrationCrosshairs(paper);
     for (const QPointF &at : marks)
-        drawCrosshair(p, at);
+        drawCrosshair(p, at, mm.width());
 
     const double left = kInset + 12, width = mm.width() - 2 * left;
     double y = kInset + 12;

@@ -1,4 +1,6 @@
 #include "printing/ui/TForm2.h"
+
+#include "platform/core/Phrases.h"
 #include "platform/core/UiTexts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/BitBtn.h"
@@ -102,7 +104,7 @@ void TForm2::buildControls()
     sMemo1_->setObjectName(QStringLiteral("sMemo1"));
     sMemo1_->setGeometry(12, 224, 430, 176);
     sMemo1_->setReadOnly(true);
-    sMemo1_->setPlainText(QStringLiteral("Szczegóły"));
+    sMemo1_->setPlainText(uiText(UiText::LayoutDetails));
 
     const int rx = 456;
     sLabel3_ = label(this, "sLabel3", QStringLiteral("Korekta marginesów :"), rx, 10);
@@ -200,6 +202,24 @@ void TForm2::showEvent(QShowEvent *event)
         FormShow();
 }
 
+void TForm2::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    const QStringList stored = file_.names();
+    for (int i = 0; i < sListBox1_->count() && i < stored.size(); ++i)
+        sListBox1_->item(i)->setText(phrase(stored[i]));
+    if (selectedSinceShow_ && sListBox1_->currentRow() >= 0) {
+        try {
+            sMemo1_->setPlainText(layoutDetails(file_.layout(sListBox1_->currentRow())).join(QLatin1Char('\n')));
+        } catch (const LayoutError &) {
+        }
+    } else {
+        sMemo1_->setPlainText(uiText(UiText::LayoutDetails));
+    }
+}
+
 void TForm2::keyPressEvent(QKeyEvent *event)
 {
     // Escape closes the window, as it does any dialog.
@@ -218,7 +238,9 @@ void TForm2::FormShow()
         fileName_ = name;
         const QSignalBlocker block(sListBox1_);
         sListBox1_->clear();
-        sListBox1_->addItems(file_.names());
+        // Each stock by the name the language gives it; the row is what picks its layout.
+        for (const QString &stored : file_.names())
+            sListBox1_->addItem(phrase(stored));
         sEdit1Change();
         sListBox1_->setCurrentRow(-1);
         sBitBtn1_->setEnabled(false);

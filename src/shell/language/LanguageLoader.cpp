@@ -2,6 +2,7 @@
 
 #include "platform/core/FileIo.h"
 #include "platform/core/IoError.h"
+#include "platform/core/Phrases.h"
 #include "platform/core/UiTexts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ini/IniFile.h"
@@ -20,7 +21,7 @@ void complete(IniFile &ini, QWidget *window, const QList<Translatable> &controls
 {
     const QString section = window->objectName();
     for (const Translatable &c : controls) {
-        if (!ini.hasKey(section, c.name()))
+        if (c.hasCaption() && !ini.hasKey(section, c.name()))
             ini.setValue(section, c.name(), c.caption());
         if (c.hasHint() && !ini.hasKey(section, c.name() + kHintSuffix))
             ini.setValue(section, c.name() + kHintSuffix, c.hint());
@@ -88,8 +89,19 @@ void load(const QString &file, const QList<QWidget *> &windows, QWidget *dialogP
         for (int i = 0; i < windows.size(); ++i)
             if (windows[i] && windows[i]->objectName() == section)
                 apply(ini, section, controls[i]);
+    setPhrases(phrasesOf(ini));
 }
 }  // namespace
+
+QList<Phrase> phrasesOf(const IniFile &ini)
+{
+    // The stored text is the key, the language's text its value.
+    QList<Phrase> phrases;
+    for (const QString &key : ini.keys(kPhrasesSection))
+        if (const std::optional<QString> value = ini.value(kPhrasesSection, key))
+            phrases.append({key, *value});
+    return phrases;
+}
 
 void loadLanguageFile(const QString &file, const QList<QWidget *> &windows, QWidget *dialogParent)
 {

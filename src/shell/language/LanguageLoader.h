@@ -1,10 +1,14 @@
 #pragma once
+#include "platform/core/Phrases.h"
+
 #include <QList>
 #include <QString>
 
 class QWidget;
 
 namespace tessaly {
+class IniFile;
+
 // Loads a language file over the given windows (each window's name is its section):
 // 1. if the file cannot be read, a warning, and on;
 // 2. completion: every caption and hint key a window's section lacks (looked up without
@@ -22,6 +26,12 @@ void loadLanguageFile(const QString &file, const QList<QWidget *> &windows, QWid
 // the warning. Does nothing before any language file was loaded.
 void translateLateControls(QWidget *window);
 QString lastLanguageFile();
+
+// The section of a language file that translates names and notes stored with the data
+// (stocks, skins, design groups): each key is a stored text or pattern, its value what the
+// language shows. Loading a language makes its phrases the ones in use.
+inline const QString kPhrasesSection = QStringLiteral("Phrases");
+QList<Phrase> phrasesOf(const IniFile &ini);
 
 inline constexpr char kLanguageFileMissingText[] =
     "WARNING!!!\r\n Language File Not Found! Its now creating a new!";

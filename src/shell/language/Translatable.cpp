@@ -38,6 +38,8 @@ std::optional<Translatable::Kind> kindOf(QObject *o)
         return Translatable::Kind::GroupBox;
     if (qobject_cast<QAction *>(o))
         return Translatable::Kind::Action;
+    if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && !w->toolTip().isEmpty())
+        return Translatable::Kind::HintOnly;
     return std::nullopt;
 }
 
@@ -83,6 +85,7 @@ QString Translatable::caption() const
     case Kind::GroupBox: return static_cast<QGroupBox *>(object_.data())->title();
     case Kind::FileDialog: return static_cast<FileDialog *>(object_.data())->title();
     case Kind::Action: return static_cast<QAction *>(object_.data())->text();
+    case Kind::HintOnly: break;
     }
     return QString();
 }
@@ -106,6 +109,7 @@ void Translatable::setCaption(const QString &text) const
     case Kind::GroupBox: static_cast<QGroupBox *>(object_.data())->setTitle(text); return;
     case Kind::FileDialog: static_cast<FileDialog *>(object_.data())->setTitle(text); return;
     case Kind::Action: static_cast<QAction *>(object_.data())->setText(text); return;
+    case Kind::HintOnly: return;
     }
 }
 

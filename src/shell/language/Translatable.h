@@ -9,16 +9,21 @@ class QWidget;
 namespace tessaly {
 // One control of a window whose texts a language file sets: buttons (push, picture and check
 // buttons), labels, panels, group boxes, file dialogs and menu actions. Buttons, labels and group boxes
-// also have a hint (tooltip); panels and file dialogs have none.
+// also have a hint (tooltip); panels and file dialogs have none. Any other named control that
+// carries a hint (a field, a list, a colour swatch) has that hint and no caption.
 class Translatable {
 public:
-    enum class Kind { Button, Label, Panel, GroupBox, FileDialog, Action };
+    enum class Kind { Button, Label, Panel, GroupBox, FileDialog, Action, HintOnly };
 
     Translatable(QObject *object, Kind kind) : object_(object), kind_(kind) {}
     QString name() const { return object_ ? object_->objectName() : QString(); }
     Kind kind() const { return kind_; }
     QObject *object() const { return object_; }
-    bool hasHint() const { return kind_ == Kind::Button || kind_ == Kind::Label || kind_ == Kind::GroupBox; }
+    bool hasHint() const
+    {
+        return kind_ == Kind::Button || kind_ == Kind::Label || kind_ == Kind::GroupBox || kind_ == Kind::HintOnly;
+    }
+    bool hasCaption() const { return kind_ != Kind::HintOnly; }
 
     QString caption() const;
     void setCaption(const QString &text) const;
