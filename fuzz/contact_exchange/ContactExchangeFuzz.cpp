@@ -1,5 +1,6 @@
 #include "contacts/exchange/ContactExchange.h"
 #include "contacts/exchange/Csv.h"
+#include "contacts/exchange/ExchangeTexts.h"
 #include "contacts/exchange/VCard.h"
 #include "platform/core/IoError.h"
 
@@ -14,6 +15,23 @@ bool sameEntries(const std::vector<ContactTexts> &a, const std::vector<ContactTe
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
+
+// Every entry read is added, skipped or named, and its stored texts are within the field sizes;
+// the report can be written out.
+void importAll(const ReadEntries &read)
+{
+    if (read.lines.size() != read.entries.size())
+        std::abort();
+    for (size_t i : read.unterminated)
+        if (i >= read.entries.size())
+            std::abort();
+    ContactList list;
+    const ImportReport r = addContacts(list, read);
+    if (r.added != list.size() ||
+        size_t(r.added) + r.withoutName.size() + r.existing.size() + r.unstorableName.size() != read.entries.size())
+        std::abort();
+    importReportText(r, [](const char *name) { return builtInExchangeText(name); }, kImportReportItems);
+}
 }  // namespace
 
 // Any bytes read as a vCard and as a CSV file of either kind: an entry list or an IoError,
@@ -24,20 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     for (ContactKind kind : {ContactKind::Person, ContactKind::Company}) {
         try {
-            const std::vector<ContactTexts> cards = readVCards(bytes, kind);
-            readVCards(writeVCards(cards, kind), kind);
-            ContactList list;
-            addContacts(list, cards);
+            const ReadEntries cards = readVCardEntries(bytes, kind);
+            readVCards(writeVCards(cards.entries, kind), kind);
+            importAll(cards);
         } catch (const IoError &) {
         }
         try {
-            const std::vector<ContactTexts> rows = readCsv(bytes, kind);
-            if (!sameEntries(readCsv(writeCsv(rows, kind), kind), rows))
+            const ReadEntries rows = readCsvEntries(bytes, kind);
+            if (!sameEntries(readCsv(writeCsv(rows.entries, kind), kind), rows.entries))
                 std::abort();
-            ContactList list;
-            const ImportReport r = addContacts(list, rows);
-            if (r.added != list.size())
-                std::abort();
+            importAll(rows);
         } catch (const IoError &) {
         }
     }

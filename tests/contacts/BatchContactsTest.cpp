@@ -1,6 +1,7 @@
 #include "contacts/ContactFixtures.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -9,12 +10,19 @@ struct BatchRun {
     int code;
     QString out, err;
 };
-BatchRun batch(const QStringList &args)
+BatchRun batch(const QStringList &args, const QString &command = QStringLiteral("contacts"))
 {
     QProcess p;
-    p.start(QStringLiteral(TESSALY_BATCH), QStringList{QStringLiteral("contacts")} + args);
+    p.start(QStringLiteral(TESSALY_BATCH), QStringList{command} + args);
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(TESSALY_SOURCE_DIR "/tests/contacts/fixtures/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
 }
 }  // namespace
 
@@ -49,4 +57,58 @@ TEST(BatchContacts, RefusesAContactFileItCannotRead)
     dir.write("baza.adb", "");
     EXPECT_EQ(batch({"import", dir.file("baza.adb"), dir.file("nowi.txt")}).code, 1);
     EXPECT_EQ(batch({"import", dir.file("baza.adb")}).code, 2);
+}
+
+// The import report names every card skipped, read short or changed, and the unused columns.
+TEST(BatchContacts, ImportReportNamesWhatWasNotStoredAsGiven)
+{
+    TempDir dir;
+    dir.write("baza.adb", recordBytes({"Anna Nowak"}));
+    dir.write("nowi.vcf", fixture("missing-end.vcf"));
+    BatchRun r = batch({"import", dir.file("baza.adb"), dir.file("nowi.vcf")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(),
+              "added 5\n"
+              "skipped without a name 1\n"
+              "   • line 31\n"
+              "skipped as existing 1\n"
+              "   • \"Anna Nowak\" (line 1)\n"
+              "cards without END:VCARD, read up to the next card 2\n"
+              "   • \"José Peña\" (line 6)\n"
+              "   • \"Ana Lima\" (line 35)\n"
+              "entries with letters replaced by the nearest ones 2\n"
+              "   • \"José Pena\" (line 6): ñ to n\n"
+              "   • \"Soren Kierkegard\" (line 26): ø to o, å to a\n");
+    EXPECT_EQ(dir.read("baza.adb").size(), 6 * 357);
+    EXPECT_TRUE(dir.read("baza.adb").contains("Jos\xe9 Pena"));
+
+    dir.write("firmy.adb", "");
+    dir.write("google.csv", fixture("google-contacts.csv"));
+    r = batch({"import", dir.file("firmy.adb"), dir.file("google.csv"), "--company"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("added 4\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith("columns whose text was not used 4\n   • Birthday\n   • Group Membership\n"
+                               "   • Address 1 - Country\n   • Organization 1 - Title\n"))
+        << r.out.toStdString();
+}
+
+// A merge reading a vCard directly prints the letters as the file has them: only the contact
+// file needs the nearest ones.
+TEST(BatchContacts, MergeKeepsTheLettersOfTheFile)
+{
+    TempDir dir;
+    dir.write("nowi.vcf", fixture("missing-end.vcf"));
+    const BatchRun r = batch({QStringLiteral(TESSALY_SOURCE_DIR "/assets/data/Firmowe/Linia.wzz"), dir.file("merged.ppv"),
+                              "--merge", "cards", "--contacts", dir.file("nowi.vcf")},
+                             QStringLiteral("sheet"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QByteArray job = dir.read("merged.ppv");
+    auto utf16 = [](const char *text) {
+        const QString s = QString::fromUtf8(text);
+        return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
+    };
+    EXPECT_TRUE(job.contains(utf16("José Peña")));
+    EXPECT_TRUE(job.contains(utf16("Søren Kierkegård")));
+    EXPECT_TRUE(job.contains(utf16("Ana Lima")));  // the card after the one without END
+    EXPECT_FALSE(job.contains(utf16("José Pena")));
 }

@@ -1,5 +1,6 @@
 #include "contacts/exchange/ContactExchange.h"
 #include "contacts/exchange/Csv.h"
+#include "contacts/exchange/ExchangeTexts.h"
 #include "contacts/exchange/VCard.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/IoError.h"
@@ -77,8 +78,10 @@ TEST(ContactExchange, ReadsCsvFromSpreadsheets)
                    texts({"Zofia \"Zosia\" Wiśniewska"})});
 
     // English headings in another order, an unknown column, commas, no BOM, LF line ends.
-    expectEntries(readCsv("Email,Name,Notes,Mobile:\nadam@example.pl,Adam,whatever,\"600,1\"\n", ContactKind::Person),
-                  {texts({"Adam", "", "", "600,1", "adam@example.pl"})});
+    const ReadEntries english =
+        readCsvEntries("Email,Name,Nickname,Notes,Mobile:\nadam@example.pl,Adam,Ada,whatever,\"600,1\"\n", ContactKind::Person);
+    expectEntries(english.entries, {texts({"Adam", "", "", "600,1", "adam@example.pl", "", "whatever"})});
+    EXPECT_EQ(english.unusedColumns, QStringList({"Nickname"}));
 
     // Address-book exports split the name: given and family name are joined; a surname column
     // beside a first name is not taken for the whole name; a column of the whole name wins.
@@ -103,7 +106,15 @@ TEST(ContactExchange, RefusesFilesThatHoldNoEntries)
     EXPECT_EQ(readVCards("BEGIN:VCARD\nFN:Ala\nNOTE;ENCODING=QUOTED-PRINTABLE:=4=\n", ContactKind::Person)[0][0], "Ala");
 }
 
-TEST(ContactExchange, ImportCountsWhatItCannotStoreAsGiven)
+QStringList names(const std::vector<ReportedEntry> &entries)
+{
+    QStringList out;
+    for (const ReportedEntry &e : entries)
+        out << e.name;
+    return out;
+}
+
+TEST(ContactExchange, ImportNamesWhatItCannotStoreAsGiven)
 {
     ContactList list;
     InsertContactSorted(list, ContactRecord::fromTexts({"Kowalski"}));
@@ -115,24 +126,142 @@ TEST(ContactExchange, ImportCountsWhatItCannotStoreAsGiven)
         texts({"kowalski"}),                                   // keys compare with case
         {QStringLiteral("Nowak"), QString(60, u'x')},          // one text cut
         texts({"Nowak"}),                                      // the same name later in the file
-        texts({"日本 Tanaka", "", "☎ 123"}),                    // two texts with replaced characters
+        texts({"日本 Tanaka", "", "☎ 123"}),                    // characters with nothing near, and their blanks
         {a50 + u'x'},                                          // cut name
         {a50 + u'y'},                                          // the same key once cut
-        texts({"Emoji 😀"}),                                   // a surrogate pair is one character
+        texts({"Emoji 😀 Test"}),                              // a surrogate pair is one character
+        texts({"Jose\xcc\x81 Pen\xcc\x83" "a", "Dyrektor, Bogotá"}),  // decomposed: é is one letter, ñ becomes n
+        texts({"山田"}),                                        // not one letter left of the name
+        texts({"José Pena"}),                                  // the key "José Peña" was stored as
     };
     TempDir dir;
     const ImportReport r = importContacts(list, entries, dir.file("baza.adb"));
-    EXPECT_EQ(r.added, 5);
-    EXPECT_EQ(r.withoutName, 2);
-    EXPECT_EQ(r.existing, 3);
+    EXPECT_EQ(r.added, 6);
+    EXPECT_EQ(r.withoutName.size(), 2u);
+    EXPECT_EQ(names(r.existing), QStringList({"Kowalski", "Nowak", a50 + u'y', "José Pena"}));
+    EXPECT_EQ(names(r.unstorableName), QStringList({"山田"}));
+    EXPECT_EQ(names(r.cut), QStringList({"Nowak", a50}));
     EXPECT_EQ(r.cutTexts, 2);
-    EXPECT_EQ(r.replacedTexts, 3);
-    EXPECT_EQ(keys(list), QStringList({"?? Tanaka", a50, "Emoji ?", "Kowalski", "Nowak", "kowalski"}));
+    EXPECT_EQ(names(r.changed), QStringList({"Tanaka", "Emoji Test", "José Pena"}));
+    const std::vector<LetterChange> tanaka{{"日", ""}, {"本", ""}, {"☎", ""}};
+    EXPECT_EQ(r.changed[0].letters, tanaka);
+    EXPECT_EQ(r.changed[1].letters, std::vector<LetterChange>({{"😀", ""}}));
+    EXPECT_EQ(r.changed[2].letters, std::vector<LetterChange>({{"ñ", "n"}}));
+    EXPECT_EQ(keys(list), QStringList({a50, "Emoji Test", "José Pena", "Kowalski", "Nowak", "Tanaka", "kowalski"}));
     EXPECT_EQ(FindContact(list, "Nowak")->fieldText(1), QString(50, u'x'));
-    EXPECT_EQ(FindContact(list, "?? Tanaka")->fieldText(2), "? 123");
+    EXPECT_EQ(FindContact(list, "Tanaka")->fieldText(2), "123");
+    EXPECT_EQ(FindContact(list, "José Pena")->fieldText(1), "Dyrektor, Bogotá");
     EXPECT_EQ(FindContact(list, "Kowalski")->fieldText(1), "");  // the existing entry is untouched
-    // Saved once, whole.
+    // Saved once, whole, and nothing became '?'.
     EXPECT_EQ(dir.read("baza.adb"), contactFileBytes(list));
+    EXPECT_FALSE(dir.read("baza.adb").contains('?'));
+}
+
+// A card that lost its END line ends where the next one begins; nothing after it is lost, and
+// the report names every card it skipped, read short or changed, by its line.
+TEST(ContactExchange, CardWithoutEndLineEndsAtTheNextCard)
+{
+    const ReadEntries read = readVCardEntries(fixture("missing-end.vcf"), ContactKind::Person);
+    expectEntries(read.entries, {texts({"Anna Nowak", "", "+48 22 100 00 01"}),
+                                 texts({"José Peña", "Director comercial", "", "+34 600 111 222"}),
+                                 texts({"Michał Żak", "", "", "+48 601 000 002"}),
+                                 // The agent's card inside is not an entry; the card goes on after it.
+                                 texts({"Zofia Wójcik", "", "", "", "zofia@example.pl"}),
+                                 texts({"Søren Kierkegård", "", "", "", "soren@example.dk"}),
+                                 texts({"", "", "+48 22 000 00 00"}),
+                                 texts({"Ana Lima", "", "", "", "", "", "Ostatnia wizytówka też bez END"})});
+    EXPECT_EQ(read.lines, std::vector<int>({1, 6, 11, 16, 26, 31, 35}));
+    EXPECT_EQ(read.unterminated, std::vector<size_t>({1, 6}));
+
+    ContactList list;
+    InsertContactSorted(list, ContactRecord::fromTexts({"Anna Nowak"}));
+    TempDir dir;
+    const ImportReport r = importContacts(list, read, dir.file("baza.adb"));
+    EXPECT_EQ(keys(list), QStringList({"Ana Lima", "Anna Nowak", "José Pena", "Michał Żak", "Soren Kierkegard",
+                                       "Zofia Wójcik"}));
+    const QString polish = importReportText(r, builtInExchangeText, kImportReportItems);
+    EXPECT_EQ(polish.toStdString(),
+              "Dodano wpisów: 5\n"
+              "Pominięto wpisy bez nazwy: 1\n"
+              "   • wiersz 31\n"
+              "Pominięto wpisy o nazwie, która już jest na liście: 1\n"
+              "   • „Anna Nowak” (wiersz 1)\n"
+              "Wizytówki bez wiersza END:VCARD, odczytane do początku następnej: 2\n"
+              "   • „José Peña” (wiersz 6)\n"
+              "   • „Ana Lima” (wiersz 35)\n"
+              "Wpisy, w których litery, jakich plik kontaktów nie mieści, zastąpiono najbliższymi: 2\n"
+              "   • „José Pena” (wiersz 6): ñ na n\n"
+              "   • „Soren Kierkegard” (wiersz 26): ø na o, å na a");
+
+    // A long list shows its first lines and how many more there are.
+    ImportReport many;
+    for (int i = 1; i <= 20; ++i)
+        many.withoutName.push_back({QString(), i, {}});
+    const QStringList lines = importReportLines(many, builtInExchangeText, 8);
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[1], "Pominięto wpisy bez nazwy: 20");
+    EXPECT_EQ(lines[8], "   • wiersz 7");
+    EXPECT_EQ(lines[9], "   i jeszcze 13");
+    EXPECT_EQ(importReportLines(many, builtInExchangeText, 0).size(), 22);
+}
+
+// CSV exports of the two common address books, with their own headings, fill every field
+// they have a column for; the columns whose data went nowhere are named.
+TEST(ContactExchange, ReadsGoogleAndOutlookExports)
+{
+    const QByteArray google = fixture("google-contacts.csv");
+    ReadEntries read = readCsvEntries(google, ContactKind::Person);
+    expectEntries(read.entries,
+                  {texts({"José Peña", "Director comercial", "+34 91 555 01 01", "+34 600 111 222",
+                          "jose.pena@imprenta.example", "https://imprenta.example", "Prefiere correo"}),
+                   texts({"Małgorzata Wiśniewska", "Kierowniczka działu", "22 555 01 02", "601 202 303",
+                          "m.wisniewska@drukarnia.example"}),
+                   // No whole name: its parts; a home number is neither the work nor the mobile one.
+                   texts({"Søren Kierkegård"}),
+                   texts({"Małgorzata Wiśniewska", "", "", "601 999 999"})});
+    EXPECT_EQ(read.lines, std::vector<int>({2, 3, 4, 5}));
+    EXPECT_EQ(read.unusedColumns, QStringList({"Birthday", "Group Membership", "Address 1 - Formatted", "Address 1 - Street",
+                                               "Address 1 - City", "Address 1 - Postal Code", "Address 1 - Country",
+                                               "Organization 1 - Name"}));
+    read = readCsvEntries(google, ContactKind::Company);
+    expectEntries(read.entries,
+                  {texts({"Imprenta Núñez S.L.", "Calle de Alcalá 15", "28014 Madrid", "+34 91 555 01 01",
+                          "jose.pena@imprenta.example", "https://imprenta.example", "Prefiere correo"}),
+                   texts({"Drukarnia Łódzka", "ul. Piotrkowska 12", "90-001 Łódź", "22 555 01 02",
+                          "m.wisniewska@drukarnia.example"}),
+                   // No organisation: the person's name; the address from its formatted lines.
+                   texts({"Søren Kierkegård", "Nørregade 1", "1165 København", "+45 33 00 00 00"}),
+                   texts({"Małgorzata Wiśniewska", "", "", "601 999 999"})});
+    EXPECT_EQ(read.unusedColumns, QStringList({"Birthday", "Group Membership", "Address 1 - Country", "Organization 1 - Title"}));
+
+    // Outlook: "Title" is the name's prefix beside "Job Title"; its own fillers ("0/0/00",
+    // "Normal") and the e-mail's type and display name are no data of their own.
+    const QByteArray outlook = fixture("outlook.csv");
+    read = readCsvEntries(outlook, ContactKind::Person);
+    expectEntries(read.entries,
+                  {texts({"Dr Ana María Núñez", "Jefa de producción", "+34 954 00 00 01", "+34 600 333 444",
+                          "ana.nunez@graficas.example", "https://graficas.example", "Catálogo 2027"}),
+                   texts({"Krzysztof Łęcki", "Właściciel", "12 345 67 89", "602 111 222", "k.lecki@zuraw.example"})});
+    EXPECT_EQ(read.unusedColumns, QStringList({"Company", "Business Street", "Business City", "Business Postal Code",
+                                               "Business Country/Region", "Home Phone", "Categories"}));
+    read = readCsvEntries(outlook, ContactKind::Company);
+    expectEntries(read.entries,
+                  {texts({"Gráficas Ibéricas S.A.", "Avenida de la Constitución 3", "41001 Sevilla", "+34 954 00 00 01",
+                          "ana.nunez@graficas.example", "https://graficas.example", "Catálogo 2027"}),
+                   texts({"Introligatornia Żuraw", "ul. Świętokrzyska 7", "31-147 Kraków", "12 345 67 89",
+                          "k.lecki@zuraw.example"})});
+    EXPECT_EQ(read.unusedColumns, QStringList({"Title", "First Name", "Middle Name", "Last Name", "Job Title",
+                                               "Business Country/Region", "Home Phone", "Mobile Phone", "Categories"}));
+
+    // Imported, the letters the contact file lacks are replaced and the entries named.
+    ContactList list;
+    TempDir dir;
+    const ImportReport r = importContacts(list, readCsvEntries(outlook, ContactKind::Person), dir.file("baza.adb"));
+    EXPECT_EQ(keys(list), QStringList({"Dr Ana María Núnez", "Krzysztof Łęcki"}));
+    ASSERT_EQ(r.changed.size(), 1u);
+    EXPECT_EQ(r.changed[0].line, 2);
+    EXPECT_EQ(r.changed[0].letters, std::vector<LetterChange>({{"ñ", "n"}}));
+    EXPECT_EQ(r.unusedColumns.size(), 7);
 }
 
 TEST(ContactExchange, FailedSaveLeavesListAndFileAsTheyWere)
@@ -147,7 +276,7 @@ TEST(ContactExchange, FailedSaveLeavesListAndFileAsTheyWere)
     // Nothing to add: nothing is written.
     const QString file = dir.file("bazaf.adb");
     const ImportReport r = importContacts(list, {texts({"Kowalski"})}, file);
-    EXPECT_EQ(r.existing, 1);
+    EXPECT_EQ(names(r.existing), QStringList({"Kowalski"}));
     EXPECT_FALSE(QFile::exists(file));
 }
 

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -256,7 +257,9 @@ TEST(FieldBindingGui, ImportAndExportFromTheGridMenus)
 {
     Program p;
     const QString vcf = p.dir.file("nowi.vcf");
+    // The second card lost its END line; the one after it still comes in.
     p.dir.write("nowi.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bo\xc5\xbc" "ena Adamska\r\nTEL:1\r\nEND:VCARD\r\n"
+                            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jos\xc3\xa9 Pe\xc3\xb1" "a\r\n"
                             "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna Nowak\r\nEND:VCARD\r\n");
     auto *importn = p.form()->findChild<QAction *>("importn");
     ASSERT_TRUE(importn);
@@ -268,11 +271,26 @@ TEST(FieldBindingGui, ImportAndExportFromTheGridMenus)
     EXPECT_EQ(grid->cell(0, 1), "Anna Nowak");
     EXPECT_EQ(grid->cell(0, 2), "Bożena Adamska");
     EXPECT_EQ(grid->cell(0, 3), "Jan Kowalski");
-    EXPECT_EQ(p.dir.read("baza.adb").size(), 3 * 357);
+    EXPECT_EQ(grid->cell(0, 4), "José Pena");
+    EXPECT_EQ(p.dir.read("baza.adb").size(), 4 * 357);
     ASSERT_EQ(p.dialogs->texts("message").size(), 1);
-    EXPECT_EQ(p.dialogs->texts("message")[0],
-              "Dodano wpisów: 1\nPominięto wpisy bez nazwy: 0\nPominięto wpisy o nazwie, która już jest na liście: 1\n"
-              "Teksty skrócone do 50 znaków: 0\nTeksty, w których znaki spoza polskiego zestawu zamieniono na \"?\": 0");
+    EXPECT_EQ(p.dialogs->texts("message")[0].toStdString(),
+              "Dodano wpisów: 2\n"
+              "Pominięto wpisy o nazwie, która już jest na liście: 1\n"
+              "   • „Anna Nowak” (wiersz 9)\n"
+              "Wizytówki bez wiersza END:VCARD, odczytane do początku następnej: 1\n"
+              "   • „José Peña” (wiersz 6)\n"
+              "Wpisy, w których litery, jakich plik kontaktów nie mieści, zastąpiono najbliższymi: 1\n"
+              "   • „José Pena” (wiersz 6): ñ na n");
+
+    // The report speaks the language file's words.
+    p.form()->findChild<QLabel *>("impDodane")->setText("Added: %1");
+    p.form()->findChild<QLabel *>("impIstniejace")->setText("Already there: %1");
+    p.form()->findChild<QLabel *>("impPozycja")->setText("\"%1\" at line %2");
+    p.dialogs->fileAnswers.append(vcf);
+    importn->trigger();
+    EXPECT_EQ(p.dialogs->texts("message").value(1).section(u'\n', 0, 2).toStdString(),
+              "Added: 0\nAlready there: 3\n   • \"Bożena Adamska\" at line 1");
 
     p.dialogs->fileAnswers.append(p.dir.file("firmy.csv"));
     p.form()->findChild<QAction *>("eksportf")->trigger();

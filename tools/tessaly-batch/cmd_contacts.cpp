@@ -1,11 +1,38 @@
 #include "BatchCommand.h"
 
 #include "contacts/exchange/ContactExchange.h"
+#include "contacts/exchange/ExchangeTexts.h"
 #include "platform/core/IoError.h"
 
 #include <cstdio>
+#include <cstring>
 
 using namespace tessaly;
+
+// The import report in the tool's own words: one "what count" line for each kind of entry
+// (scripts read the counts), and under it every entry it names, in full.
+static QString batchImportText(const char *name)
+{
+    static const std::pair<const char *, const char *> texts[] = {
+        {"impDodane", "added %1"},
+        {"impBezNazwy", "skipped without a name %1"},
+        {"impIstniejace", "skipped as existing %1"},
+        {"impBezLiter", "skipped as no letter of the name can be stored %1"},
+        {"impBezEnd", "cards without END:VCARD, read up to the next card %1"},
+        {"impLitery", "entries with letters replaced by the nearest ones %1"},
+        {"impSkrocone", "texts cut to 50 characters %1"},
+        {"impKolumny", "columns whose text was not used %1"},
+        {"impPozycja", "\"%1\" (line %2)"},
+        {"impWiersz", "line %1"},
+        {"impZamiana", "%1 to %2"},
+        {"impPominiety", "%1 left out"},
+        {"impWiecej", "and %1 more"},
+    };
+    for (const auto &[key, text] : texts)
+        if (std::strcmp(key, name) == 0)
+            return QString::fromUtf8(text);
+    return builtInExchangeText(name);
+}
 
 // Reads a contact file's entries from a vCard or CSV file, or writes them to one; the format
 // follows FILE's extension. A contact file that cannot be read is never written.
@@ -34,7 +61,7 @@ static BatchCommandRegistration reg(
                  std::printf("exported %lld entries\n", static_cast<long long>(list.size()));
                  return 0;
              }
-             const std::vector<ContactTexts> entries = readExchangeFile(file, kind);
+             const ReadEntries entries = readExchangeEntries(file, kind);
              ImportReport r;
              try {
                  r = importContacts(list, entries, contactFile);
@@ -42,9 +69,8 @@ static BatchCommandRegistration reg(
                  batchError(QStringLiteral("%1: %2; nothing imported").arg(contactFile, e.text()));
                  return 1;
              }
-             std::printf("added %d\nskipped without a name %d\nskipped as existing %d\n"
-                         "texts cut to 50 characters %d\ntexts with characters replaced by '?' %d\n",
-                         r.added, r.withoutName, r.existing, r.cutTexts, r.replacedTexts);
+             for (const QString &line : importReportLines(r, batchImportText, 0))
+                 std::printf("%s\n", line.toUtf8().constData());
          } catch (const IoError &e) {
              batchError(QStringLiteral("%1: %2").arg(file, e.text()));
              return 1;

@@ -15,8 +15,12 @@ QList<QStringList> parseCsv(const QString &text, QChar separator);
 // Reads a CSV file of entries of one kind: UTF-8 with or without a byte-order mark (a file that
 // is not valid UTF-8 is read as Windows-1250, as spreadsheets here save it), comma or semicolon
 // found from the header row, and a header row naming the fields in Polish or English (case and
-// a trailing colon do not matter; unknown columns are ignored). Rows with no text are left out.
+// a trailing colon do not matter), or the columns of an address book's export (Google Contacts'
+// "Phone 1 - Value" and its type, Outlook's "Business Phone", "Job Title", ...; a name split into
+// parts is joined). A field takes the first column that gives it text in the row. Rows with no
+// text for any field are left out; the columns whose text went into no field are named.
 // Throws IoError when the header names no field.
+ReadEntries readCsvEntries(QByteArrayView bytes, ContactKind kind);
 std::vector<ContactTexts> readCsv(QByteArrayView bytes, ContactKind kind);
 
 // UTF-8 with a byte-order mark, comma-separated, CR LF, quoted where RFC 4180 needs it, under a

@@ -18,7 +18,16 @@ const std::vector<ExchangeText> &exchangeTexts()
         {"impBezNazwy", "Pominięto wpisy bez nazwy: %1"},
         {"impIstniejace", "Pominięto wpisy o nazwie, która już jest na liście: %1"},
         {"impSkrocone", "Teksty skrócone do 50 znaków: %1"},
-        {"impZnaki", "Teksty, w których znaki spoza polskiego zestawu zamieniono na \"?\": %1"},
+        {"impBezLiter", "Pominięto wpisy, z których nazwy nie da się zapisać w pliku kontaktów ani jednej litery: %1"},
+        {"impBezEnd", "Wizytówki bez wiersza END:VCARD, odczytane do początku następnej: %1"},
+        {"impLitery", "Wpisy, w których litery, jakich plik kontaktów nie mieści, zastąpiono najbliższymi: %1"},
+        {"impKolumny", "Kolumny, których dane nie zostały użyte: %1"},
+        // Pieces of the lists under those lines.
+        {"impPozycja", "„%1” (wiersz %2)"},
+        {"impWiersz", "wiersz %1"},
+        {"impZamiana", "%1 na %2"},
+        {"impPominiety", "%1 pominięto"},
+        {"impWiecej", "i jeszcze %1"},
         {"impOdmowa", "Pliku tej listy nie udało się odczytać, więc nie można do niej importować."},
         {"ekspGotowe", "Zapisano wpisów: %1"},
         {"exchTyp", "Wybierz plik z rozszerzeniem .vcf lub .csv."},
@@ -34,16 +43,52 @@ QString builtInExchangeText(const char *name)
     return QString();
 }
 
-QString importReportText(const ImportReport &report, const std::function<QString(const char *)> &text)
+QStringList importReportLines(const ImportReport &report, const std::function<QString(const char *)> &text, int limit)
 {
-    const std::pair<const char *, int> lines[] = {
-        {"impDodane", report.added},       {"impBezNazwy", report.withoutName},
-        {"impIstniejace", report.existing}, {"impSkrocone", report.cutTexts},
-        {"impZnaki", report.replacedTexts},
+    QStringList out{text("impDodane").arg(report.added)};
+    auto entry = [&](const ReportedEntry &e) {
+        if (e.name.isEmpty())
+            return text("impWiersz").arg(e.line);
+        // One line each: a name with a line break in it is shown on one.
+        QString name = e.name;
+        name.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+        QString shown = e.line > 0 ? text("impPozycja").arg(name, QString::number(e.line)) : name;
+        QStringList letters;
+        for (const LetterChange &c : e.letters)
+            letters.append(c.to.isEmpty() ? text("impPominiety").arg(c.from) : text("impZamiana").arg(c.from, c.to));
+        if (!letters.isEmpty())
+            shown += QStringLiteral(": ") + letters.join(QStringLiteral(", "));
+        return shown;
     };
-    QStringList out;
-    for (const auto &[name, count] : lines)
-        out.append(text(name).arg(count));
-    return out.join(u'\n');
+    // A heading with its count, then at most `limit` items and how many more there are.
+    auto section = [&](const char *heading, qsizetype count, const QStringList &items) {
+        if (count == 0)
+            return;
+        out.append(text(heading).arg(count));
+        const qsizetype shown = limit > 0 && items.size() > limit ? limit - 1 : items.size();
+        for (qsizetype i = 0; i < shown; ++i)
+            out.append(QStringLiteral("   \u2022 ") + items[i]);
+        if (shown < items.size())
+            out.append(QStringLiteral("   ") + text("impWiecej").arg(items.size() - shown));
+    };
+    auto entries = [&](const std::vector<ReportedEntry> &list) {
+        QStringList items;
+        for (const ReportedEntry &e : list)
+            items.append(entry(e));
+        return items;
+    };
+    section("impBezNazwy", qsizetype(report.withoutName.size()), entries(report.withoutName));
+    section("impIstniejace", qsizetype(report.existing.size()), entries(report.existing));
+    section("impBezLiter", qsizetype(report.unstorableName.size()), entries(report.unstorableName));
+    section("impBezEnd", qsizetype(report.unterminated.size()), entries(report.unterminated));
+    section("impLitery", qsizetype(report.changed.size()), entries(report.changed));
+    section("impSkrocone", report.cutTexts, entries(report.cut));
+    section("impKolumny", report.unusedColumns.size(), report.unusedColumns);
+    return out;
+}
+
+QString importReportText(const ImportReport &report, const std::function<QString(const char *)> &text, int limit)
+{
+    return importReportLines(report, text, limit).join(u'\n');
 }
 }  // namespace tessaly

@@ -15,7 +15,12 @@ const std::vector<ExchangeText> &exchangeTexts();
 // The built-in text of a name; empty for an unknown name.
 QString builtInExchangeText(const char *name);
 
-// The import message: one line per count, each from its language string ("%1" is the count).
-// `text` gives the current text of a language string by name.
-QString importReportText(const ImportReport &report, const std::function<QString(const char *)> &text);
+// The import report: the number added, then for each kind of entry skipped or changed (and for
+// the unused columns) a line with the count and a list of them, each part from its language
+// string. `text` gives the current text of a language string by name. A list longer than
+// `limit` (0: no limit) shows its first limit - 1 items and how many more there are.
+QStringList importReportLines(const ImportReport &report, const std::function<QString(const char *)> &text, int limit);
+QString importReportText(const ImportReport &report, const std::function<QString(const char *)> &text, int limit);
+// Items listed under each line of the import message before "and N more".
+constexpr int kImportReportItems = 8;
 }  // namespace tessaly

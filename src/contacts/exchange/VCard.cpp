@@ -5,8 +5,9 @@
 #include "platform/core/IoError.h"
 
 #include <QStringDecoder>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
+#include <utility>
 
 namespace tessaly {
 namespace {
@@ -42,13 +43,20 @@ bool isQuotedPrintableLine(QByteArrayView line)
     return line.first(colon).toByteArray().toUpper().contains("QUOTED-PRINTABLE");
 }
 
+// One content line and the physical line it begins on (counted from 1).
+struct ContentLine {
+    QByteArray text;
+    int line;
+};
+
 // Physical lines joined into content lines: a line starting with a blank continues the one
 // before it, and so does any line after a quoted-printable line that ends in a soft break.
-QList<QByteArray> unfold(QByteArrayView bytes)
+QList<ContentLine> unfold(QByteArrayView bytes)
 {
-    QList<QByteArray> lines;
+    QList<ContentLine> lines;
     bool softBreak = false;
     qsizetype start = 0;
+    int number = 0;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
         if (end < 0)
@@ -57,16 +65,17 @@ QList<QByteArray> unfold(QByteArrayView bytes)
         if (line.endsWith('\r'))
             line.chop(1);
         start = end + 1;
+        ++number;
 
         if (softBreak && !lines.isEmpty()) {
-            lines.last().chop(1);  // the '=' of the soft break
-            lines.last().append(line);
+            lines.last().text.chop(1);  // the '=' of the soft break
+            lines.last().text.append(line);
         } else if (!lines.isEmpty() && !line.isEmpty() && (line[0] == ' ' || line[0] == '\t')) {
-            lines.last().append(line.sliced(1));
+            lines.last().text.append(line.sliced(1));
         } else {
-            lines.append(line.toByteArray());
+            lines.append({line.toByteArray(), number});
         }
-        const QByteArray &last = lines.last();
+        const QByteArray &last = lines.last().text;
         softBreak = last.endsWith('=') && isQuotedPrintableLine(last);
     }
     return lines;
@@ -371,36 +380,58 @@ void appendFolded(QByteArray &out, const QString &line)
 }
 }  // namespace
 
-std::vector<ContactTexts> readVCards(QByteArrayView bytes, ContactKind kind)
+ReadEntries readVCardEntries(QByteArrayView bytes, ContactKind kind)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    std::vector<ContactTexts> entries;
+    ReadEntries read;
     QList<Property> props;
-    int depth = 0;
+    int depth = 0;      // 1 inside a card, more inside a card a 2.1 AGENT holds
+    int cardLine = 0;
+    bool afterAgent = false;  // the line before was "AGENT:" whose card follows
     bool sawCard = false;
-    for (const QByteArray &line : unfold(bytes)) {
+    auto finish = [&](bool terminated) {
+        if (!terminated)
+            read.unterminated.push_back(read.entries.size());
+        read.add(entryOf(props, kind), cardLine);
+    };
+    for (const ContentLine &line : unfold(bytes)) {
         Property p;
-        if (!parseProperty(line, &p))
+        if (!parseProperty(line.text, &p))
             continue;
         const QByteArray value = p.value.trimmed().toUpper();
+        const bool agentBefore = std::exchange(afterAgent, p.name == "AGENT" && value.isEmpty());
         if (p.name == "BEGIN" && value == "VCARD") {
-            if (depth++ == 0)
-                props.clear();
+            if (depth > 0 && agentBefore) {
+                ++depth;
+                continue;
+            }
+            // A BEGIN inside a card that no AGENT asked for means that card lost its END line:
+            // it ends here, and the cards after it are read as usual.
+            if (depth > 0)
+                finish(false);
+            props.clear();
+            depth = 1;
+            cardLine = line.line;
             sawCard = true;
         } else if (p.name == "END" && value == "VCARD" && depth > 0) {
             if (--depth == 0)
-                entries.push_back(entryOf(props, kind));
+                finish(true);
         } else if (depth == 1) {
             props.append(p);
         }
     }
     // A last card without its END line still counts.
     if (depth > 0)
-        entries.push_back(entryOf(props, kind));
+        finish(false);
     if (!sawCard)
         throw IoError(0, uiText(UiText::NoVCard));
-    return entries;
+    return read;
+}
+
+std::vector<ContactTexts> readVCards(QByteArrayView bytes, ContactKind kind)
+{
+    return readVCardEntries(bytes, kind).entries;
 }
 
 QByteArray writeVCards(const std::vector<ContactTexts> &entries, ContactKind kind)

@@ -12,7 +12,11 @@ namespace tessaly {
 //            EMAIL -> 5, URL -> 6, NOTE -> 7;
 //   company: ORG (else FN) -> 1, ADR street -> 2, ADR postcode + locality -> 3, TEL -> 4,
 //            EMAIL -> 5, URL -> 6, NOTE -> 7.
-// The first property of each kind counts. Throws IoError when the bytes hold no card at all.
+// The first property of each kind counts. A card whose END line is missing ends where the next
+// card begins (or at the file's end) and is read as far as it goes; a BEGIN right after an
+// empty AGENT line starts the agent's card inside it (vCard 2.1), which is not an entry.
+// Throws IoError when the bytes hold no card at all.
+ReadEntries readVCardEntries(QByteArrayView bytes, ContactKind kind);
 std::vector<ContactTexts> readVCards(QByteArrayView bytes, ContactKind kind);
 
 // Writes the entries as vCard 4.0 in UTF-8 with the same mapping, lines folded at 75 octets.

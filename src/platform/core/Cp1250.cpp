@@ -1,5 +1,8 @@
 #include "platform/core/Cp1250.h"
 
+#include <QList>
+
+#include <algorithm>
 #include <array>
 
 namespace tessaly {
@@ -15,7 +18,91 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, 0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
+
+// Letters without a decomposition, and punctuation, whose nearest form the code page holds.
+struct Nearest {
+    char32_t from;
+    const char *to;  // UTF-8
+};
+constexpr Nearest kNearest[] = {
+    {0x00C6, "AE"}, {0x00E6, "ae"}, {0x0152, "OE"}, {0x0153, "oe"}, {0x00D8, "O"},  {0x00F8, "o"},
+    {0x00D0, "D"},  {0x00F0, "d"},  {0x00DE, "Th"}, {0x00FE, "th"}, {0x0126, "H"},  {0x0127, "h"},
+    {0x0131, "i"},  {0x0138, "k"},  {0x014A, "N"},  {0x014B, "n"},  {0x0166, "T"},  {0x0167, "t"},
+    {0x0180, "b"},  {0x0189, "D"},  {0x0192, "f"},  {0x0197, "I"},  {0x01B5, "Z"},  {0x01B6, "z"},
+    {0x018F, "E"},  {0x0259, "e"},  {0x01DD, "e"},  {0x0268, "i"},  {0x0256, "d"},  {0x1E9E, "SS"},
+    // Romanian's comma below, which the code page has as a cedilla.
+    {0x0218, "\u015E"}, {0x0219, "\u015F"}, {0x021A, "\u0162"}, {0x021B, "\u0163"},
+    // Ǿ and ǿ decompose to Ø and ø with an accent; the rest is punctuation.
+    {0x2010, "-"},  {0x2011, "-"},  {0x2012, "-"},  {0x2015, "\u2014"}, {0x2212, "-"},  {0x2032, "'"},
+    {0x2033, "\""}, {0x201B, "'"}, {0x201F, "\""}, {0x2044, "/"},  {0x02BC, "'"},  {0x02B9, "'"},
+    {0x2035, "'"},
+};
+
+bool storable(QStringView s)
+{
+    unsigned char b;
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [&b](QChar c) { return !c.isSurrogate() && cp1250Byte(c, &b); });
+}
+
+QString fromTable(char32_t c)
+{
+    for (const Nearest &n : kNearest)
+        if (n.from == c)
+            return QString::fromUtf8(n.to);
+    return QString();
+}
+
+bool isMark(char32_t c)
+{
+    const QChar::Category k = QChar::category(c);
+    return k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing;
+}
+
+// The characters of a decomposition without their combining marks, each made storable by the
+// table; empty when one of them cannot be.
+QString withoutMarks(const QString &decomposed)
+{
+    QString out;
+    const QList<uint> points = decomposed.toUcs4();
+    for (uint p : points) {
+        if (isMark(p))
+            continue;
+        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t *>(&p), 1);
+        if (storable(one))
+            out += one;
+        else if (const QString t = fromTable(p); !t.isEmpty())
+            out += t;
+        else
+            return QString();
+    }
+    return out;
+}
 }  // namespace
+
+QString cp1250Nearest(char32_t c)
+{
+    const QString one = QString::fromUcs4(&c, 1);
+    if (storable(one))
+        return one;
+    if (QString t = fromTable(c); !t.isEmpty())
+        return t;
+    // A base letter with marks: keep the one mark the code page has with it (ǘ -> ü), else
+    // the base alone.
+    const QString nfd = one.normalized(QString::NormalizationForm_D);
+    const QList<uint> points = nfd.toUcs4();
+    if (points.size() > 1 && !isMark(points[0])) {
+        const QString base = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), 1);
+        for (qsizetype i = 1; i < points.size() && isMark(points[i]); ++i) {
+            const QString withMark = (base + QString::fromUcs4(reinterpret_cast<const char32_t *>(&points[i]), 1))
+                                         .normalized(QString::NormalizationForm_C);
+            if (storable(withMark))
+                return withMark;
+        }
+    }
+    if (QString plain = withoutMarks(nfd); !plain.isEmpty())
+        return plain;
+    return withoutMarks(one.normalized(QString::NormalizationForm_KD));
+}
 
 QChar cp1250Char(unsigned char byte)
 {

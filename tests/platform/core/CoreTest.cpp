@@ -38,6 +38,37 @@ TEST(Cp1250, PolishLettersRoundTripAndUnmappableBecomeQuestionMarks)
     }
 }
 
+// Each character Windows-1250 lacks has the nearest one it holds, never '?'; the letters it
+// holds stay as they are.
+TEST(Cp1250, NearestLetterForWhatTheCodePageLacks)
+{
+    const std::pair<const char32_t, const char *> cases[] = {
+        // Held: Polish, Czech, Hungarian, German and some Spanish letters.
+        {U'é', "é"}, {U'ó', "ó"}, {U'ł', "ł"}, {U'Ż', "Ż"}, {U'ß', "ß"}, {U'đ', "đ"}, {U'ő', "ő"}, {U'ç', "ç"},
+        {U'ü', "ü"}, {U'€', "€"}, {U'„', "„"},
+        // Accents the code page lacks come off.
+        {U'ñ', "n"}, {U'Ñ', "N"}, {U'ã', "a"}, {U'õ', "o"}, {U'à', "a"}, {U'è', "e"}, {U'ê', "e"}, {U'å', "a"},
+        {U'Å', "A"}, {U'ï', "i"}, {U'ÿ', "y"}, {U'ș', "ş"}, {U'Ț', "Ţ"}, {U'ğ', "g"}, {U'ā', "a"}, {U'ė', "e"},
+        {U'ų', "u"}, {U'ĳ', "ij"},
+        // Of two accents, the one the code page holds with the letter stays.
+        {U'ǘ', "ü"}, {U'ấ', "â"}, {U'ǿ', "o"},
+        // Letters without a decomposition.
+        {U'ø', "o"}, {U'Ø', "O"}, {U'æ', "ae"}, {U'Æ', "AE"}, {U'œ', "oe"}, {U'Œ', "OE"}, {U'þ', "th"}, {U'ð', "d"},
+        {U'ħ', "h"}, {U'ı', "i"}, {U'ŋ', "n"}, {U'ə', "e"}, {U'ẞ', "SS"},
+        // Compatibility forms and punctuation.
+        {U'ﬁ', "fi"}, {U'Ａ', "A"}, {U'²', "2"}, {U'½', "1/2"}, {U'‐', "-"}, {U'−', "-"}, {U'′', "'"},
+        {char32_t(0x1D400), "A"},  // mathematical bold A, outside the BMP
+        // Nothing near: left out.
+        {U'日', ""}, {U'☎', ""}, {char32_t(0x1F600), ""}, {char32_t(0x0301), ""},
+    };
+    for (const auto &[c, want] : cases) {
+        const QString got = cp1250Nearest(c);
+        EXPECT_EQ(got, QString::fromUtf8(want)) << "U+" << std::hex << unsigned(c);
+        EXPECT_FALSE(got.contains(u'?'));
+        EXPECT_EQ(fromCp1250(toCp1250(got)), got) << "U+" << std::hex << unsigned(c);  // storable as it is
+    }
+}
+
 TEST(LineFile, AcceptsCrLfCrAndLfAndWritesCrLf)
 {
     bool brk = false;

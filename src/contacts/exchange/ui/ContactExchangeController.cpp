@@ -77,11 +77,11 @@ void ContactExchangeController::importInto(ContactSide &side, ContactKind kind)
         return;
     }
     ImportReport report;
-    if (!guarded(form_, [&] { report = importContacts(side.list(), readExchangeFile(path, kind), side.filePath()); }))
+    if (!guarded(form_, [&] { report = importContacts(side.list(), readExchangeEntries(path, kind), side.filePath()); }))
         return;
     if (report.added > 0)
         side.listChanged();
-    dialogs.message(form_, importReportText(report, [this](const char *name) { return text(name); }), title);
+    dialogs.message(form_, importReportText(report, [this](const char *name) { return text(name); }, kImportReportItems), title);
 }
 
 void ContactExchangeController::exportFrom(ContactSide &side, ContactKind kind)
