@@ -5,6 +5,7 @@
 #include "designer/editing/DesignerController.h"
 #include "designer/model/CardDocument.h"
 #include "designer/model/CardHistory.h"
+#include "designer/model/TextMetrics.h"
 #include "designer/render/CardPainter.h"
 #include "designer/ui/TForm1.h"
 #include "platform/core/Cp1250.h"
@@ -295,6 +296,8 @@ TEST(FieldBindingGui, PersonalChoiceUpdatesPersonalFieldsAndReappliesCompanyFiel
     EXPECT_EQ(firm->caption(), "31-147 Kraków");
 }
 
+// The centre is where the text was bound, whatever came between: also after a name wider than
+// the card, which is drawn clamped at the card's left edge and cut at its right.
 TEST(FieldBindingGui, CentredBoundTextKeepsItsCentre)
 {
     // The font a new text starts with, and two names of 20 and 31 pixels in it.
@@ -302,7 +305,9 @@ TEST(FieldBindingGui, CentredBoundTextKeepsItsCentre)
     CardFont font = scratch.insertText(QPoint(0, 0))->font();
     QString narrow, wide;
     ASSERT_TRUE(textsOfWidths(20, 31, &font, &narrow, &wide)) << "no texts of 20 and 31 pixels";
-    Program p(recordBytes({narrow.toLatin1()}) + recordBytes({wide.toLatin1()}));
+    const QByteArray huge(50, 'W');
+    ASSERT_GT(measureText(QString::fromLatin1(huge), font, false, 0, false).width(), 340);
+    Program p(recordBytes({narrow.toLatin1()}) + recordBytes({wide.toLatin1()}) + recordBytes({huge}));
 
     TKLabel *l = p.insertText(QPoint(150, 80), "x");
     p.edit("sEdit1")->setText(QString::number(font.size()));
@@ -312,11 +317,17 @@ TEST(FieldBindingGui, CentredBoundTextKeepsItsCentre)
     ASSERT_EQ(l->caption(), narrow);
     ASSERT_EQ(l->width, 20);
     const int left = l->left;
+    for (int round = 0; round < 2; ++round) {
+        p.clickRow("main_stringgrid", 2);
+        EXPECT_EQ(l->width, 31);
+        EXPECT_EQ(l->left, left - 5);
+        p.clickRow("main_stringgrid", 1);
+        EXPECT_EQ(l->left, left);  // (20 - 31) / 2 truncates to -5
+        p.clickRow("main_stringgrid", 3);
+        EXPECT_EQ(l->rect(), QRect(0, l->top, 340, l->height));
+    }
     p.clickRow("main_stringgrid", 2);
-    EXPECT_EQ(l->width, 31);
     EXPECT_EQ(l->left, left - 5);
-    p.clickRow("main_stringgrid", 1);
-    EXPECT_EQ(l->left, left);  // (20 - 31) / 2 truncates to -5
 }
 
 TEST(FieldBindingGui, TextThenFieldPressEndsTheInsertMode)
@@ -467,7 +478,8 @@ TEST(FieldBindingGui, AnEmptyTextIsFramedAndStillTakesPresses)
     EXPECT_LT(framed(screen), 2 * box.width());
     EXPECT_EQ(framed(paper), 0);
 
-    p.pressCanvas(QPoint(1, 1));
+    TKLabel *other = p.insertText(QPoint(200, 150), "inny");
+    ASSERT_EQ(p.designer()->currentElement(), other);
     p.pressCanvas(QPoint(box.right() - 1, box.center().y()));
     EXPECT_EQ(p.designer()->currentElement(), l);
 }
@@ -511,6 +523,7 @@ TEST(FieldBindingGui, ALongEntryThenAShortOneLeavesTheTextWhereItWas)
             p.clickRow(c.grid, 2);
         }
         p.clickRow(c.grid, 1);
+        p.history().flush();
         EXPECT_EQ(p.history().undoCount(), steps);
     }
 }
