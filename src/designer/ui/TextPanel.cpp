@@ -15,7 +15,7 @@ TextPanel::TextPanel(QWidget *parent) : Panel(parent)
 
     sLabel5 = label(this, "sLabel5", 8, 40, QStringLiteral("Tekst :"));
     // The card cuts a text wider than itself at its edge: the panel says so beside the text.
-    zaszeroki = label(this, "zaszeroki", 52, 40, QStringLiteral("Szerszy niż wizytówka!"),
+    zaszeroki = label(this, "zaszeroki", 52, 40, QStringLiteral("Szerszy niż wizytówka"),
                       QStringLiteral("Tekst jest szerszy niż wizytówka: część poza jej brzegiem nie będzie "
                                      "widoczna ani wydrukowana."));
     zaszeroki->setStyleSheet(QStringLiteral("color: #c00000;"));
