@@ -448,6 +448,14 @@ TEST(FieldBindingGui, ReadyMadeTextsSurviveClicksWithEmptyLists)
 
     p.saveAs(p.dir.file("szablony/granat"));
     EXPECT_EQ(p.dir.read("szablony/granat.wzz"), asset("data/Firmowe/Granat.wzz"));
+
+    // The first entries imported are shown at once.
+    p.dir.write("nowi.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ewa Lis\r\nTITLE:Prezes\r\nEND:VCARD\r\n");
+    p.dialogs->fileAnswers.append(p.dir.file("nowi.vcf"));
+    p.form()->findChild<QAction *>("importn")->trigger();
+    EXPECT_EQ(name->caption(), "Ewa Lis");
+    EXPECT_EQ(title->caption(), "Prezes");
+    EXPECT_EQ(p.label("KLabel1")->caption(), "NORDIS");  // still no company
 }
 
 // An entry whose field is empty empties its text; the designer still frames the text, on the
