@@ -2,7 +2,6 @@
 
 #include "designer/model/Card.h"
 
-
 namespace tessaly {
 
 bool showsEntry(const ContactFieldTexts &fields, int field)

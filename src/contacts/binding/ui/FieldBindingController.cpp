@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace tessaly {
 
 FieldBindingController::FieldBindingController(TForm1 &form, DesignerController &designer, CardDocument &document,
@@ -35,7 +37,7 @@ FieldBindingController::FieldBindingController(TForm1 &form, DesignerController 
     // Connected after the history, so a template read is recorded before its texts follow.
     connect(&document_, &CardDocument::replaced, this, &FieldBindingController::cardReplaced);
     connect(&designer_.history(), &CardHistory::restored, this, [this] {
-        if (std::exchange(refreshedWhileRestoring_, false))
+        if (std::exchange(refreshedOnReplace_, false))
             document_.notifyChangedNotAStep();
     });
 }
@@ -133,10 +135,11 @@ void FieldBindingController::RefreshBoundTexts()
 
 void FieldBindingController::cardReplaced()
 {
-    // A template shows the chosen contacts at once, not the texts it was saved with. While the
-    // history puts a card back it takes in no change; it hears of this one once it is done.
-    refreshedWhileRestoring_ = tessaly::RefreshBoundTexts(document_.card(), fieldTexts()) > 0;
-    if (refreshedWhileRestoring_)
+    // A template shows the chosen contacts at once, not the texts it was saved with; so does a
+    // card the history puts back. While it does so the history takes in no change: it hears of
+    // this one once it is done (restored()).
+    refreshedOnReplace_ = tessaly::RefreshBoundTexts(document_.card(), fieldTexts()) > 0;
+    if (refreshedOnReplace_)
         document_.notifyChangedNotAStep();
 }
 

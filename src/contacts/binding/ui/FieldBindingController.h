@@ -57,7 +57,7 @@ private:
     DesignerController &designer_;
     CardDocument &document_;
     std::array<QLineEdit *, TKLabel::kContactFieldCount> edits_{};
-    // A refresh the history could not take in while it put a card back (see cardReplaced).
-    bool refreshedWhileRestoring_ = false;
+    // Whether the last card put in place had bound texts refreshed (see cardReplaced).
+    bool refreshedOnReplace_ = false;
 };
 }  // namespace tessaly
