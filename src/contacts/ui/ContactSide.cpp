@@ -253,6 +253,9 @@ void ContactSide::confirmNewClick()
     confirmChanges_->setEnabled(false);
     setEditable(false);
     mode_ = Mode::Browse;
+    // The edits show the confirmed entry: texts bound to its fields show it too.
+    if (recordChanged_)
+        recordChanged_();
 }
 
 void ContactSide::editClick()
@@ -310,6 +313,8 @@ void ContactSide::confirmChangesClick()
     confirmChanges_->setEnabled(false);
     setEditable(false);
     mode_ = Mode::Browse;
+    if (recordChanged_)
+        recordChanged_();
 }
 
 void ContactSide::removeClick()

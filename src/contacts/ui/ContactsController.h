@@ -35,8 +35,8 @@ public:
     ContactList &companyList() { return company_->list(); }
 
 signals:
-    // A grid row was chosen (also at start-up and after a deletion): the field edits now show
-    // the chosen entry, and text bound to contact fields should be refreshed.
+    // A grid row was chosen (also at start-up and after a deletion), or an entry was confirmed:
+    // the field edits now show that entry, and text bound to contact fields should be refreshed.
     void currentPersonChanged();
     void currentCompanyChanged();
 

@@ -81,7 +81,7 @@ Element *DesignerController::elementAt(QPoint p) const
 {
     const QList<Element *> &stack = card().stacking();
     for (auto it = stack.crbegin(); it != stack.crend(); ++it)
-        if ((*it)->visible && (*it)->rect().contains(p))
+        if ((*it)->visible && pressBox(**it, card().size()).contains(p))
             return *it;
     return nullptr;
 }

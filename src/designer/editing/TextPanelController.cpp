@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QSignalBlocker>
 
 namespace tessaly {
@@ -53,6 +54,9 @@ TextPanelController::TextPanelController(DesignerController &designer, TextPanel
     connect(panel_.sBitBtn1, &QAbstractButton::clicked, this, &T::sBitBtn1Click);
     connect(panel_.sBitBtn2, &QAbstractButton::clicked, this, &T::sBitBtn2Click);
     connect(panel_.sButton2, &QAbstractButton::clicked, this, &T::sButton2Click);
+    // Whatever changed the text (typing, a font, a contact chosen), the warning follows.
+    connect(&designer_.document(), &CardDocument::changed, this, &T::showWidthWarning);
+    connect(&designer_.document(), &CardDocument::replaced, this, &T::showWidthWarning);
 }
 
 TextPanelController::~TextPanelController()
@@ -115,6 +119,20 @@ void TextPanelController::load(TKLabel &l)
     }
     panel_.sBitBtn23->setOn(l.outline == 1);
     loading_ = false;
+    showWidthWarning();
+}
+
+void TextPanelController::showText(const QString &text)
+{
+    loading_ = true;
+    panel_.sEdit2->setText(text);
+    loading_ = false;
+}
+
+void TextPanelController::showWidthWarning()
+{
+    const TKLabel *l = designer_.current<TKLabel>(ElementKind::Label);
+    panel_.zaszeroki->setVisible(l && widerThanCanvas(*l, designer_.card().size()));
 }
 
 void TextPanelController::refit(TKLabel &l)
@@ -136,6 +154,11 @@ void TextPanelController::sEdit2Change()
     TKLabel *l = label();
     if (!l)
         return;
+    if (l->boundField() != 0 && l->takesFieldText() &&
+        isSignalConnected(QMetaMethod::fromSignal(&TextPanelController::boundTextEdited))) {
+        emit boundTextEdited(*l, panel_.sEdit2->text());
+        return;
+    }
     const int left = l->left, width = l->width;
     l->setCaption(panel_.sEdit2->text());
     reselect(*l);

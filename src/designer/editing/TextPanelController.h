@@ -22,6 +22,13 @@ public:
     void load(TKLabel &label);
     // The sample of the font highlighted in the open font list.
     QLabel *fontPreview() const { return fontPreview_; }
+    // Puts a text into the text field without applying it (a bound text's pattern).
+    void showText(const QString &text);
+
+signals:
+    // Text typed for an element that takes its contact field's text: whoever binds fields
+    // decides what the element shows. Without a listener the text is applied as typed.
+    void boundTextEdited(TKLabel &label, const QString &typed);
 
 public slots:
     void sEdit2Change();
@@ -64,6 +71,8 @@ private:
     void refit(TKLabel &label);
     void reselect(TKLabel &label);
     void showDirections(TDirection d);
+    // The warning beside the text field follows the current text's width.
+    void showWidthWarning();
 
     DesignerController &designer_;
     TextPanel &panel_;

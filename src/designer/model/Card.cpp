@@ -1,5 +1,6 @@
 #include "designer/model/Card.h"
 
+#include "designer/model/TextMetrics.h"
 #include "platform/core/UiTexts.h"
 
 #include <algorithm>
@@ -223,6 +224,32 @@ QRect clampIntoCanvas(QRect box, QSize canvas, bool cutHeight)
 QRect fitInCanvas(QRect box, QSize canvas) { return clampIntoCanvas(box, canvas, false); }
 
 QRect fitPictureInCanvas(QRect box, QSize canvas) { return clampIntoCanvas(box, canvas, true); }
+
+bool showsNoText(const TKLabel &label)
+{
+    return label.caption().trimmed().isEmpty();
+}
+
+QRect pressBox(const Element &e, QSize canvas)
+{
+    QRect box = e.rect();
+    if (e.kind() != ElementKind::Label || !showsNoText(static_cast<const TKLabel &>(e)))
+        return box;
+    const int width = std::max(box.width(), 2 * box.height());
+    switch (static_cast<const TKLabel &>(e).alignment) {
+    case taRightJustify: box.setLeft(box.right() + 1 - width); break;
+    case taCenter: box.setLeft(box.left() - (width - box.width()) / 2); break;
+    default: break;
+    }
+    box.setWidth(width);
+    return fitInCanvas(box, canvas);
+}
+
+bool widerThanCanvas(const TKLabel &label, QSize canvas)
+{
+    return measureText(label.caption(), label.font(), label.wordWrap(), label.width, label.showAccelChar).width() >
+           canvas.width();
+}
 
 void Card::fitInCanvas(Element &e) const
 {

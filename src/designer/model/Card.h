@@ -89,4 +89,13 @@ void applyInsertionValues(TKImage &image);
 QRect fitInCanvas(QRect box, QSize canvas);
 QRect fitPictureInCanvas(QRect box, QSize canvas);
 
+// Whether a text shows nothing (empty, or blanks only): the designer frames its box instead.
+bool showsNoText(const TKLabel &label);
+// The box by which a press on the canvas finds the element. A text that shows nothing still
+// measures one blank, too narrow to hit: its box is widened by its alignment to at least twice
+// its height, within the canvas.
+QRect pressBox(const Element &e, QSize canvas);
+// Whether the text is wider than the canvas, so that drawing it clips it at the card's edge.
+bool widerThanCanvas(const TKLabel &label, QSize canvas);
+
 }  // namespace tessaly

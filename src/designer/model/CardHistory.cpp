@@ -22,7 +22,8 @@ bool sameLabel(const TKLabel &a, const TKLabel &b)
            a.shadowColor == b.shadowColor && a.outline == b.outline && a.highlightDepth == b.highlightDepth &&
            a.highlightColor == b.highlightColor && a.highlightDirection == b.highlightDirection && a.angle == b.angle &&
            a.offsetX == b.offsetX && a.offsetY == b.offsetY && a.verticalAlignment == b.verticalAlignment &&
-           a.color == b.color && a.parentColor == b.parentColor && a.parentFont == b.parentFont;
+           a.color == b.color && a.parentColor == b.parentColor && a.parentFont == b.parentFont &&
+           a.pattern == b.pattern;
 }
 
 bool sameShape(const TKShape &a, const TKShape &b)

@@ -115,6 +115,25 @@ public:
     static constexpr int kContactFieldCount = 14;
     int boundField() const { return highlightDepth >= 1 && highlightDepth <= kContactFieldCount ? highlightDepth : 0; }
     bool takesFieldText() const { return showHint; }
+    // The words a bound text keeps around its field's value, the value's place marked by the
+    // field's name in braces ("tel. {Telefon}"); empty when the value is the whole text.
+    // Templates carry it as the element's Hint. A hint that marks no place of the bound field
+    // (one written by another program) is kept as read and never applied.
+    QString pattern;
+
+    // Where a bound text is laid out from each time it receives a new text: the box it had
+    // when it was placed or bound, by its alignment (left edge, centre or right edge), never
+    // the box a clamp into the card left it. `laid` is the box the last layout gave it: a box
+    // that differs from it has been placed anew (moved, resized, refitted, realigned) and
+    // becomes the anchor. Derived from the box, so neither stored nor compared.
+    struct Anchor {
+        bool set = false;
+        int left = 0;
+        int width = 0;
+        QRect laid;
+        TAlignment alignment = taLeftJustify;
+    };
+    Anchor anchor;
 
     // The text as laid out: an empty caption measures and draws as one space.
     QString layoutText() const;

@@ -14,6 +14,12 @@ TextPanel::TextPanel(QWidget *parent) : Panel(parent)
     sBitBtn2 = bitBtn(this, "sBitBtn2", 36, 8, 25, 25, Glyph::SendToBack, QString(), QStringLiteral("Przesuń na spód"));
 
     sLabel5 = label(this, "sLabel5", 8, 40, QStringLiteral("Tekst :"));
+    // The card cuts a text wider than itself at its edge: the panel says so beside the text.
+    zaszeroki = label(this, "zaszeroki", 52, 40, QStringLiteral("Szerszy niż wizytówka"),
+                      QStringLiteral("Tekst jest szerszy niż wizytówka: część poza jej brzegiem nie będzie "
+                                     "widoczna ani wydrukowana."));
+    zaszeroki->setStyleSheet(QStringLiteral("color: #c00000;"));
+    zaszeroki->setVisible(false);
     sEdit2 = edit(this, "sEdit2", 8, 54, 169, 21, QStringLiteral("tekst"), QStringLiteral("Wprowadź tekst"));
     sLabel6 = label(this, "sLabel6", 8, 80, QStringLiteral("Czcionka :"));
     jvFontComboBox1 = make<QFontComboBox>(this, "jvFontComboBox1", 8, 94, 169, 21);

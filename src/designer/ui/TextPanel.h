@@ -21,6 +21,7 @@ public:
 
     BitBtn *sBitBtn1, *sBitBtn2;  // to the top, to the bottom
     QLabel *sLabel5;              // "Tekst :"
+    QLabel *zaszeroki;            // shown while the text is wider than the card
     QLineEdit *sEdit2;            // the text
     QLabel *sLabel6;              // "Czcionka :"
     QFontComboBox *jvFontComboBox1;

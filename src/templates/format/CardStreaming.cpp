@@ -562,6 +562,19 @@ const ClassSpec &labelClass()
         ClassSpec c;
         auto &s = c.defs;
         headProps(s);
+        // A bound text's pattern travels as its hint: a line every reader of the form knows,
+        // written only when there is one, so texts without a pattern keep their bytes.
+        for (PropDef &d : s)
+            if (d.name == "Hint")
+                d = model(
+                    "Hint", Store::NotEmpty, StreamValue::ofString({}),
+                    [](const Element &e) { return StreamValue::ofString(as<TKLabel>(e).pattern); },
+                    [](Element &e, const StreamValue &v) {
+                        auto t = asString(v);
+                        if (t)
+                            as<TKLabel>(e).pattern = *t;
+                        return bool(t);
+                    });
         s.push_back(alignProp());
         s.push_back(enumProp<TKLabel>("Alignment", Store::IfDifferent, taLeftJustify, &TKLabel::alignment));
         s.push_back(intProp<TKLabel>("Angle", Store::IfDifferent, 0, &TKLabel::angle));

@@ -197,6 +197,25 @@ TEST(CompFileIo, TextElementValues)
     EXPECT_EQ(fl.mid(c + 2, 3).last(), "    Font.Style = [fsBold, fsUnderline]");
 }
 
+// A bound text's pattern is its hint: in the head's place, spelled by the string rule, back
+// the same from either form; without a pattern there is no line.
+TEST(CompFileIo, ATextsPatternTravelsAsItsHint)
+{
+    Card card;
+    TKLabel *l = card.insertText(QPoint(10, 10));
+    l->highlightDepth = 3;
+    EXPECT_FALSE(saveCardToBytes(card).contains("Hint ="));
+    l->pattern = QStringLiteral("Tel. s\u0142u\u017cbowy: {Telefon}");
+    const QList<QByteArray> lines = elementLines(card);
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[4], "    Hint = 'Tel. s'#322'u'#380'bowy: {Telefon}'");
+    for (bool binary : {false, true}) {
+        Card back;
+        ASSERT_TRUE(loadCardFromBytes(back, saveCardToBytes(card, binary)));
+        EXPECT_EQ(static_cast<TKLabel *>(back.elementAt(0))->pattern, l->pattern) << binary;
+    }
+}
+
 TEST(CompFileIo, ShapeLines)
 {
     Card card;

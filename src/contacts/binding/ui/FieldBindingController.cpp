@@ -4,12 +4,16 @@
 #include "designer/editing/SelectionTool.h"
 #include "designer/editing/TextPanelController.h"
 #include "designer/model/CardDocument.h"
+#include "designer/model/CardHistory.h"
 #include "designer/ui/TForm1.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+
+#include <utility>
 
 namespace tessaly {
 
@@ -28,6 +32,14 @@ FieldBindingController::FieldBindingController(TForm1 &form, DesignerController 
         e->installEventFilter(this);
     connect(form_.sPanel1->sButton7, &QAbstractButton::clicked, this, &FieldBindingController::sButton7Click);
     connect(form_.sPanel1->ztab, &QAbstractButton::clicked, this, &FieldBindingController::ztabClick);
+    connect(&designer_.textPanel(), &TextPanelController::boundTextEdited, this,
+            &FieldBindingController::boundTextEdited);
+    // Connected after the history, so a template read is recorded before its texts follow.
+    connect(&document_, &CardDocument::replaced, this, &FieldBindingController::cardReplaced);
+    connect(&designer_.history(), &CardHistory::restored, this, [this] {
+        if (std::exchange(refreshedOnReplace_, false))
+            document_.notifyChangedNotAStep();
+    });
 }
 
 ContactFieldTexts FieldBindingController::fieldTexts() const
@@ -36,6 +48,16 @@ ContactFieldTexts FieldBindingController::fieldTexts() const
     for (size_t i = 0; i < texts.size(); ++i)
         texts[i] = edits_[i]->text();
     return texts;
+}
+
+QString FieldBindingController::shownFieldName(int field) const
+{
+    const ContactPanel &panel = *form_.sPanel6;
+    const QLabel *caption = field <= 7 ? panel.personLabels[size_t(field - 1)] : panel.companyLabels[size_t(field - 8)];
+    QString name = caption->text();
+    while (!name.isEmpty() && (name.back() == QLatin1Char(':') || name.back().isSpace()))
+        name.chop(1);
+    return name.isEmpty() ? fieldName(field) : name;
 }
 
 bool FieldBindingController::eventFilter(QObject *watched, QEvent *event)
@@ -54,12 +76,15 @@ void FieldBindingController::sButton7Click() { designer_.setMode(DesignerMode::P
 
 void FieldBindingController::ztabClick()
 {
-    // Only the flag: the text follows at the next refresh or selection.
-    if (TKLabel *label = designer_.current<TKLabel>(ElementKind::Label)) {
-        label->showHint = form_.sPanel1->ztab->isChecked();
-        // A flag of its own, no longer the parent's: only then does a template store it.
-        label->parentShowHint = false;
-    }
+    TKLabel *label = designer_.current<TKLabel>(ElementKind::Label);
+    if (!label)
+        return;
+    label->showHint = form_.sPanel1->ztab->isChecked();
+    // A flag of its own, no longer the parent's: only then does a template store it.
+    label->parentShowHint = false;
+    // Ticked, the text follows its field at once, in the same step as the tick.
+    applyFieldText(document_.card(), *label, fieldTexts());
+    showChangedText(*label);
 }
 
 void FieldBindingController::snazMouseDown(int field)
@@ -68,9 +93,12 @@ void FieldBindingController::snazMouseDown(int field)
     TKLabel *label = designer_.current<TKLabel>(ElementKind::Label);
     if (designer_.mode() == DesignerMode::PickField && label && !edit->text().isEmpty()) {
         showFrame(field);
+        label->pattern = patternWhenBound(*label, field, edit->text());
         label->highlightDepth = field;
+        // Bound here: from now on its texts are laid out from where it stands now.
+        label->anchor = {};
         if (label->takesFieldText())
-            setBoundText(document_.card(), *label, edit->text());
+            setBoundText(document_.card(), *label, fillPattern(label->pattern, field, edit->text()));
         else
             document_.card().fitInCanvas(*label);
         showChangedText(*label);
@@ -87,18 +115,45 @@ void FieldBindingController::textSelected(TKLabel &label)
         return;
     }
     showFrame(field);
-    if (applyFieldText(document_.card(), label, fieldTexts()))
+    showPattern(label);
+    if (applyFieldText(document_.card(), label, fieldTexts())) {
+        const CardDocument::NotAStep derived(document_);
         showChangedText(label);
+    }
 }
 
 void FieldBindingController::RefreshBoundTexts()
 {
     if (tessaly::RefreshBoundTexts(document_.card(), fieldTexts()) == 0)
         return;
+    const CardDocument::NotAStep derived(document_);
     if (TKLabel *label = designer_.current<TKLabel>(ElementKind::Label))
         showChangedText(*label);
     else
         document_.notifyChanged();
+}
+
+void FieldBindingController::cardReplaced()
+{
+    // A template shows the chosen contacts at once, not the texts it was saved with; so does a
+    // card the history puts back. While it does so the history takes in no change: it hears of
+    // this one once it is done (restored()).
+    refreshedOnReplace_ = tessaly::RefreshBoundTexts(document_.card(), fieldTexts()) > 0;
+    if (refreshedOnReplace_)
+        document_.notifyChangedNotAStep();
+}
+
+void FieldBindingController::boundTextEdited(TKLabel &label, const QString &typed)
+{
+    const int field = label.boundField();
+    const TypedText t = patternTyped(typed, field, shownFieldName(field), fieldTexts());
+    label.pattern = t.pattern;
+    setBoundText(document_.card(), label, t.text);
+    SelectionTool &tool = designer_.sort1();
+    tool.setActive(false);
+    tool.setSelectControl(&label);
+    tool.setActive(true);
+    document_.notifyChanged();
 }
 
 void FieldBindingController::showFrame(int field)
@@ -108,10 +163,17 @@ void FieldBindingController::showFrame(int field)
     rama->show();
 }
 
+void FieldBindingController::showPattern(TKLabel &label)
+{
+    if (designer_.currentElement() == &label && label.boundField() != 0 && label.takesFieldText())
+        designer_.textPanel().showText(patternShown(label, shownFieldName(label.boundField())));
+}
+
 void FieldBindingController::showChangedText(TKLabel &label)
 {
     if (designer_.currentElement() == &label) {
         designer_.textPanel().load(label);
+        showPattern(label);
         SelectionTool &tool = designer_.sort1();
         if (tool.isActive()) {
             tool.setActive(false);

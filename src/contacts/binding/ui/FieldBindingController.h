@@ -14,7 +14,9 @@ class TForm1;
 // Field binding on the designer window: "Wskaż" and a press on one of the fourteen field edits
 // bind the current text element to that field, "Dane z tabeli" switches whether it takes the
 // field's text, and the red frame "rama" marks the field of the selected text element. The texts
-// themselves change through the card document.
+// themselves change through the card document. Bound texts follow the contact panel whenever it
+// shows another entry and whenever the card is replaced (a template opened, an undo); such
+// refreshes are derived from the contacts and make no undo step of their own.
 class FieldBindingController : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +27,8 @@ public:
     ContactFieldTexts fieldTexts() const;
     // The edit of a contact field 1..14.
     QLineEdit *fieldEdit(int field) const { return edits_[size_t(field - 1)]; }
+    // The field's name as the contact panel shows it now, in the interface's language.
+    QString shownFieldName(int field) const;
 
 public slots:
     void sButton7Click();
@@ -43,10 +47,17 @@ private:
     void showFrame(int field);
     // The panel and the selection handles follow the element's new text and box.
     void showChangedText(TKLabel &label);
+    // The text field shows the pattern of a text that takes its field's text.
+    void showPattern(TKLabel &label);
+    // Text typed into the panel for a text that takes its field's text.
+    void boundTextEdited(TKLabel &label, const QString &typed);
+    void cardReplaced();
 
     TForm1 &form_;
     DesignerController &designer_;
     CardDocument &document_;
     std::array<QLineEdit *, TKLabel::kContactFieldCount> edits_{};
+    // Whether the last card put in place had bound texts refreshed (see cardReplaced).
+    bool refreshedOnReplace_ = false;
 };
 }  // namespace tessaly
