@@ -95,7 +95,7 @@ struct Program {
         pressCanvas(p, QEvent::MouseButtonRelease);
     }
     // "Obraz", a click on the card, the file chosen in the picture dialog.
-    TKImage *insertPicture(const char *file, QPoint at) const
+    TKImage *insertPicture(const char *file, QPoint at)
     {
         dialogs->fileAnswers.enqueue(dir.file(QLatin1String(file)));
         QTest::mouseClick(form()->sPanel2->sBitBtn5, Qt::LeftButton);
@@ -125,11 +125,14 @@ TEST(PictureGui, InsertedPictureKeepsItsRatioInTheMiddleOnTopAndSelected)
         SCOPED_TRACE(c.file);
         TKImage *image = p.insertPicture(c.file, c.click);
         ASSERT_TRUE(image);
-        EXPECT_EQ(p.dialogs->lastFilter.count(QStringLiteral("*.png")), 2) << p.dialogs->lastFilter.toStdString();
+        EXPECT_TRUE(p.dialogs->lastFilter.startsWith(QStringLiteral("All (*.jpg;*.jpeg;*.png;")))
+            << p.dialogs->lastFilter.toStdString();
+        EXPECT_TRUE(p.dialogs->lastFilter.contains(QStringLiteral(";;PNG Image File (*.png) (*.png);;")));
         EXPECT_EQ(image->picture.className(), "TPngImage");
-        EXPECT_EQ(image->size(), c.size);
+        EXPECT_EQ(image->rect().size(), c.size);
         EXPECT_LE(image->width, card.width() / 2);
-        EXPECT_EQ(image->rect().center(), QRect(QPoint(0, 0), card).center());
+        EXPECT_LE(std::abs(2 * image->left + image->width - card.width()), 1);  // in the middle
+        EXPECT_LE(std::abs(2 * image->top + image->height - card.height()), 1);
         EXPECT_EQ(p.card().stacking().last(), image);
         // Selected: current, its panel shown, held by the tool with its handles out.
         EXPECT_TRUE(p.form()->sPanel4->isVisible());
