@@ -1,4 +1,5 @@
 #include "designer/model/Card.h"
+#include "designer/render/CardPainter.h"
 #include "platform/metafile/EmfTestUtil.h"
 #include "platform/metafile/GdiConstants.h"
 #include "printing/layout/SheetLayout.h"
@@ -279,7 +280,7 @@ TEST(DrawPage, TextsGetOneTrailingSpaceOnThePageButNotOnTheCard)
     EXPECT_TRUE(sawLeft && sawRight);
 }
 
-TEST(DrawPage, PicturesFillTheirBoxAndHiddenElementsStayOff)
+TEST(DrawPage, PicturesLookAsOnTheCardAndHiddenElementsStayOff)
 {
     QImage halves(20, 10, QImage::Format_RGB32);
     halves.fill(Qt::red);
@@ -287,8 +288,9 @@ TEST(DrawPage, PicturesFillTheirBoxAndHiddenElementsStayOff)
         QPainter p(&halves);
         p.fillRect(10, 0, 10, 10, Qt::blue);
     }
-    const struct { bool stretch, proportional; } modes[] = {{false, false}, {false, true}, {true, true}};
+    const struct { bool stretch, proportional; } modes[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const auto &m : modes) {
+        SCOPED_TRACE(testing::Message() << "stretch " << m.stretch << " proportional " << m.proportional);
         Card card(kCard90x50);
         auto image = std::make_unique<TKImage>();
         image->picture = Picture::fromImage(halves);
@@ -299,10 +301,10 @@ TEST(DrawPage, PicturesFillTheirBoxAndHiddenElementsStayOff)
         TKShape *hidden = addBlock(card, QRect(200, 20, 60, 60), clRed);
         hidden->visible = false;
         const QImage img = page(card, grid(1, 1, 0, 0), false);
-        // Stretched to 60 x 60 whatever the flags: red on the left, blue on the right, to the bottom.
-        EXPECT_EQ(at(img, 41, 78), kRed) << m.stretch << m.proportional;
-        EXPECT_EQ(at(img, 98, 78), kBlue) << m.stretch << m.proportional;
-        EXPECT_EQ(at(img, 98, 21), kBlue) << m.stretch << m.proportional;
+        const QImage own = renderCard(card);
+        // Own size at the corner, stretched over the box, or 60 x 30 in its middle.
+        for (QPoint pt : {QPoint(41, 21), QPoint(58, 28), QPoint(41, 50), QPoint(98, 50), QPoint(41, 78), QPoint(98, 78)})
+            EXPECT_EQ(img.pixelColor(pt), own.pixelColor(pt)) << pt.x() << "," << pt.y();
         EXPECT_EQ(at(img, 230, 50), kWhite);
     }
 }

@@ -385,13 +385,14 @@ void DesignerController::insertPicture(QPoint at)
     changed();
 
     image->picture = std::move(picture);
-    image->height = qMax(1, image->picture.height());
-    image->width = qMax(1, image->picture.width());
+    // A new picture lands in the middle of the card at its own ratio, small enough to leave
+    // the design around it visible, and on top with its handles, ready to be placed.
+    image->setRect(insertedPictureBox(image->picture.size(), card().size()));
     card().fitPictureInCanvas(*image);
     showInEffectsPreview(image->picture);
     form_.sPanel2->update();
     select(image);
-    sort1_->setActive(false);
+    sort1_->showHandles();
 }
 
 void DesignerController::insertBackground()

@@ -1,17 +1,20 @@
 #include "designer/editing/PictureFile.h"
 
 #include "platform/core/FileIo.h"
+#include "platform/core/MulDiv.h"
 #include "platform/core/UiTexts.h"
 #include "platform/core/IoError.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QStringList>
 
 namespace tessaly {
 const char *const kPictureFilter =
-    "All (*.jpg;*.jpeg;*.bmp;*.emf;*.wmf;*.gif)|*.jpg;*.jpeg;*.bmp;*.emf;*.wmf;*.gif|"
-    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|"
-    "Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|GIF (*.gif)|*.gif";
+    "All (*.jpg;*.jpeg;*.png;*.bmp;*.emf;*.wmf;*.gif)|*.jpg;*.jpeg;*.png;*.bmp;*.emf;*.wmf;*.gif|"
+    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|PNG Image File (*.png)|*.png|"
+    "Bitmaps (*.bmp)|*.bmp|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|GIF (*.gif)|*.gif";
 
 QString dialogFilter(const QString &pairs)
 {
@@ -39,6 +42,23 @@ Picture readPictureFile(const QString &path)
         throw IoError(0, uiText(UiText::NotAPicture).arg(name));
     }
     return picture;
+}
+
+QRect insertedPictureBox(QSize picture, QSize card)
+{
+    QSize size(50, 50);
+    if (picture.width() > 0 && picture.height() > 0) {
+        size = picture;
+        const int maxW = std::max(1, card.width() / 2), maxH = std::max(1, card.height());
+        // Scaled down by the tighter of the two limits, never up.
+        if (qint64(size.width()) * maxH > qint64(size.height()) * maxW) {
+            if (size.width() > maxW)
+                size = QSize(maxW, std::max(1, mulDiv(maxW, picture.height(), picture.width())));
+        } else if (size.height() > maxH) {
+            size = QSize(std::max(1, mulDiv(maxH, picture.width(), picture.height())), maxH);
+        }
+    }
+    return QRect(QPoint((card.width() - size.width()) / 2, (card.height() - size.height()) / 2), size);
 }
 
 int mulDivBankers(int a, int b, int c)

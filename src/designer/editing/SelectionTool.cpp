@@ -216,6 +216,48 @@ void SelectionTool::beginResize(int k, const QPoint &global)
     resizing_ = true;
     resizeHandle_ = k;
     last_ = global;
+    // A corner keeps the opposite corner where it is.
+    const QRect box = selected_->rect();
+    anchor_ = QPoint(k == 0 || k == 6 ? box.left() + box.width() : box.left(),
+                     k == 0 || k == 2 ? box.top() + box.height() : box.top());
+    ratio_ = box.size();
+    if (isPicture(*selected_)) {
+        const QSize own = static_cast<const TKImage *>(selected_)->picture.size();
+        if (own.width() > 0 && own.height() > 0)
+            ratio_ = own;
+    }
+}
+
+QRect SelectionTool::keptRatioBox(QPoint pointer) const
+{
+    const int k = resizeHandle_;
+    const bool leftward = k == 0 || k == 6, upward = k == 0 || k == 2;
+    const qint64 rw = std::max(1, ratio_.width()), rh = std::max(1, ratio_.height());
+    const int dx = leftward ? anchor_.x() - pointer.x() : pointer.x() - anchor_.x();
+    const int dy = upward ? anchor_.y() - pointer.y() : pointer.y() - anchor_.y();
+    auto heightFor = [&](qint64 w) { return int((w * rh + rw / 2) / rw); };
+    auto widthFor = [&](qint64 h) { return int((h * rw + rh / 2) / rh); };
+    // The pointer's farther reach decides the size; the other side follows the ratio.
+    int w, h;
+    if (qint64(dx) * rh >= qint64(dy) * rw) {
+        w = dx;
+        h = heightFor(w);
+    } else {
+        h = dy;
+        w = widthFor(h);
+    }
+    // What the card leaves room for beyond the fixed corner.
+    const int roomX = leftward ? anchor_.x() : card_->width() - anchor_.x();
+    const int roomY = upward ? anchor_.y() : card_->height() - anchor_.y();
+    if (w > roomX) {
+        w = roomX;
+        h = heightFor(w);
+    }
+    if (h > roomY) {
+        h = roomY;
+        w = widthFor(h);
+    }
+    return QRect(leftward ? anchor_.x() - w : anchor_.x(), upward ? anchor_.y() - h : anchor_.y(), w, h);
 }
 
 void SelectionTool::resizeTo(const QPoint &global)
@@ -233,7 +275,13 @@ void SelectionTool::resizeTo(const QPoint &global)
     int right = left + selected_->width, bottom = top + selected_->height;
     const bool corner = resizeHandle_ % 2 == 0;
     const bool keepsRatio = isPicture(*selected_) && static_cast<const TKImage *>(selected_)->proportional;
-    if (!(corner && keepsRatio)) {
+    if (corner && keepsRatio) {
+        const QRect box = keptRatioBox(p);
+        left = box.left();
+        top = box.top();
+        right = left + box.width();
+        bottom = top + box.height();
+    } else {
         switch (resizeHandle_) {
         case 0: left = x; top = y; break;
         case 1: top = y; break;

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <array>
@@ -14,8 +15,9 @@ class Element;
 // The run-time selection tool "sort1": while active it holds one element of the card, which
 // a press then drags and eight handles resize. The handles are small black squares placed on
 // the window above the canvas, named "Node0".."Node7" clockwise from the top-left corner.
-// The tool keeps every element inside the card; what the designer adds (position fields,
-// the proportional rule for pictures) comes in through the three callbacks.
+// The tool keeps every element inside the card, and the corners of a picture with
+// proportional scaling resize it at the picture's own ratio; what the designer adds (position
+// fields, the proportional rule of the edge handles) comes in through the three callbacks.
 class SelectionTool : public QObject {
     Q_OBJECT
 public:
@@ -68,6 +70,8 @@ public:
 
 private:
     void placeHandles();
+    // The box a corner handle gives a picture that keeps its ratio, the pointer at `pointer`.
+    QRect keptRatioBox(QPoint pointer) const;
 
     QWidget *window_;
     QPointer<QWidget> canvas_;
@@ -80,6 +84,9 @@ private:
     int resizeHandle_ = -1;
     QPoint last_;
     QPoint grabOffset_;
+    // While a corner resizes: the corner that stays, and the width-to-height ratio to keep.
+    QPoint anchor_;
+    QSize ratio_;
     std::array<QPointer<QWidget>, 8> handles_{};
 };
 }  // namespace tessaly

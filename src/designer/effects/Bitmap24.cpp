@@ -1,5 +1,7 @@
 #include "designer/effects/Bitmap24.h"
 
+#include "platform/metafile/PictureRaster.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <cstring>
@@ -68,9 +70,8 @@ std::optional<Bitmap24> decodeRasterPicture(const QByteArray &bytes, QString *er
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
-    // Photos of 12 megapixels and more are normal; the reader's default cap (256 MB) is too low
-    // for the 32-bit form of the largest camera pictures. 512 MB is about 130 megapixels.
-    reader.setAllocationLimit(512);
+    // The same cap as every other reader of pictures: large camera photos decode.
+    allowLargePictures();
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         if (error)

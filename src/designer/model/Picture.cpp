@@ -1,6 +1,7 @@
 #include "designer/model/Picture.h"
 
 #include "platform/metafile/MetafileRenderer.h"
+#include "platform/metafile/PictureRaster.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -18,19 +19,6 @@ struct Picture::Data {
 };
 
 namespace {
-
-// Qt's decoders refuse images above a memory limit of their own (256 MB), which turns away a
-// plain 48-megapixel photo. Pictures up to kMaxPixels decode; they need 4 bytes a pixel (Qt
-// holds a 24-bit picture as 32-bit pixels). Larger ones are refused before decoding.
-void allowLargePictures()
-{
-    static const bool once = [] {
-        const qint64 bytes = Picture::kMaxPixels * 4;
-        QImageReader::setAllocationLimit(int((bytes + (1 << 20) - 1) >> 20));
-        return true;
-    }();
-    (void)once;
-}
 
 bool tooLarge(QSize size)
 {
@@ -63,6 +51,29 @@ QImage decodeRaster(const QByteArray &bytes, const char *format, bool largest)
     return best;
 }
 
+bool hasTransparency(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return false;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return true;
+    }
+    return false;
+}
+
+QByteArray encodePng(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    return bytes;
+}
+
 QString classFromContent(const QByteArray &b)
 {
     if (b.size() >= 3 && uchar(b[0]) == 0xFF && uchar(b[1]) == 0xD8 && uchar(b[2]) == 0xFF)
@@ -82,7 +93,7 @@ const QStringList &knownClasses()
 {
     static const QStringList c = {QStringLiteral("TJPEGImage"), QStringLiteral("TBitmap"),
                                   QStringLiteral("TMetafile"), QStringLiteral("TGIFImage"),
-                                  QStringLiteral("TIcon")};
+                                  QStringLiteral("TIcon"), QStringLiteral("TPngImage")};
     return c;
 }
 
@@ -110,6 +121,7 @@ Picture Picture::fromClassData(const QString &className, const QByteArray &bytes
         const char *fmt = cls == QLatin1String("TJPEGImage") ? "jpeg"
                         : cls == QLatin1String("TBitmap")    ? "bmp"
                         : cls == QLatin1String("TGIFImage")  ? "gif"
+                        : cls == QLatin1String("TPngImage")  ? "png"
                                                              : "ico";
         d->image = decodeRaster(bytes, fmt, cls == QLatin1String("TIcon"));
         if (d->image.isNull())  // a wrong class name on good bytes still shows the picture
@@ -130,7 +142,15 @@ Picture Picture::fromFileBytes(const QByteArray &bytes)
         return p.isDecoded() ? p : Picture();
     }
     const QImage other = decodeRaster(bytes, nullptr, false);
-    return other.isNull() ? Picture() : fromImage(other);
+    if (other.isNull())
+        return Picture();
+    if (!hasTransparency(other))
+        return fromImage(other);
+    // A picture with see-through parts keeps them as PNG (a PNG file with its own bytes); an
+    // opaque one stays the bitmap that every reader of templates knows.
+    const bool png = bytes.startsWith("\x89PNG\r\n\x1a\n");
+    Picture p = fromClassData(QStringLiteral("TPngImage"), png ? bytes : encodePng(other));
+    return p.isDecoded() ? p : fromImage(other);
 }
 
 bool Picture::isTooLarge(const QByteArray &bytes)

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include "platform/metafile/PictureRaster.h"
+
 #include <memory>
 
 class QPainter;
@@ -14,20 +16,22 @@ namespace tessaly {
 class MetafileRenderer;
 
 // The picture of a picture element. It keeps the bytes and the class it was read with
-// ("TJPEGImage", "TBitmap", "TMetafile", "TGIFImage", "TIcon") so that a template saved again
-// carries the same bytes, plus a decoded form for drawing. A value type: copies share the
-// decoded data.
+// ("TJPEGImage", "TBitmap", "TMetafile", "TGIFImage", "TIcon", "TPngImage") so that a template
+// saved again carries the same bytes, plus a decoded form for drawing. A value type: copies
+// share the decoded data. "TPngImage" holds a complete PNG file: the class of pictures with
+// see-through parts, which a bitmap would turn white.
 class Picture {
 public:
     Picture() = default;
 
     // The largest raster picture that is decoded, in pixels; larger ones are refused whole.
-    static constexpr qint64 kMaxPixels = 100'000'000;
+    static constexpr qint64 kMaxPixels = kMaxPicturePixels;
     // True when the bytes are a raster picture whose header gives more than kMaxPixels.
     static bool isTooLarge(const QByteArray &bytes);
 
     // From the bytes of a picture file; the format is told by the content. Other raster
-    // formats Qt reads (PNG, TIFF, ...) become a TBitmap. Null when the bytes are no picture.
+    // formats Qt reads (PNG, TIFF, ...) become a TBitmap, or a TPngImage when they have
+    // see-through parts (a PNG file keeps its own bytes). Null when the bytes are no picture.
     static Picture fromFileBytes(const QByteArray &bytes);
     // From a class name and the picture's own bytes (without the template's length prefix).
     // Null for an unknown class. Bytes that do not decode are kept all the same (so saving

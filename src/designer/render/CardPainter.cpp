@@ -200,7 +200,8 @@ QRect pictureDestRect(QSize picture, QSize box, bool stretch, bool proportional,
         }
     }
     QRect r(0, 0, w, h);
-    if (center)
+    // A proportional picture sits in the middle of a box of another ratio, on every output.
+    if (center || proportional)
         r.moveTo((cw - w) / 2, (ch - h) / 2);
     return r;
 }

@@ -13,7 +13,8 @@ namespace tessaly {
 // measured again, so text looks the same on paper as on screen.
 void drawLabel(QPainter &painter, const TKLabel &label, const QRectF &target);
 void drawShape(QPainter &painter, const TKShape &shape, const QRectF &target);
-// Honours Stretch, Proportional (anchored top-left) and Center.
+// Honours Stretch, Proportional (the picture's own ratio, centred in the box) and Center; the
+// picture's transparency is kept.
 void drawImage(QPainter &painter, const TKImage &image, const QRectF &target);
 void drawElement(QPainter &painter, const Element &element, const QRectF &target);
 
@@ -22,7 +23,8 @@ void drawCard(QPainter &painter, const Card &card, const QRectF &target);
 // The card at the given scale (1 = screen pixels) as an image.
 QImage renderCard(const Card &card, qreal scale = 1.0);
 
-// Where a picture of the given own size lands in a box, the way picture elements place it.
+// Where a picture of the given own size lands in a box, the way picture elements place it on
+// the canvas and on every page.
 QRect pictureDestRect(QSize picture, QSize box, bool stretch, bool proportional, bool center);
 
 }  // namespace tessaly

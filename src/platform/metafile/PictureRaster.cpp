@@ -9,8 +9,19 @@
 namespace tessaly {
 
 namespace {
-// Beyond this the image would not fit in memory comfortably; refuse rather than thrash.
+// Beyond this the drawn image would not fit in memory comfortably; refuse rather than thrash.
 constexpr qint64 kMaxPixels = qint64(20000) * 20000;
+}
+
+void allowLargePictures()
+{
+    // 4 bytes a pixel: Qt holds a 24-bit picture as 32-bit pixels.
+    static const bool once = [] {
+        constexpr qint64 bytes = kMaxPicturePixels * 4;
+        QImageReader::setAllocationLimit(int((bytes + (1 << 20) - 1) >> 20));
+        return true;
+    }();
+    (void)once;
 }
 
 QImage rasterizePicture(const QByteArray &bytes, int dpi, QString *error)
@@ -39,11 +50,18 @@ QImage rasterizePicture(const QByteArray &bytes, int dpi, QString *error)
         p.end();
         return img;
     }
+    allowLargePictures();
     QBuffer buf;
     buf.setData(bytes);
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf);
     reader.setAutoTransform(true);
+    const QSize own = reader.size();
+    if (own.isValid() && qint64(own.width()) * own.height() > kMaxPicturePixels)
+        return fail(QStringLiteral("Picture too large: %1 x %2 pixels, at most %3 megapixels")
+                        .arg(own.width())
+                        .arg(own.height())
+                        .arg(kMaxPicturePixels / 1'000'000));
     QImage img = reader.read();
     if (img.isNull())
         return fail(QStringLiteral("Not a picture: %1").arg(reader.errorString()));

@@ -4,6 +4,14 @@
 #include <QString>
 
 namespace tessaly {
+// The largest raster picture the program decodes, in pixels; larger ones are refused whole.
+constexpr qint64 kMaxPicturePixels = 100'000'000;
+
+// Lets Qt's image readers decode pictures up to kMaxPicturePixels. Qt refuses images above a
+// memory limit of its own (128 MB in the Qt we ship with), which turns away a plain
+// 48-megapixel photo. The limit is process-wide: every reader of pictures calls this first.
+void allowLargePictures();
+
 // Draws a picture file's bytes (EMF, WMF, JPEG, BMP, GIF, ICO, PNG) as an image at its own
 // size scaled by dpi / 96. Metafiles are drawn on a transparent background. Returns a null
 // image and sets *error when the bytes are no picture or the size is out of reach.

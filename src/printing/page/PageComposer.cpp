@@ -15,84 +15,30 @@ const QColor kMarkOutline(192, 192, 192);  // clSilver
 const QColor kMarkFill(0, 0, 0);
 
 // The card as it goes on paper: a copy whose texts carry one trailing space (their boxes
-// measured again for it), with the raster pictures prepared once for all cells. Prepared
-// rasters are shared through `flattened` between cards whose pictures share their pixels (the
-// copies a merge makes of one card).
+// measured again for it). Everything else is drawn exactly as the canvas draws it, pictures
+// included (a proportional one keeps its ratio, a PNG its transparency).
 struct PrintCard {
     std::unique_ptr<Card> card;
-    QHash<const Element *, QImage> rasters;
 
-    PrintCard(const Card &live, QHash<qint64, QImage> &flattened) : card(live.clone())
+    explicit PrintCard(const Card &live) : card(live.clone())
     {
         for (Element *e : card->stacking()) {
-            if (!e->visible)
-                continue;
-            if (e->kind() == ElementKind::Label) {
+            if (e->visible && e->kind() == ElementKind::Label) {
                 auto *label = static_cast<TKLabel *>(e);
                 label->setCaption(label->caption() + QLatin1Char(' '));
-            } else if (e->kind() == ElementKind::Image || e->kind() == ElementKind::Background) {
-                const Picture &pic = static_cast<const TKImage *>(e)->picture;
-                if (pic.isNull() || !pic.isDecoded() || pic.isMetafile() || isGif(pic))
-                    continue;
-                const qint64 key = pic.image().cacheKey();
-                auto flat = flattened.constFind(key);
-                if (flat == flattened.constEnd())
-                    flat = flattened.insert(key, flatten(pic.image()));
-                rasters.insert(e, *flat);
             }
         }
     }
-
-    // Bitmaps, JPEGs and icons go to paper as a 24-bit bitmap on white.
-    static QImage flatten(const QImage &image)
-    {
-        QImage flat(image.size(), QImage::Format_RGB888);
-        flat.fill(Qt::white);
-        QPainter p(&flat);
-        p.drawImage(0, 0, image);
-        p.end();
-        return flat;
-    }
-
-    static bool isGif(const Picture &pic) { return pic.className() == QLatin1String("TGIFImage"); }
 };
-
-// Pictures fill their box whatever Stretch and Proportional say; metafiles and GIFs draw
-// themselves, the rest is a bitmap stretched colour on colour.
-void drawPrintPicture(QPainter &p, const PrintCard &print, const TKImage &image, const QRect &box)
-{
-    if (box.isEmpty())
-        return;
-    const auto raster = print.rasters.constFind(&image);
-    p.save();
-    if (raster != print.rasters.constEnd()) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(QRectF(box), *raster);
-    } else if (image.picture.isMetafile()) {
-        image.picture.draw(p, box);
-    } else if (image.picture.isDecoded() && !image.picture.isNull()) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(QRectF(box), image.picture.image());
-    }
-    p.restore();
-}
 
 void drawCell(QPainter &p, const PrintCard &print, QPoint cell, bool marks)
 {
     const Card &card = *print.card;
     if (marks)
         drawCutMarks(p, cell, card.size());
-    for (const Element *e : card.stacking()) {
-        if (!e->visible)
-            continue;
-        const QRect box = e->rect().translated(cell);
-        switch (e->kind()) {
-        case ElementKind::Label: drawLabel(p, static_cast<const TKLabel &>(*e), box); break;
-        case ElementKind::Shape: drawShape(p, static_cast<const TKShape &>(*e), box); break;
-        case ElementKind::Image:
-        case ElementKind::Background: drawPrintPicture(p, print, static_cast<const TKImage &>(*e), box); break;
-        }
-    }
+    for (const Element *e : card.stacking())
+        if (e->visible)
+            drawElement(p, *e, e->rect().translated(cell));
 }
 }  // namespace
 
@@ -137,7 +83,6 @@ void drawPage(QPainter &p, const Card &card, const SheetLayout &layout, bool mar
 }
 
 struct CellPrinter::Impl {
-    QHash<qint64, QImage> flattened;
     QHash<const Card *, std::shared_ptr<const PrintCard>> cards;
 };
 
@@ -160,7 +105,7 @@ void CellPrinter::drawPage(QPainter &p, const SheetLayout &layout, bool marks,
             // prepared once.
             auto &print = impl_->cards[card];
             if (!print)
-                print = std::make_shared<const PrintCard>(*card, impl_->flattened);
+                print = std::make_shared<const PrintCard>(*card);
             drawCell(p, *print, cellOrigin(layout, c, r), marks);
         }
     impl_->cards.clear();

@@ -31,16 +31,15 @@ void drawCutMarks(QPainter &painter, QPoint cell, QSize card);
 // The page: the card in every cell of the layout's grid, column by column and top to bottom,
 // each cell complete (cut marks when `marks`, then the visible elements bottom first) before
 // the next. The painter works in page units with the origin at the paper's corner. Texts are
-// drawn with one trailing space and a box measured for it, pictures always fill their box;
-// the card itself is not touched.
+// drawn with one trailing space and a box measured for it; everything else, pictures
+// included, is drawn as on the canvas. The card itself is not touched.
 void drawPage(QPainter &painter, const Card &card, const SheetLayout &layout, bool marks);
 
 // The cells of a page: rows x columns, or 0 when either is not positive.
 int cellCount(const SheetLayout &layout);
 
 // Draws pages whose cells may each show another card (a merge of contact entries), with the
-// same drawing as drawPage. Pictures prepared for paper are kept between pages, so a job of
-// many pages prepares each picture once.
+// same drawing as drawPage.
 class CellPrinter {
 public:
     CellPrinter();

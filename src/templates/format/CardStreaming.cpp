@@ -506,8 +506,10 @@ std::optional<Picture> pictureFromData(const QByteArray &d)
         if (c <= 4)
             return Picture();
         bytes = d.mid(restAt + 4, qsizetype(c - 4));
-    } else if (is("TGIFImage") || is("TIcon")) {
-        canonical = is("TIcon") ? QStringLiteral("TIcon") : QStringLiteral("TGIFImage");
+    } else if (is("TGIFImage") || is("TIcon") || is("TPngImage")) {
+        // Files that end by their own structure are stored without a count.
+        canonical = is("TIcon") ? QStringLiteral("TIcon") : is("TPngImage") ? QStringLiteral("TPngImage")
+                                                                           : QStringLiteral("TGIFImage");
         bytes = d.mid(restAt);
     } else {
         return Picture();  // a picture class we do not know: no picture
@@ -532,7 +534,7 @@ QByteArray pictureData(const Picture &p)
     };
     if (cls == "TMetafile")
         count(std::uint32_t(bytes.size() + 4));
-    else if (cls != "TGIFImage" && cls != "TIcon")
+    else if (cls != "TGIFImage" && cls != "TIcon" && cls != "TPngImage")
         count(std::uint32_t(bytes.size()));
     d.append(bytes);
     return d;

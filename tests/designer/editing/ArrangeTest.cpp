@@ -162,10 +162,11 @@ TEST(Arrange, OtherButtonsOnTheHeldElementStayWithTheTool)
     }
 }
 
-TEST(Arrange, ProportionalPictureFollowsOneStepBehindAndIgnoresCorners)
+TEST(Arrange, ProportionalPictureFollowsOneStepBehindAndCornersKeepItsRatio)
 {
     Designer d;
     TKImage *p = d.insertPicture(QPoint(0, 0), QStringLiteral("clipart/wide.bmp"));  // 400 x 200
+    p->setRect(QRect(0, 0, 340, 189));  // stretched over the card
     d.find<QCheckBox>("sprop")->click();
     EXPECT_TRUE(p->proportional);
     EXPECT_EQ(p->rect(), QRect(0, 0, 340, 170));
@@ -176,10 +177,16 @@ TEST(Arrange, ProportionalPictureFollowsOneStepBehindAndIgnoresCorners)
     EXPECT_NEAR(p->width, 240, 2);
     EXPECT_EQ(p->width % 2, 0);
 
-    // Corners move no edge; the width only catches up with the height it lagged behind.
+    // A corner resizes at the picture's ratio while the opposite corner stays.
     for (int k : {0, 2, 4, 6}) {
+        const QRect before = p->rect();
+        const QPoint opposite[] = {before.bottomRight(), before.bottomLeft(), before.topLeft(), before.topRight()};
         d.dragHandle(k, QPoint(-6, 6));
-        EXPECT_EQ(p->rect(), QRect(10, 10, 240, 120)) << k;
+        const QRect after = p->rect();
+        EXPECT_NE(after.size(), before.size()) << k;
+        EXPECT_NEAR(after.width(), 2 * after.height(), 1) << k;
+        const QPoint stays[] = {after.bottomRight(), after.bottomLeft(), after.topLeft(), after.topRight()};
+        EXPECT_EQ(stays[k / 2], opposite[k / 2]) << k;
     }
 }
 
@@ -190,6 +197,7 @@ TEST(Arrange, StackingKeepsTheBackgroundAtTheBottom)
     TKLabel *t = d.insertText(QPoint(10, 10));
     TKShape *s = d.insertShape(QPoint(100, 10));
     TKImage *p = d.insertPicture(QPoint(200, 10), QStringLiteral("clipart/small.jpg"));
+    p->setRect(QRect(200, 10, 100, 80));  // clear of the others
     struct {
         Element *e;
         const char *toBottom, *toTop;
@@ -217,17 +225,17 @@ TEST(Arrange, StackingKeepsTheBackgroundAtTheBottom)
 TEST(Arrange, NewPictureTakesItsSizeOrKeepsTheOldOne)
 {
     Designer d;
-    TKImage *p = d.insertPicture(QPoint(0, 0), QStringLiteral("backgrounds/sky.jpg"));
-    EXPECT_EQ(p->rect(), QRect(0, 0, 340, 189));
+    TKImage *p = d.insertPicture(QPoint(0, 0), QStringLiteral("backgrounds/sky.jpg"));  // 680 x 384
+    EXPECT_EQ(p->rect(), QRect(85, 46, 170, 96));
     d.dialogs->fileAnswers.enqueue(d.dir.file("clipart/small.jpg"));
     d.clickButton("sBitBtn17");
     EXPECT_EQ(QDir(d.dialogs->lastDir), QDir(d.dir.file("clipart")));
-    EXPECT_EQ(p->rect(), QRect(0, 0, 100, 80));
+    EXPECT_EQ(p->rect(), QRect(85, 46, 100, 80));
     EXPECT_EQ(p->picture.size(), QSize(100, 80));
 
     d.dialogs->fileAnswers.enqueue(d.dir.file("clipart/broken.jpg"));
     d.clickButton("sBitBtn17");
     EXPECT_EQ(d.dialogs->texts("error").size(), 1);
-    EXPECT_EQ(p->rect(), QRect(0, 0, 100, 80));
+    EXPECT_EQ(p->rect(), QRect(85, 46, 100, 80));
     EXPECT_EQ(p->picture.size(), QSize(100, 80));
 }

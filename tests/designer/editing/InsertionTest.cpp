@@ -137,9 +137,9 @@ TEST(Insertion, PictureDialogOutcomes)
     }
     EXPECT_EQ(QDir(d.dialogs->lastDir), QDir(d.dir.file("clipart")));
 
-    // A picture takes its own size and is fitted into the card.
+    // A picture no wider than half the card takes its own size, in the middle of the card.
     TKImage *small = d.insertPicture(QPoint(300, 150), QStringLiteral("clipart/small.jpg"));
-    EXPECT_EQ(small->rect(), QRect(240, 109, 100, 80));
+    EXPECT_EQ(small->rect(), QRect(120, 54, 100, 80));
     EXPECT_TRUE(small->stretch);
     EXPECT_EQ(d.ctl->currentElement(), small);
     EXPECT_EQ(d.visiblePanel(), "sPanel4");

@@ -216,6 +216,8 @@ TEST(EffectsPanel, MetafileAndOtherElementsAreNeverChanged)
     TKImage *meta =
         f.insertPicture(QPoint(200, 10), QStringLiteral(TESSALY_SOURCE_DIR "/assets/clipart/telefon.emf"));
     ASSERT_TRUE(meta->picture.isMetafile());
+    // Both land in the middle of the card: the metafile goes beside the raster picture.
+    meta->left = std::min(raster->left + raster->width + 1, f.card().width() - meta->width);
     ASSERT_EQ(f.ctl->currentElement(), meta);
     const QByteArray metaBytes = meta->picture.bytes();
 

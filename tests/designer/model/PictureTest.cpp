@@ -61,9 +61,34 @@ TEST(Picture, OtherRasterFormatsBecomeBitmapsAndGarbageIsRefused)
     EXPECT_TRUE(Picture::fromFileBytes(QByteArray::fromHex("ffd8ff00") + "garbage").isNull());
 }
 
+// A picture with see-through parts is kept as PNG with its own bytes and alpha; one made from
+// another format is encoded as PNG. An opaque PNG stays a bitmap (above).
+TEST(Picture, TransparentPicturesKeepTheirAlphaAsPng)
+{
+    QImage argb(6, 4, QImage::Format_ARGB32);
+    argb.fill(Qt::transparent);
+    argb.setPixel(1, 1, qRgba(255, 0, 0, 255));
+    argb.setPixel(2, 1, qRgba(0, 0, 255, 128));
+    for (const char *fmt : {"PNG", "ICO"}) {
+        SCOPED_TRACE(fmt);
+        const QByteArray bytes = encoded(argb, fmt);
+        const Picture p = Picture::fromFileBytes(bytes);
+        const char *cls = QByteArray(fmt) == "PNG" ? "TPngImage" : "TIcon";
+        EXPECT_EQ(p.className(), cls);
+        EXPECT_EQ(p.bytes(), bytes);
+        EXPECT_EQ(qAlpha(p.image().pixel(0, 0)), 0);
+        EXPECT_EQ(p.image().pixel(1, 1), qRgba(255, 0, 0, 255));
+        EXPECT_NEAR(qAlpha(p.image().pixel(2, 1)), 128, 1);
+    }
+    // Read back from its class and bytes, as a template gives them.
+    const Picture again = Picture::fromClassData("TPngImage", encoded(argb, "PNG"));
+    EXPECT_EQ(qAlpha(again.image().pixel(0, 0)), 0);
+    EXPECT_EQ(again.size(), QSize(6, 4));
+}
+
 TEST(Picture, ClassDataKeepsUndecodableBytesAndRefusesUnknownClasses)
 {
-    EXPECT_TRUE(Picture::fromClassData("TPngImage", encoded(sample(4, 4), "PNG")).isNull());
+    EXPECT_TRUE(Picture::fromClassData("TWICImage", encoded(sample(4, 4), "PNG")).isNull());
     const Picture broken = Picture::fromClassData("TJPEGImage", QByteArray::fromHex("ffd8") + "broken");
     ASSERT_FALSE(broken.isNull());
     EXPECT_FALSE(broken.isDecoded());

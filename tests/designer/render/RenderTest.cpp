@@ -256,7 +256,7 @@ QImage pictureOf(int w, int h, QColor c)
     return img;
 }
 
-TEST(PictureDrawing, StretchedOrProportionalAnchoredTopLeft)
+TEST(PictureDrawing, StretchedOrProportionalInTheMiddle)
 {
     TKImage img;
     img.picture = Picture::fromImage(pictureOf(20, 20, Qt::red));
@@ -265,9 +265,9 @@ TEST(PictureDrawing, StretchedOrProportionalAnchoredTopLeft)
     const QImage stretched = drawn(img, {100, 50});
     EXPECT_EQ(boxOf(stretched, reddish), QRect(0, 0, 100, 50));
     img.proportional = true;
-    EXPECT_EQ(boxOf(drawn(img, {100, 50}), reddish), QRect(0, 0, 50, 50));
+    EXPECT_EQ(boxOf(drawn(img, {100, 50}), reddish), QRect(25, 0, 50, 50));
     img.setRect(QRect(0, 0, 40, 90));
-    EXPECT_EQ(boxOf(drawn(img, {40, 90}), reddish), QRect(0, 0, 40, 40));
+    EXPECT_EQ(boxOf(drawn(img, {40, 90}), reddish), QRect(0, 25, 40, 40));
 
     struct Case {
         QSize pic, box;
@@ -275,12 +275,12 @@ TEST(PictureDrawing, StretchedOrProportionalAnchoredTopLeft)
         QRect dest;
     };
     const Case cases[] = {
-        {{300, 200}, {100, 100}, true, true, false, QRect(0, 0, 100, 66)},
-        {{200, 300}, {100, 100}, true, true, false, QRect(0, 0, 66, 100)},
+        {{300, 200}, {100, 100}, true, true, false, QRect(0, 17, 100, 66)},
+        {{200, 300}, {100, 100}, true, true, false, QRect(17, 0, 66, 100)},
         {{30, 20}, {100, 100}, false, false, false, QRect(0, 0, 30, 20)},
         {{30, 20}, {100, 100}, false, false, true, QRect(35, 40, 30, 20)},
-        {{30, 20}, {100, 100}, false, true, false, QRect(0, 0, 30, 20)},
-        {{300, 200}, {100, 100}, false, true, false, QRect(0, 0, 100, 66)},
+        {{30, 20}, {100, 100}, false, true, false, QRect(35, 40, 30, 20)},
+        {{300, 200}, {100, 100}, false, true, false, QRect(0, 17, 100, 66)},
     };
     for (const Case &c : cases)
         EXPECT_EQ(pictureDestRect(c.pic, c.box, c.stretch, c.proportional, c.center), c.dest);

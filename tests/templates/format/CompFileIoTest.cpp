@@ -260,7 +260,7 @@ TEST(CompFileIo, PictureDataLayout)
     ASSERT_GE(i, 0);
     EXPECT_EQ(lines[i + 1], "      " + p32.toHex().toUpper() + "}");
 
-    // Per class: a metafile counts itself, GIF and icon carry no count.
+    // Per class: a metafile counts itself, GIF, icon and PNG carry no count.
     struct Case {
         const char *cls;
         QByteArray data;
@@ -269,6 +269,7 @@ TEST(CompFileIo, PictureDataLayout)
         {"TBitmap", "\x07TBitmap" + le32(5) + "BM..."},
         {"TGIFImage", "\x09TGIFImage" "GIF89a"},
         {"TIcon", QByteArray("\x05TIcon\x00\x00\x01\x00", 10)},
+        {"TPngImage", "\x09TPngImage" "\x89PNG\r\n\x1a\n"},
     };
     for (const Case &c : cases) {
         const QByteArray text = kCanvas85 + "  object KImage1: TKImage\r\n    Picture.Data = {" + c.data.toHex() + "}\r\n  end\r\nend\r\n";

@@ -1,0 +1,81 @@
+// The command-line picture drawing takes the pictures the designer takes, up to the same size.
+#include "designer/model/Picture.h"
+#include "support/TempDir.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace tessaly;
+
+namespace {
+struct BatchRun {
+    int code;
+    QString err;
+};
+
+BatchRun batchPicture(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TESSALY_BATCH), QStringList{QStringLiteral("picture")} + args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+QByteArray jpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "JPG", 90);
+    return bytes;
+}
+
+// A small JPEG whose frame header claims another size: readers see that size before decoding.
+QByteArray jpegClaiming(QSize size)
+{
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    QByteArray bytes = jpeg(small);
+    for (int i = 2; i + 8 < bytes.size(); ++i)
+        if (uchar(bytes[i]) == 0xFF && uchar(bytes[i + 1]) == 0xC0) {
+            bytes[i + 5] = char(size.height() >> 8);
+            bytes[i + 6] = char(size.height() & 0xFF);
+            bytes[i + 7] = char(size.width() >> 8);
+            bytes[i + 8] = char(size.width() & 0xFF);
+            break;
+        }
+    return bytes;
+}
+}  // namespace
+
+TEST(BatchPicture, TakesA48MegapixelPhotoAndRefusesWhatTheDesignerRefuses)
+{
+    TempDir dir;
+    // 8000 x 6000: blue with a red top-left corner.
+    QImage photo(8000, 6000, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    QPainter(&photo).fillRect(0, 0, 800, 600, Qt::red);
+    dir.write("photo.jpg", jpeg(photo));
+    photo = QImage();
+
+    EXPECT_EQ(Picture::fromFileBytes(dir.read("photo.jpg")).size(), QSize(8000, 6000));
+    const BatchRun ok = batchPicture({dir.file("photo.jpg"), dir.file("photo.png"), "--dpi", "12"});
+    ASSERT_EQ(ok.code, 0) << ok.err.toStdString();
+    const QImage drawn(dir.file("photo.png"));
+    EXPECT_EQ(drawn.size(), QSize(1000, 750));
+    const QColor corner = drawn.pixelColor(40, 30), rest = drawn.pixelColor(900, 700);
+    EXPECT_TRUE(corner.red() > 240 && corner.blue() < 16) << qPrintable(corner.name());
+    EXPECT_TRUE(rest.blue() > 240 && rest.red() < 16) << qPrintable(rest.name());
+
+    // Above the designer's limit both refuse, the tool with the size in its message.
+    dir.write("huge.jpg", jpegClaiming(QSize(12000, 9000)));
+    EXPECT_TRUE(Picture::isTooLarge(dir.read("huge.jpg")));
+    dir.write("huge.png", "left alone");
+    const BatchRun refused = batchPicture({dir.file("huge.jpg"), dir.file("huge.png")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("12000 x 9000")) << refused.err.toStdString();
+    EXPECT_EQ(dir.read("huge.png"), "left alone");
+}
