@@ -58,7 +58,7 @@ double cpuChildren()
 void exportTiff()
 {
     Fixture &f = fixture();
-    exportPage(f.page, f.paper.size, f.card->width(), f.dir.filePath(QStringLiteral("ours.tif")));
+    exportPage(f.page, f.card->width(), f.dir.filePath(QStringLiteral("ours.tif")));
 }
 
 bool pdftoppm()

@@ -126,14 +126,23 @@ QByteArray encodeExport(const QImage &picture, ExportFormat format, int dotsPerM
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
-void exportPage(const QByteArray &page, QSize pageUnits, int canvasWidth, const QString &fileName, int dpi)
+QSize pageUnitsOf(const MetafileRenderer &page)
+{
+    // The renderer measures pictures at 96 per inch, which is what a page unit is.
+    static_assert(units::S == 96);
+    return page.isValid() ? page.defaultSize() : QSize();
+}
+
+void exportPage(const QByteArray &page, int canvasWidth, const QString &fileName, int dpi)
 {
     const std::optional<ExportFormat> format = exportFormatForFileName(fileName);
     if (!format || *format == ExportFormat::Pdf)
         throw IoError(kWriteFault, printtexts::exportUnknownEnding(QFileInfo(fileName).fileName()));
     MetafileRenderer renderer;
-    renderer.load(page);
-    const QImage picture = renderPageForExport(renderer, exportPixelSize(pageUnits, dpi, exportAdjustment(canvasWidth)), dpi);
+    if (!renderer.load(page))
+        throw IoError(kWriteFault, printtexts::exportNotWritten(QFileInfo(fileName).fileName()));
+    const QImage picture =
+        renderPageForExport(renderer, exportPixelSize(pageUnitsOf(renderer), dpi, exportAdjustment(canvasWidth)), dpi);
     QByteArray bytes;
     try {
         bytes = encodeExport(picture, *format, exportDotsPerMetre(dpi));

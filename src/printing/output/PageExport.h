@@ -46,8 +46,12 @@ QByteArray encodeExport(const QImage &picture, ExportFormat format, int dotsPerM
 // "name.tif", in the same folder.
 QString numberedPageFileName(const QString &fileName, int page);
 
-// The whole export of one stored page to a raster file, written through a temporary file and a
-// rename. The format comes from the name's ending; an unknown ending throws IoError.
-void exportPage(const QByteArray &page, QSize pageUnits, int canvasWidth, const QString &fileName,
-                int dpi = kExportDpi);
+// A stored page's own size in page units, as its picture frame gives it; empty when the bytes
+// are no page picture.
+QSize pageUnitsOf(const MetafileRenderer &page);
+
+// The whole export of one stored page to a raster file at the page's own size, written through
+// a temporary file and a rename. The format comes from the name's ending; an unknown ending or
+// bytes that are no page picture throw IoError.
+void exportPage(const QByteArray &page, int canvasWidth, const QString &fileName, int dpi = kExportDpi);
 }  // namespace tessaly
