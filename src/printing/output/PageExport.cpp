@@ -5,6 +5,7 @@
 #include "platform/core/MulDiv.h"
 #include "platform/core/Units.h"
 #include "platform/metafile/MetafileRenderer.h"
+#include "printing/output/TiffWriter.h"
 #include "printing/page/PrintTexts.h"
 
 #include <FreeImage.h>
@@ -94,7 +95,10 @@ QByteArray encodeExport(const QImage &picture, ExportFormat format, int dotsPerM
     switch (format) {
     case ExportFormat::Jpeg: fif = FIF_JPEG; flags = JPEG_QUALITYSUPERB; break;
     case ExportFormat::Bmp: fif = FIF_BMP; flags = BMP_SAVE_RLE; break;
-    case ExportFormat::Tiff: fif = FIF_TIFF; flags = TIFF_LZW; break;
+    case ExportFormat::Tiff:
+        // FreeImage would give every row a strip of its own, and compressing those took most
+        // of an export's time.
+        return encodeTiffLzw(picture, dotsPerMetre);
     case ExportFormat::Pdf: return {};
     }
     const QImage src = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);

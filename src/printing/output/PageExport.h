@@ -38,8 +38,9 @@ int exportDotsPerMetre(int dpi);
 // picture would be too large to hold.
 QImage renderPageForExport(const MetafileRenderer &page, QSize pixels, int dpi);
 
-// The file bytes FreeImage writes for the picture: JPEG at best quality, BMP with the
-// run-length flag, TIFF with LZW, each recording `dotsPerMetre` both ways. Throws IoError.
+// The file bytes of the picture: JPEG at best quality and BMP with the run-length flag written
+// by FreeImage, TIFF with LZW by our own writer, each recording `dotsPerMetre` both ways.
+// Throws IoError.
 QByteArray encodeExport(const QImage &picture, ExportFormat format, int dotsPerMetre);
 
 // The file of page `page` (from 1) when every page of a job is exported: "name-2.tif" for
