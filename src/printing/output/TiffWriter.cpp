@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -35,6 +36,19 @@ public:
         }
         uint32_t prefix = data[0];
         for (size_t i = 1; i < size; ++i) {
+            // Runs of zeros (flat areas after the predictor) make most of a page. Their strings
+            // are all in the table up to the longest one, so a run is matched in one step.
+            if (data[i] == 0 && zeroLength_[prefix] > 0) {
+                const int have = zeroLength_[prefix];
+                size_t run = 0;
+                const size_t most = std::min(size - i, size_t(longestZeros_ - have));
+                while (run < most && data[i + run] == 0)
+                    ++run;
+                prefix = zeroCode_[have + int(run)];
+                i += run;
+                if (i >= size)
+                    break;
+            }
             const uint32_t slot = prefix << 8 | data[i];
             if (const uint16_t code = child_[slot]) {
                 prefix = code;
@@ -43,6 +57,12 @@ public:
             put(prefix);
             child_[slot] = uint16_t(next_);
             used_.push_back(slot);
+            const int zeros = data[i] == 0 && zeroLength_[prefix] > 0 ? zeroLength_[prefix] + 1 : 0;
+            zeroLength_[next_] = uint16_t(zeros);
+            if (zeros) {
+                zeroCode_[zeros] = uint16_t(next_);
+                longestZeros_ = zeros;
+            }
             prefix = data[i];
             added();
         }
@@ -60,6 +80,9 @@ private:
             child_[slot] = 0;
         used_.clear();
         next_ = kFirstCode;
+        zeroLength_[0] = 1;
+        zeroCode_[1] = 0;
+        longestZeros_ = 1;
     }
     void added()
     {
@@ -89,6 +112,11 @@ private:
     }
 
     std::unique_ptr<uint16_t[]> child_;
+    // For each code, the length of its string when that is all zeros, else 0; and the code of
+    // each such string by length. A new zero string is always one longer than the longest.
+    uint16_t zeroLength_[4096] = {};
+    uint16_t zeroCode_[4096] = {};
+    int longestZeros_ = 1;
     std::vector<uint32_t> used_;
     QByteArray *out_ = nullptr;
     uint64_t bits_ = 0;
