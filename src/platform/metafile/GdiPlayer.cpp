@@ -541,9 +541,7 @@ void GdiPlayer::drawShape(const QPainterPath &logical, bool fill, bool stroke)
         const QRectF device = onWholePixels(f.mapRect(box));
         if (!device.isNull()) {
             useTransform(QTransform());
-            m_painter->setRenderHint(QPainter::Antialiasing, false);
             m_painter->fillRect(device, qbrush(s.brush));
-            m_painter->setRenderHint(QPainter::Antialiasing, true);
             fill = false;
         }
     }
