@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -38,21 +39,23 @@ public:
         for (size_t i = 1; i < size; ++i) {
             // Runs of zeros (flat areas after the predictor) make most of a page. Their strings
             // are all in the table up to the longest one, so a run is matched in one step.
+            bool known = false;  // the string is known to end here: no look-up needed
             if (data[i] == 0 && zeroLength_[prefix] > 0) {
                 const int have = zeroLength_[prefix];
-                size_t run = 0;
                 const size_t most = std::min(size - i, size_t(longestZeros_ - have));
-                while (run < most && data[i + run] == 0)
-                    ++run;
+                const size_t run = zeroRun(data + i, most);
                 prefix = zeroCode_[have + int(run)];
                 i += run;
                 if (i >= size)
                     break;
+                known = data[i] == 0;  // the longest zero string cannot grow from the table
             }
             const uint32_t slot = prefix << 8 | data[i];
-            if (const uint16_t code = child_[slot]) {
-                prefix = code;
-                continue;
+            if (!known) {
+                if (const uint16_t code = child_[slot]) {
+                    prefix = code;
+                    continue;
+                }
             }
             put(prefix);
             child_[slot] = uint16_t(next_);
@@ -74,6 +77,21 @@ public:
     }
 
 private:
+    // How many of the first `most` bytes are zero, eight at a time while it can.
+    static size_t zeroRun(const uint8_t *p, size_t most)
+    {
+        size_t run = 0;
+        while (run + 8 <= most) {
+            uint64_t word;
+            memcpy(&word, p + run, 8);
+            if (word)
+                break;
+            run += 8;
+        }
+        while (run < most && p[run] == 0)
+            ++run;
+        return run;
+    }
     void reset()
     {
         for (uint32_t slot : used_)
