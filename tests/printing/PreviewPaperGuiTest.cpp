@@ -1,6 +1,7 @@
 // The preview's paper and the pages it holds, in the program as Startup assembles it: a loaded
 // print job keeps its paper through "Drukuj...", and an export takes each page's own size.
 #include "LayoutBlock.h"
+#include "PrintCheck.h"
 #include "app/Startup.h"
 #include "designer/model/CardDocument.h"
 #include "designer/ui/TForm1.h"
@@ -102,12 +103,13 @@ protected:
         EXPECT_TRUE(QFile::exists(file));
         return file;
     }
-    QString exportTiff(const QString &name)
+    QString exportAs(const QString &format, const QString &name)
     {
-        preview()->findChild<QComboBox *>(QStringLiteral("sComboBox1"))->setCurrentText(QStringLiteral("TIFF"));
+        preview()->findChild<QComboBox *>(QStringLiteral("sComboBox1"))->setCurrentText(format);
         click("sButton1", dir.file(name));
         return dir.file(name);
     }
+    QString exportTiff(const QString &name) { return exportAs(QStringLiteral("TIFF"), name); }
 
     TempDir dir;
     ScopedScriptedDialogs dialogs;
@@ -127,8 +129,14 @@ TEST_F(PreviewPaperGui, ExportSizeFollowsThePagesOwnSize)
     ASSERT_EQ(box()->pageCount(), 1);
     ASSERT_EQ(box()->paper().size, QSize(1123, 794));
 
-    // 816 x 1056 units at 300 dpi, less the 90 x 50 card's adjustment.
+    // 816 x 1056 units at 300 dpi, less the 90 x 50 card's adjustment; a PDF on Letter.
     EXPECT_EQ(tiffSize(exportTiff("letter.tif")), QSize(2549, 3299));
+    if (printcheck::havePoppler()) {
+        const printcheck::Info pdf = printcheck::info(exportAs(QStringLiteral("PDF"), "letter.pdf"));
+        EXPECT_EQ(pdf.pages, 1);
+        EXPECT_NEAR(pdf.size.width(), 612, 1);
+        EXPECT_NEAR(pdf.size.height(), 792, 1);
+    }
     // The composed A4 landscape page still gives its own size.
     composeOn(A4Landscape);
     EXPECT_EQ(tiffSize(exportTiff("a4.tif")), QSize(3508, 2480));
