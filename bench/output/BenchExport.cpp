@@ -2,6 +2,7 @@
 // label programs take: rendering our own PDF of the same page with `pdftoppm -r 300` into an
 // LZW TIFF. Both are measured in the same iterations; "vs_pdftoppm" is our wall time divided by
 // pdftoppm's (a whole process, as a user runs it), "vs_pdftoppm_cpu" the same for processor time.
+// The last benchmark runs both as whole processes.
 #include "../common/BusySheet.h"
 #include "designer/model/Card.h"
 #include "printing/layout/SheetLayout.h"
@@ -58,7 +59,7 @@ double cpuChildren()
 void exportTiff()
 {
     Fixture &f = fixture();
-    exportPage(f.page, f.paper.size, f.card->width(), f.dir.filePath(QStringLiteral("ours.tif")));
+    exportPage(f.page, f.card->width(), f.dir.filePath(QStringLiteral("ours.tif")));
 }
 
 bool pdftoppm()
@@ -68,6 +69,44 @@ bool pdftoppm()
                              {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-tiff"), QStringLiteral("-tiffcompression"),
                               QStringLiteral("lzw"), QStringLiteral("-singlefile"), f.pdf, f.dir.filePath(QStringLiteral("poppler"))})
         == 0;
+}
+
+// The whole program as a user runs it: `tessaly-batch sheet` of a shipped design on its first
+// ten-up stock into a 300-dpi TIFF, against `pdftoppm -r 300 -tiff` of the same sheet's PDF.
+struct Processes {
+    QTemporaryDir dir;
+    QString design = QStringLiteral(TESSALY_SOURCE_DIR "/assets/data/Firmowe/Granat.wzz");
+    QString pdf = dir.filePath(QStringLiteral("granat.pdf"));
+    bool ready = QProcess::execute(QStringLiteral(TESSALY_BATCH), {QStringLiteral("sheet"), design, pdf}) == 0;
+};
+
+void BM_BatchSheetTiffVsPdftoppm(benchmark::State &state)
+{
+    static Processes f;
+    if (!f.ready) {
+        state.SkipWithError("tessaly-batch did not make the PDF");
+        return;
+    }
+    double ours = 0, theirs = 0, oursCpu = 0, theirsCpu = 0;
+    for (auto _ : state) {
+        const double k0 = cpuChildren();
+        const auto t0 = Clock::now();
+        QProcess::execute(QStringLiteral(TESSALY_BATCH), {QStringLiteral("sheet"), f.design, f.dir.filePath(QStringLiteral("ours.tif"))});
+        const auto t1 = Clock::now();
+        const double k1 = cpuChildren();
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-tiff"),
+                                                        QStringLiteral("-singlefile"), f.pdf, f.dir.filePath(QStringLiteral("poppler"))});
+        const auto t2 = Clock::now();
+        const double k2 = cpuChildren();
+        const double a = std::chrono::duration<double>(t1 - t0).count();
+        ours += a;
+        theirs += std::chrono::duration<double>(t2 - t1).count();
+        oursCpu += k1 - k0;
+        theirsCpu += k2 - k1;
+        state.SetIterationTime(a);
+    }
+    state.counters["vs_pdftoppm"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["vs_pdftoppm_cpu"] = theirsCpu > 0 ? oursCpu / theirsCpu : 0;
 }
 
 void BM_ExportTiffOnly(benchmark::State &state)
@@ -105,6 +144,7 @@ void BM_ExportTiffVsPdftoppm(benchmark::State &state)
 
 BENCHMARK(BM_ExportTiffOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTiffVsPdftoppm)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BatchSheetTiffVsPdftoppm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 int main(int argc, char **argv)
 {

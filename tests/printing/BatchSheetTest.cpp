@@ -61,7 +61,7 @@ TEST(BatchSheet, At300DpiTheFilesAreTheWindowsExportByteForByte)
         const QString out = dir.file(QLatin1String(name));
         const BatchRun r = sheet({kTemplate, out, QStringLiteral("--marks")});
         ASSERT_EQ(r.status, 0) << r.errors.toStdString();
-        exportPage(c.page, c.paper.size, c.card.width(), dir.file(QStringLiteral("window-") + QLatin1String(name)));
+        exportPage(c.page, c.card.width(), dir.file(QStringLiteral("window-") + QLatin1String(name)));
         EXPECT_EQ(dir.read(QLatin1String(name)), dir.read(QStringLiteral("window-") + QLatin1String(name))) << name;
     }
     // The page picture and the print-job file carry exactly the composed page.

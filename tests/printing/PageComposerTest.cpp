@@ -174,8 +174,19 @@ TEST(DrawPage, CutMarksAreSilverLsJustOutsideTheCardCorner)
     EXPECT_EQ(at(img, 371, 232), kWhite);
     EXPECT_EQ(at(img, 370, 228), kWhite);
     EXPECT_EQ(at(img, 370, 234), kWhite);
-    // The strokes are all outline: no black shows.
-    EXPECT_EQ(cutMarkRects(QPoint(30, 40), kCard90x50).size(), 8);
+    // The strokes are all outline: every pixel of the eight strokes is silver, and nothing
+    // else (no black fill) is on the page.
+    QRegion marks;
+    for (const QRect &m : cutMarkRects(QPoint(30, 40), kCard90x50))
+        marks += m;
+    int silver = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = at(img, x, y);
+            ASSERT_EQ(c, marks.contains(QPoint(x, y)) ? kSilver : kWhite) << "x " << x << " y " << y;
+            silver += c == kSilver;
+        }
+    EXPECT_EQ(silver, 4 * (4 + 3));  // each corner: a stroke of 4 along one edge, 3 more along the other
 }
 
 TEST(DrawPage, CellsFollowTheGridAndAreDrawnWhole)

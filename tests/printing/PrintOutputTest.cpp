@@ -2,7 +2,10 @@
 #include "designer/model/CardDocument.h"
 #include "designer/model/Colors.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "printing/layout/SheetLayout.h"
 #include "printing/output/PageExport.h"
+#include "printing/output/TiffWriter.h"
+#include "printing/page/PageComposer.h"
 #include "printing/page/PrintJobFile.h"
 #include "printing/page/TMetafileList.h"
 #include "printing/ui/TForm2.h"
@@ -369,3 +372,93 @@ TEST_F(PrintOutputTest, AnotherEmfReaderFindsTheCardsTextsAndShapesInAStoredPage
     EXPECT_GE(svg.count(QRegularExpression(QStringLiteral("<(ellipse|path)\\b"))), 9);
 }
 #endif
+
+TEST(SheetExport, DarkCardsMeetWithoutASeamBetweenRowsAtAnyResolution)
+{
+    // Cards edge to edge down the sheet (the pitch is the canvas height), whose rows fall
+    // between device pixels: a dark panel (a shape) and a dark background picture.
+    const QColor panel(0x18, 0x2C, 0x52), background(0x20, 0x3A, 0x2A);
+    Card card(kCard90x50);
+    QImage dark(34, 19, QImage::Format_RGB32);
+    dark.fill(background);
+    card.insertBackground(Picture::fromImage(dark));
+    TKShape *shape = card.insertShape(QPoint(0, 0));
+    shape->setRect(QRect(0, 0, 112, 192));
+    shape->setBrushColor(rgbColor(panel.red(), panel.green(), panel.blue()));
+    shape->penStyle = psClear;
+    const SheetLayout layout = toPixels(SheetLayout{QStringLiteral("ten"), 9000, 5080, 5, 2, 2150, 1500, 0, 0,
+                                                    QStringLiteral("A4"), QStringLiteral("0"), {}, {}});
+    ASSERT_EQ(layout.cardHeight, 192);
+    const Paper paper{PaperType::A4, Orientation::Portrait, Paper::sizeFor(PaperType::A4, Orientation::Portrait)};
+    const QByteArray page = composePage(card, layout, false, paper);
+    TempDir dir;
+    for (const int dpi : {300, 150}) {
+        const QString file = dir.file(QStringLiteral("sheet%1.bmp").arg(dpi));
+        exportPage(page, card.width(), file, dpi);
+        const QImage img = QImage(file).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(img.isNull());
+        const double scale = dpi / 96.0;
+        const int top = int(std::ceil(layout.topMargin * scale)) + 1;
+        const int bottom = int(std::floor((layout.topMargin + 5 * 192) * scale)) - 2;
+        for (const auto &[unitsX, colour] : {std::pair{50, panel}, std::pair{250, background}}) {
+            for (int column = 0; column < 2; ++column) {
+                const int x = int((layout.leftMargin + column * 340 + unitsX) * scale);
+                int off = 0;
+                for (int y = top; y <= bottom; ++y)
+                    if (img.pixelColor(x, y) != colour && off++ < 3)
+                        ADD_FAILURE() << dpi << " dpi: " << img.pixelColor(x, y).name().toStdString() << " at " << x << "," << y;
+                EXPECT_EQ(off, 0) << dpi << " dpi, column " << column << ", x " << unitsX;
+            }
+        }
+    }
+}
+
+TEST(TiffExport, OtherReadersGetEveryPixelBack)
+{
+    // A pixel; noise that fills the compressor's table again and again; long runs of one
+    // colour (the usual sheet); rows too long to share a strip; several strips with a short one
+    // at the end.
+    auto noise = [](QSize size) {
+        QImage img(size, QImage::Format_RGB32);
+        quint32 seed = 12345;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                img.setPixel(x, y, 0xFF000000u | (seed >> 8));
+            }
+        return img;
+    };
+    auto sheet = [](QSize size) {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        for (int y = 0; y < size.height(); y += 37)
+            for (int x = (y * 7) % 50; x < size.width(); x += 61)
+                img.setPixel(x, y, qRgb(0x18, 0x2C, 0x52));
+        return img;
+    };
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(qRgb(1, 2, 3));
+    const QImage cases[] = {one, noise({301, 97}), sheet({2480, 160}), sheet({50000, 3}), noise({700, 300})};
+    for (const QImage &img : cases) {
+        QByteArray tif = encodeTiffLzw(img, 11800);
+        FIMEMORY *mem = FreeImage_OpenMemory(reinterpret_cast<BYTE *>(tif.data()), DWORD(tif.size()));
+        FIBITMAP *dib = FreeImage_LoadFromMemory(FIF_TIFF, mem);
+        ASSERT_NE(dib, nullptr) << img.width() << " x " << img.height();
+        EXPECT_EQ(int(FreeImage_GetBPP(dib)), 24);
+        EXPECT_EQ(FreeImage_GetDotsPerMeterX(dib), 11811u);  // 300 dots per inch
+        ASSERT_EQ(int(FreeImage_GetWidth(dib)), img.width());
+        ASSERT_EQ(int(FreeImage_GetHeight(dib)), img.height());
+        int wrong = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            const BYTE *row = FreeImage_GetScanLine(dib, img.height() - 1 - y);
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb want = img.pixel(x, y);
+                const BYTE *p = row + 3 * x;
+                wrong += p[FI_RGBA_RED] != qRed(want) || p[FI_RGBA_GREEN] != qGreen(want) || p[FI_RGBA_BLUE] != qBlue(want);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << img.width() << " x " << img.height();
+        FreeImage_Unload(dib);
+        FreeImage_CloseMemory(mem);
+    }
+}

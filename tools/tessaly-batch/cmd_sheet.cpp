@@ -48,16 +48,17 @@ bool findLayout(const Card &card, const QString &name, SheetLayout *out)
 
 // One page as a picture or as its EMF, by the ending of the output name.
 void writePicture(const QByteArray &page, const QString &out, const QString &suffix,
-                  const std::optional<ExportFormat> &raster, const Paper &paper, int canvasWidth, int dpi)
+                  const std::optional<ExportFormat> &raster, int canvasWidth, int dpi)
 {
     if (suffix == QLatin1String("emf")) {
         writeFileAtomic(out, page);
     } else if (raster) {
-        exportPage(page, paper.size, canvasWidth, out, dpi);
+        exportPage(page, canvasWidth, out, dpi);
     } else {
         MetafileRenderer renderer;
         renderer.load(page);
-        QImage image = renderPageForExport(renderer, exportPixelSize(paper.size, dpi, exportAdjustment(canvasWidth)), dpi);
+        QImage image = renderPageForExport(
+            renderer, exportPixelSize(pageUnitsOf(renderer), dpi, exportAdjustment(canvasWidth)), dpi);
         image.setDotsPerMeterX(exportDotsPerMetre(dpi));
         image.setDotsPerMeterY(exportDotsPerMetre(dpi));
         QByteArray png;
@@ -137,8 +138,8 @@ int sheet(const QStringList &argsIn)
             // numbered file unless only the first is asked for.
             const int files = firstPage ? 1 : int(pages.size());
             for (int i = 0; i < files; ++i)
-                writePicture(pages[i], files > 1 ? numberedPageFileName(out, i + 1) : out, suffix, raster, paper,
-                             card.width(), dpi);
+                writePicture(pages[i], files > 1 ? numberedPageFileName(out, i + 1) : out, suffix, raster, card.width(),
+                             dpi);
         }
     } catch (const IoError &e) {
         batchError(QStringLiteral("%1: %2").arg(out, e.text()));

@@ -35,6 +35,41 @@ bool finite(const QTransform &t)
         && qIsFinite(t.dx()) && qIsFinite(t.dy()) && qAbs(t.dx()) < 1e9 && qAbs(t.dy()) < 1e9;
 }
 
+// The rectangle a path outlines when it is one closed axis-aligned rectangle (as rectangles,
+// four-point polygons and rectangular path brackets come out).
+bool axisRectangle(const QPainterPath &path, QRectF *rect)
+{
+    const int n = path.elementCount();
+    if (n != 4 && n != 5)
+        return false;
+    QPointF p[5];
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (i == 0 ? !e.isMoveTo() : !e.isLineTo())
+            return false;
+        p[i] = e;
+    }
+    if (n == 5 && p[4] != p[0])
+        return false;
+    const bool horizontalFirst = p[0].y() == p[1].y();
+    for (int i = 0; i < 4; ++i) {
+        const QPointF a = p[i], b = p[(i + 1) % 4];
+        if ((i % 2 == 0) == horizontalFirst ? a.y() != b.y() : a.x() != b.x())
+            return false;
+    }
+    *rect = QRectF(p[0], p[2]).normalized();
+    return rect->width() > 0 && rect->height() > 0;
+}
+
+// A device rectangle on whole pixels, as GDI places fills and bitmaps: rectangles that meet
+// leave no half-covered seam between them. Null when it would vanish.
+QRectF onWholePixels(const QRectF &device)
+{
+    const QRectF r(QPointF(std::round(device.left()), std::round(device.top())),
+                   QPointF(std::round(device.right()), std::round(device.bottom())));
+    return r.width() >= 1 && r.height() >= 1 ? r : QRectF();
+}
+
 }  // namespace
 
 QString decodeAnsi(const QByteArray &bytes, int charset)
@@ -499,9 +534,18 @@ void GdiPlayer::drawShape(const QPainterPath &logical, bool fill, bool stroke)
         return;
     if (!beginRop())
         return;
-    useTransform(f);
     QPainterPath path = logical;
     path.setFillRule(s.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    QRectF box;
+    if (fill && s.brush.style == BS_SOLID && f.type() <= QTransform::TxScale && axisRectangle(path, &box)) {
+        const QRectF device = onWholePixels(f.mapRect(box));
+        if (!device.isNull()) {
+            useTransform(QTransform());
+            m_painter->fillRect(device, qbrush(s.brush));
+            fill = false;
+        }
+    }
+    useTransform(f);
     if (fill && s.brush.style != BS_NULL) {
         if (s.brush.style == BS_HATCHED && s.bkMode == OPAQUE)
             m_painter->fillPath(path, s.bkColor);
@@ -1157,12 +1201,20 @@ void GdiPlayer::blit(const QRectF &dest, const QImage &image, const QRectF &sour
     m.scale(dest.width() / src.width(), dest.height() / src.height());
     m.translate(-src.x(), -src.y());
     const QTransform all = m * f;
+    // An upright bitmap covers whole device pixels, as GDI places it: the pixels whose centres
+    // it covers, so bitmaps that meet share no half-covered seam. Its pixels are sampled as
+    // before.
+    const bool wholePixels = all.type() <= QTransform::TxScale && onWholePixels(all.mapRect(src)).isValid();
     if (!finite(all))
         return;
     useTransform(all);
     if (mode != QPainter::CompositionMode_SourceOver)
         m_painter->setCompositionMode(mode);
+    if (wholePixels)
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->drawImage(src.topLeft(), img, src);
+    if (wholePixels)
+        m_painter->setRenderHint(QPainter::Antialiasing, true);
     if (mode != QPainter::CompositionMode_SourceOver)
         m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }

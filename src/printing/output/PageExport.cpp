@@ -5,6 +5,7 @@
 #include "platform/core/MulDiv.h"
 #include "platform/core/Units.h"
 #include "platform/metafile/MetafileRenderer.h"
+#include "printing/output/TiffWriter.h"
 #include "printing/page/PrintTexts.h"
 
 #include <FreeImage.h>
@@ -94,7 +95,10 @@ QByteArray encodeExport(const QImage &picture, ExportFormat format, int dotsPerM
     switch (format) {
     case ExportFormat::Jpeg: fif = FIF_JPEG; flags = JPEG_QUALITYSUPERB; break;
     case ExportFormat::Bmp: fif = FIF_BMP; flags = BMP_SAVE_RLE; break;
-    case ExportFormat::Tiff: fif = FIF_TIFF; flags = TIFF_LZW; break;
+    case ExportFormat::Tiff:
+        // FreeImage would give every row a strip of its own, and compressing those took most
+        // of an export's time.
+        return encodeTiffLzw(picture, dotsPerMetre);
     case ExportFormat::Pdf: return {};
     }
     const QImage src = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
@@ -126,14 +130,23 @@ QByteArray encodeExport(const QImage &picture, ExportFormat format, int dotsPerM
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
-void exportPage(const QByteArray &page, QSize pageUnits, int canvasWidth, const QString &fileName, int dpi)
+QSize pageUnitsOf(const MetafileRenderer &page)
+{
+    // The renderer measures pictures at 96 per inch, which is what a page unit is.
+    static_assert(units::S == 96);
+    return page.isValid() ? page.defaultSize() : QSize();
+}
+
+void exportPage(const QByteArray &page, int canvasWidth, const QString &fileName, int dpi)
 {
     const std::optional<ExportFormat> format = exportFormatForFileName(fileName);
     if (!format || *format == ExportFormat::Pdf)
         throw IoError(kWriteFault, printtexts::exportUnknownEnding(QFileInfo(fileName).fileName()));
     MetafileRenderer renderer;
-    renderer.load(page);
-    const QImage picture = renderPageForExport(renderer, exportPixelSize(pageUnits, dpi, exportAdjustment(canvasWidth)), dpi);
+    if (!renderer.load(page))
+        throw IoError(kWriteFault, printtexts::exportNotWritten(QFileInfo(fileName).fileName()));
+    const QImage picture =
+        renderPageForExport(renderer, exportPixelSize(pageUnitsOf(renderer), dpi, exportAdjustment(canvasWidth)), dpi);
     QByteArray bytes;
     try {
         bytes = encodeExport(picture, *format, exportDotsPerMetre(dpi));

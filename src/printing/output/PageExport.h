@@ -38,16 +38,21 @@ int exportDotsPerMetre(int dpi);
 // picture would be too large to hold.
 QImage renderPageForExport(const MetafileRenderer &page, QSize pixels, int dpi);
 
-// The file bytes FreeImage writes for the picture: JPEG at best quality, BMP with the
-// run-length flag, TIFF with LZW, each recording `dotsPerMetre` both ways. Throws IoError.
+// The file bytes of the picture: JPEG at best quality and BMP with the run-length flag written
+// by FreeImage, TIFF with LZW by our own writer, each recording `dotsPerMetre` both ways.
+// Throws IoError.
 QByteArray encodeExport(const QImage &picture, ExportFormat format, int dotsPerMetre);
 
 // The file of page `page` (from 1) when every page of a job is exported: "name-2.tif" for
 // "name.tif", in the same folder.
 QString numberedPageFileName(const QString &fileName, int page);
 
-// The whole export of one stored page to a raster file, written through a temporary file and a
-// rename. The format comes from the name's ending; an unknown ending throws IoError.
-void exportPage(const QByteArray &page, QSize pageUnits, int canvasWidth, const QString &fileName,
-                int dpi = kExportDpi);
+// A stored page's own size in page units, as its picture frame gives it; empty when the bytes
+// are no page picture.
+QSize pageUnitsOf(const MetafileRenderer &page);
+
+// The whole export of one stored page to a raster file at the page's own size, written through
+// a temporary file and a rename. The format comes from the name's ending; an unknown ending or
+// bytes that are no page picture throw IoError.
+void exportPage(const QByteArray &page, int canvasWidth, const QString &fileName, int dpi = kExportDpi);
 }  // namespace tessaly

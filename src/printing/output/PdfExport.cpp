@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <memory>
+#include <vector>
+
 namespace tessaly {
 namespace {
 constexpr int kWriteFault = 29;
@@ -33,6 +36,19 @@ QPageLayout pageLayoutFor(const Paper &paper)
     return QPageLayout(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
                        QMarginsF());
 }
+// The paper a page was composed on, told by its own size: A4 or Letter either way round, else
+// a paper of that size.
+Paper paperOfPage(const MetafileRenderer &page, const Paper &fallback)
+{
+    if (!page.isValid())
+        return fallback;
+    const QSize size = page.defaultSize();
+    for (const PaperType type : {PaperType::A4, PaperType::Letter})
+        for (const Orientation orientation : {Orientation::Portrait, Orientation::Landscape})
+            if (Paper::sizeFor(type, orientation) == size)
+                return Paper{type, orientation, size};
+    return Paper{PaperType::Custom, size.width() > size.height() ? Orientation::Landscape : Orientation::Portrait, size};
+}
 }  // namespace
 
 QByteArray pdfOfPages(const QList<QByteArray> &pages, const Paper &paper)
@@ -43,20 +59,26 @@ QByteArray pdfOfPages(const QList<QByteArray> &pages, const Paper &paper)
     {
         QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("Tessaly"));
-        writer.setPageLayout(pageLayoutFor(paper));
+        // Each page on its own paper, whatever paper the pages were stored under.
+        std::vector<std::unique_ptr<MetafileRenderer>> renderers;
+        for (const QByteArray &page : pages) {
+            renderers.push_back(std::make_unique<MetafileRenderer>());
+            renderers.back()->load(page);
+        }
+        writer.setPageLayout(pageLayoutFor(renderers.empty() ? paper : paperOfPage(*renderers.front(), paper)));
         // One device unit per page unit, so the page plays at its own scale.
         writer.setResolution(units::S);
         QPainter p;
         if (!p.begin(&writer))
             throw IoError(kWriteFault, QString());
-        const QSizeF points = writer.pageLayout().fullRectPoints().size();
-        const QRectF target(0, 0, points.width() * units::S / 72.0, points.height() * units::S / 72.0);
-        for (int i = 0; i < pages.size(); ++i) {
-            if (i > 0)
+        for (size_t i = 0; i < renderers.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(pageLayoutFor(paperOfPage(*renderers[i], paper)));
                 writer.newPage();
-            MetafileRenderer renderer;
-            if (renderer.load(pages[i]))
-                renderer.render(&p, target);
+            }
+            const QSizeF points = writer.pageLayout().fullRectPoints().size();
+            const QRectF target(0, 0, points.width() * units::S / 72.0, points.height() * units::S / 72.0);
+            renderers[i]->render(&p, target);
         }
         p.end();
     }

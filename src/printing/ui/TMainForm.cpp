@@ -191,8 +191,10 @@ bool TMainForm::CreatePages()
 {
     if (!document_ || !sheetSetup_)
         return true;
-    awaitingLayout_ = false;
-    PrintPreview_->applyLayoutPaper(sheetSetup_->currentLayout());
+    if (!directPrinter_) {
+        awaitingLayout_ = false;
+        PrintPreview_->applyLayoutPaper(sheetSetup_->currentLayout());
+    }
     if (sheetSetup_->mergeMode() != MergeMode::Off) {
         bool done = false;
         guarded(this, [&] { done = composeMerged(); });
@@ -204,9 +206,17 @@ bool TMainForm::CreatePages()
             PrintPreview_->compose(draw);
             return;
         }
-        PrintPreview_->printDirect(*directPrinter_, directCalibration(), draw);
+        PrintPreview_->printDirect(*directPrinter_, layoutPaper(), directCalibration(), draw);
     });
     return true;
+}
+
+Paper TMainForm::layoutPaper() const
+{
+    // A copy: the preview's paper belongs to its stored pages, which printing leaves alone.
+    Paper paper = PrintPreview_->paper();
+    applyLayoutPaper(paper, sheetSetup_->currentLayout());
+    return paper;
 }
 
 Calibration TMainForm::directCalibration() const
@@ -230,7 +240,7 @@ bool TMainForm::composeMerged()
     const auto step = [this](int done) { return progress_->step(done); };
     if (directPrinter_) {
         progress_->start(pages);
-        return PrintPreview_->printDirectPages(*directPrinter_, directCalibration(), pages, draw, step);
+        return PrintPreview_->printDirectPages(*directPrinter_, layoutPaper(), directCalibration(), pages, draw, step);
     }
     // A job the page store cannot hold is refused before its pages are made, judged by its
     // first page.
@@ -252,9 +262,9 @@ void TMainForm::PrintButtonClick()
         return;
     guarded(this, [&] {
         QPrinter &p = printer();
-        // The setup dialog opens with the layout's paper and orientation.
-        PrintPreview_->applyLayoutPaper(sheetSetup_->currentLayout());
-        applyPrinterPaper(p, PrintPreview_->paper());
+        // The setup dialog opens with the layout's paper and orientation; the preview keeps
+        // its own, also when the dialog is cancelled.
+        applyPrinterPaper(p, layoutPaper());
         if (!Dialogs::instance().printerSetup(this, p))
             return;
         PrintPreview_->paperView()->update();
@@ -293,7 +303,7 @@ void TMainForm::printCalibrationPage(const QString &queue, const Calibration &va
         p.setOutputFileName(QString());
         p.setPrinterName(queue);
         const Paper paper = PrintPreview_->paper();
-        PrintPreview_->printDirect(p, values, [&](QPainter &painter) { drawCalibrationPage(painter, paper, queue, values); });
+        PrintPreview_->printDirect(p, paper, values, [&](QPainter &painter) { drawCalibrationPage(painter, paper, queue, values); });
     });
 }
 
@@ -446,14 +456,15 @@ void TMainForm::sButton1Click()
             return;
         }
         const int canvasWidth = document_ ? document_->card().width() : 0;
+        // Each page is exported at its own size, whatever paper the preview holds.
         if (sCheckBox1_->isChecked() && store.count() > 1) {
             // Every page, each to its own numbered file.
             for (int i = 0; i < store.count(); ++i)
-                exportPage(store.pageBytes(i), PrintPreview_->paper().size, canvasWidth, numberedPageFileName(file, i + 1));
+                exportPage(store.pageBytes(i), canvasWidth, numberedPageFileName(file, i + 1));
             return;
         }
         // Page 1, whatever page is shown.
-        exportPage(store.pageBytes(0), PrintPreview_->paper().size, canvasWidth, file);
+        exportPage(store.pageBytes(0), canvasWidth, file);
     });
 }
 }  // namespace tessaly

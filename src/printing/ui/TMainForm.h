@@ -1,5 +1,6 @@
 #pragma once
 #include "printing/merge/MergeEntries.h"
+#include "printing/page/Paper.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -73,6 +74,8 @@ private:
     bool composeMerged();
     // The calibration of the printer chosen for a direct print job.
     Calibration directCalibration() const;
+    // The paper the current layout asks for, as a copy of the preview's.
+    Paper layoutPaper() const;
     void PrintPreviewBeginDoc();
     void PrintPreviewEndDoc();
     void PrintPreviewChange();

@@ -336,10 +336,10 @@ bool TPrintPreview::compose(const std::function<void(QPainter &)> &draw)
     return true;
 }
 
-bool TPrintPreview::printDirect(QPrinter &printer, const Calibration &calibration,
+bool TPrintPreview::printDirect(QPrinter &printer, const Paper &paper, const Calibration &calibration,
                                 const std::function<void(QPainter &)> &draw)
 {
-    return printDirectPages(printer, calibration, 1, [&draw](QPainter &p, int) { draw(p); }, {});
+    return printDirectPages(printer, paper, calibration, 1, [&draw](QPainter &p, int) { draw(p); }, {});
 }
 
 bool TPrintPreview::composePages(int count, const std::function<void(QPainter &, int)> &draw,
@@ -368,7 +368,7 @@ bool TPrintPreview::composePages(int count, const std::function<void(QPainter &,
     return true;
 }
 
-bool TPrintPreview::printDirectPages(QPrinter &printer, const Calibration &calibration, int count,
+bool TPrintPreview::printDirectPages(QPrinter &printer, const Paper &paper, const Calibration &calibration, int count,
                                      const std::function<void(QPainter &, int)> &draw,
                                      const std::function<bool(int)> &progress)
 {
@@ -382,7 +382,7 @@ bool TPrintPreview::printDirectPages(QPrinter &printer, const Calibration &calib
         state_ = DocState::Idle;
         emit endDoc();
     });
-    PrinterPage job(printer, paper_, calibration);
+    PrinterPage job(printer, paper, calibration);
     QPainter *painter = &job.begin();
     // A page counts as printed once the printer has taken it.
     for (int i = 0; i < count; ++i) {

@@ -90,11 +90,13 @@ public:
     // document is already in progress.
     bool compose(const std::function<void(QPainter &)> &draw);
 
-    // Direct printing: the same drawing straight onto a printer's page, on the preview's paper,
-    // moved and scaled by the printer's calibration. The stored pages stay as they are; the
-    // begin and end signals run as for a composition. A refused job throws IoError after the
-    // preview is idle again; returns false when a document is already in progress.
-    bool printDirect(QPrinter &printer, const Calibration &calibration, const std::function<void(QPainter &)> &draw);
+    // Direct printing: the same drawing straight onto a printer's page of the given paper,
+    // moved and scaled by the printer's calibration. The stored pages and the preview's own
+    // paper stay as they are; the begin and end signals run as for a composition. A refused
+    // job throws IoError after the preview is idle again; returns false when a document is
+    // already in progress.
+    bool printDirect(QPrinter &printer, const Paper &paper, const Calibration &calibration,
+                     const std::function<void(QPainter &)> &draw);
     // A job of `count` pages (a merge): `draw(painter, page)` paints page `page` (from 0), and
     // after each page `progress(pagesDone)` may return false to cancel. The new pages replace
     // the stored ones only once all are composed, so a cancelled or failed job leaves the store
@@ -103,7 +105,7 @@ public:
     bool composePages(int count, const std::function<void(QPainter &, int)> &draw,
                       const std::function<bool(int)> &progress);
     // The same pages straight onto a printer, all in one job; a cancel drops the job.
-    bool printDirectPages(QPrinter &printer, const Calibration &calibration, int count,
+    bool printDirectPages(QPrinter &printer, const Paper &paper, const Calibration &calibration, int count,
                           const std::function<void(QPainter &, int)> &draw, const std::function<bool(int)> &progress);
     // Pages sent to the printer by the running (or last) print job.
     int printedPages() const { return printedPages_; }
