@@ -25,6 +25,9 @@ DesignerController::DesignerController(TForm1 &form, CardDocument &document, QOb
     setObjectName(QStringLiteral("DesignerController"));
     form_.ScrollBox1->setCard(&document_.card());
     form_.ScrollBox1->installEventFilter(this);
+    // A click on the card takes the keys from the field or grid used before: a size typed
+    // there is entered first, and Delete or the arrows then act on the card.
+    form_.ScrollBox1->setFocusPolicy(Qt::ClickFocus);
     // The canvas follows the document, whoever changed it.
     connect(&document_, &CardDocument::changed, form_.ScrollBox1, &CardCanvas::cardChanged);
     connect(&document_, &CardDocument::replaced, this, [this] {
