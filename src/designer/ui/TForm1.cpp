@@ -128,6 +128,9 @@ void TForm1::buildControls()
     scow = edit(sPanel5, "scow", 4, 120, 39, 21);
     coh = label(sPanel5, "coh", 6, 152, QStringLiteral("Wys.:"), QStringLiteral("Wysokość"));
     scoh = edit(sPanel5, "scoh", 4, 168, 39, 21);
+    // The panel's whole width: the interface font may still grow after they are made.
+    for (QLabel *l : {cox, coy, cow, coh})
+        l->resize(40, l->height());
     for (QWidget *w : std::initializer_list<QWidget *>{cox, coy, scox, scoy, cow, coh, scow, scoh})
         w->setVisible(false);
 

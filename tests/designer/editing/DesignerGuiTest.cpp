@@ -450,7 +450,7 @@ TEST(ElementMenu, EntriesSpeakTheLanguage)
         for (const QString &t : l.entries)
             EXPECT_FALSE(t.isEmpty());
         // The settings panel's field labels follow too.
-        EXPECT_EQ(p.ctl<QLabel>("cow")->text(), QString::fromUtf8(l.name == QLatin1String("English") ? "Width:" : "Szer.:"));
+        EXPECT_EQ(p.ctl<QLabel>("cow")->text(), QString::fromUtf8(l.name == QLatin1String("English") ? "W:" : "Szer.:"));
     }
 }
 
