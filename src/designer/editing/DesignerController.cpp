@@ -172,7 +172,12 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::ContextMenu: {
         auto *ce = static_cast<QContextMenuEvent *>(event);
-        contextMenu(ce->pos(), ce->globalPos());
+        const Element *e = currentElement();
+        // From the keyboard the menu opens over the current element, wherever the pointer is.
+        if (ce->reason() == QContextMenuEvent::Keyboard && e && e->kind() != ElementKind::Background)
+            contextMenu(e->rect().center(), form_.ScrollBox1->mapToGlobal(e->rect().center()));
+        else
+            contextMenu(ce->pos(), ce->globalPos());
         return true;
     }
     default:

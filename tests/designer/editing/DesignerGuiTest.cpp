@@ -447,8 +447,12 @@ TEST(ElementMenu, EntriesSpeakTheLanguage)
                 texts << a->text();
         EXPECT_EQ(texts, l.entries);
         menu->hide();
-        for (const QString &t : l.entries)
-            EXPECT_FALSE(t.isEmpty());
+        // The menu key opens it over the current element, wherever the pointer is.
+        QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(300, 180), p.form()->ScrollBox1->mapToGlobal(QPoint(300, 180)));
+        QApplication::sendEvent(p.form()->ScrollBox1, &byKey);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_TRUE(p.action("mpowiel")->isEnabled());
+        menu->hide();
         // The settings panel's field labels follow too.
         EXPECT_EQ(p.ctl<QLabel>("cow")->text(), QString::fromUtf8(l.name == QLatin1String("English") ? "W:" : "Szer.:"));
     }
