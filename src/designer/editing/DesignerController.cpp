@@ -1,6 +1,7 @@
 #include "designer/editing/DesignerController.h"
 
 #include "designer/canvas/CardCanvas.h"
+#include "designer/editing/ElementMenu.h"
 #include "designer/editing/HistoryController.h"
 #include "designer/editing/PictureFile.h"
 #include "designer/editing/PicturePanelController.h"
@@ -10,6 +11,7 @@
 #include "designer/ui/TForm1.h"
 #include "platform/dialogs/Dialogs.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -23,6 +25,9 @@ DesignerController::DesignerController(TForm1 &form, CardDocument &document, QOb
     setObjectName(QStringLiteral("DesignerController"));
     form_.ScrollBox1->setCard(&document_.card());
     form_.ScrollBox1->installEventFilter(this);
+    // A click on the card takes the keys from the field or grid used before: a size typed
+    // there is entered first, and Delete or the arrows then act on the card.
+    form_.ScrollBox1->setFocusPolicy(Qt::ClickFocus);
     // The canvas follows the document, whoever changed it.
     connect(&document_, &CardDocument::changed, form_.ScrollBox1, &CardCanvas::cardChanged);
     connect(&document_, &CardDocument::replaced, this, [this] {
@@ -54,11 +59,20 @@ DesignerController::DesignerController(TForm1 &form, CardDocument &document, QOb
     connect(form_.sBitBtn18, &QAbstractButton::clicked, this, [this] { setMode(DesignerMode::None); });
     connect(form_.scox, &QLineEdit::textChanged, this, &DesignerController::scoxChange);
     connect(form_.scoy, &QLineEdit::textChanged, this, &DesignerController::scoyChange);
+    connect(form_.scow, &QLineEdit::editingFinished, this, &DesignerController::scowChange);
+    connect(form_.scoh, &QLineEdit::editingFinished, this, &DesignerController::scohChange);
+    // A position typed outside the card stays in its field only while it is being typed.
+    for (QLineEdit *field : {form_.scox, form_.scoy})
+        connect(field, &QLineEdit::editingFinished, this, [this] { refreshFields(true); });
+    // Whatever changed the held element (a drag, an arrow, a new text), its fields follow.
+    connect(&document_, &CardDocument::changed, this, [this] { refreshFields(); });
     history_ = std::make_unique<HistoryController>(*this);
+    menu_ = std::make_unique<ElementMenu>(*this);
 }
 
 DesignerController::~DesignerController()
 {
+    menu_.reset();
     history_.reset();
     // Owned by the window, the controller may outlive the canvas as the window closes.
     if (canvas_) {
@@ -117,6 +131,12 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         Element *hit = elementAt(p);
+        if (hit && hit->kind() == ElementKind::Background && event->type() == QEvent::MouseButtonDblClick &&
+            mode_ == DesignerMode::None) {
+            // Where only the background is, a press lets go; a double click takes the background.
+            select(hit);
+            return true;
+        }
         if (hit && sort1_->takesPressOn(hit)) {
             // Every press on the held element belongs to the tool; only the left button drags.
             if (me->button() == Qt::LeftButton) {
@@ -148,6 +168,16 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
         else if (sort1_->isDragging())
             sort1_->endDrag();
         gestureEnded();
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        auto *ce = static_cast<QContextMenuEvent *>(event);
+        const Element *e = currentElement();
+        // From the keyboard the menu opens over the current element, wherever the pointer is.
+        if (ce->reason() == QContextMenuEvent::Keyboard && e && e->kind() != ElementKind::Background)
+            contextMenu(e->rect().center(), form_.ScrollBox1->mapToGlobal(e->rect().center()));
+        else
+            contextMenu(ce->pos(), ce->globalPos());
         return true;
     }
     default:
@@ -194,11 +224,6 @@ void DesignerController::setMode(DesignerMode mode)
 
 void DesignerController::elementMoved(Element &e)
 {
-    {
-        const QSignalBlocker bx(form_.scox), by(form_.scoy);
-        form_.scox->setText(QString::number(e.left));
-        form_.scoy->setText(QString::number(e.top));
-    }
     // The handles follow the element.
     if (sort1_->selectControl() == &e && sort1_->isActive()) {
         sort1_->setActive(false);
@@ -219,12 +244,15 @@ QPoint DesignerController::toCanvas(const PressSender &sender, QPoint xy) const
 void DesignerController::CntrlMouseDown(PressSender sender, Qt::MouseButton button, Qt::KeyboardModifiers,
                                         QPoint xy)
 {
+    commitSizeFields();
     sort1_->setSelectControl(nullptr);
     if (sort1_->isActive())
         sort1_->setActive(false);
     showPositionFields(false);
 
-    if (mode_ != DesignerMode::None) {
+    const bool inserting = mode_ == DesignerMode::InsertText || mode_ == DesignerMode::InsertShape ||
+                           mode_ == DesignerMode::InsertPicture || mode_ == DesignerMode::InsertBackground;
+    if (inserting) {
         // An insertion is one step, even when a file dialog runs the event loop halfway.
         history_->history().hold();
         const auto releaseHistory = qScopeGuard([this] { history_->history().release(); });
@@ -240,11 +268,36 @@ void DesignerController::CntrlMouseDown(PressSender sender, Qt::MouseButton butt
                 }
             });
         }
-    } else if (sender.element) {
+    } else if (sender.element && sender.element->kind() != ElementKind::Background) {
+        // Also right after a contact field was chosen: the press that ends the pick selects.
         select(sender.element);
+    } else if (sender.widget == form_.ScrollBox1 || sender.element) {
+        letGo();
     }
     setMode(DesignerMode::None);
     changed();
+}
+
+void DesignerController::letGo()
+{
+    sort1_->setSelectControl(nullptr);
+    sort1_->setActive(false);
+    showPositionFields(false);
+    current_ = -1;
+    form_.sPanel6->rama->hide();
+    showSettingsPanel();
+    changed();
+}
+
+void DesignerController::contextMenu(QPoint canvasPoint, QPoint global)
+{
+    // The press before it chose what the menu is for: the element under the pointer when it
+    // became current, the empty card otherwise (paste only).
+    const Element *hit = elementAt(canvasPoint);
+    const Element *current = currentElement();
+    if (hit && hit->kind() != ElementKind::Background && hit != current)
+        return;
+    menu_->popup(global, hit && hit == current);
 }
 
 void DesignerController::showPanel(QWidget *panel)
@@ -264,8 +317,34 @@ void DesignerController::showSettingsPanel()
 void DesignerController::showPositionFields(bool show)
 {
     for (QWidget *w : {static_cast<QWidget *>(form_.cox), static_cast<QWidget *>(form_.coy),
-                       static_cast<QWidget *>(form_.scox), static_cast<QWidget *>(form_.scoy)})
+                       static_cast<QWidget *>(form_.cow), static_cast<QWidget *>(form_.coh),
+                       static_cast<QWidget *>(form_.scox), static_cast<QWidget *>(form_.scoy),
+                       static_cast<QWidget *>(form_.scow), static_cast<QWidget *>(form_.scoh)})
         w->setVisible(show);
+    if (!show)
+        fieldsFor_ = nullptr;
+}
+
+void DesignerController::refreshFields(bool force)
+{
+    const Element *e = sort1_->selectControl();
+    if (!e) {
+        showPositionFields(false);
+        return;
+    }
+    // A field being typed into keeps its text while the same element is shown.
+    const bool other = e != fieldsFor_;
+    fieldsFor_ = e;
+    const std::pair<QLineEdit *, int> fields[] = {
+        {form_.scox, e->left}, {form_.scoy, e->top}, {form_.scow, e->width}, {form_.scoh, e->height}};
+    for (const auto &[field, value] : fields) {
+        if (!force && !other && field->hasFocus())
+            continue;
+        const QSignalBlocker block(field);
+        field->setText(QString::number(value));
+    }
+    showPositionFields(true);
+    fieldsFor_ = e;
 }
 
 void DesignerController::select(Element *element)
@@ -283,6 +362,7 @@ void DesignerController::select(Element *element)
         form_.sPanel6->rama->hide();
         if (textSelected)
             textSelected(label);
+        refreshFields();
         break;
     }
     case ElementKind::Shape: {
@@ -291,6 +371,7 @@ void DesignerController::select(Element *element)
         sort1_->setSelectControl(element);
         current_ = card().indexOf(element);
         shape_->load(static_cast<TKShape &>(*element));
+        refreshFields();
         break;
     }
     case ElementKind::Image: {
@@ -299,11 +380,14 @@ void DesignerController::select(Element *element)
         sort1_->setSelectControl(element);
         current_ = card().indexOf(element);
         picture_->loadPicture(static_cast<TKImage &>(*element));
+        refreshFields();
         break;
     }
     case ElementKind::Background: {
         form_.sPanel6->rama->hide();
         sort1_->setActive(false);
+        sort1_->setSelectControl(nullptr);
+        showPositionFields(false);
         current_ = card().indexOf(element);
         picture_->loadBackground(static_cast<TKImage2 &>(*element));
         break;
@@ -333,6 +417,16 @@ void DesignerController::sBitBtn5Click()
 
 void DesignerController::sBitBtn14Click()
 {
+    // A card has one background: the button then takes it, since a press on the card where
+    // only the background lies lets go instead.
+    if (TKImage2 *bg = card().background()) {
+        commitSizeFields();
+        setMode(DesignerMode::None);
+        sort1_->setSelectControl(nullptr);
+        sort1_->setActive(false);
+        select(bg);
+        return;
+    }
     setMode(DesignerMode::InsertBackground);
     CntrlMouseDown({nullptr, form_.sPanel2->sBitBtn14}, Qt::LeftButton, Qt::NoModifier, QPoint(0, 0));
 }
@@ -498,23 +592,17 @@ void DesignerController::setTarget(ColorSwatch *swatch, bool target)
 
 void DesignerController::sort1BeforeSelect(Element &e)
 {
-    showPositionFields(true);
     referenceSize = QSize(e.width, e.height);
-    // The fields show where the element starts, so they never show another element's place.
-    form_.scox->setText(QString::number(e.left));
-    form_.scoy->setText(QString::number(e.top));
+    refreshFields(true);
 }
 
-void DesignerController::sort1CanMove(Element &e)
+void DesignerController::sort1CanMove(Element &)
 {
-    form_.scox->setText(QString::number(e.left));
-    form_.scoy->setText(QString::number(e.top));
+    // The fields follow each step once it is made (refreshFields on the card's change).
 }
 
 void DesignerController::sort1CanResize(Element &e)
 {
-    form_.scox->setText(QString::number(e.left));
-    form_.scoy->setText(QString::number(e.top));
     if (auto *image = current<TKImage>(ElementKind::Image)) {
         if (image == &e && image->proportional)
             applyProportionalRule(*image);
@@ -568,5 +656,73 @@ void DesignerController::positionChange(bool x)
         return;
     sort1_->setActive(false);
     sort1_->setActive(true);
+}
+
+void DesignerController::scowChange()
+{
+    sizeChange(true);
+}
+
+void DesignerController::scohChange()
+{
+    sizeChange(false);
+}
+
+void DesignerController::commitSizeFields()
+{
+    if (form_.scow->isModified())
+        sizeChange(true);
+    if (form_.scoh->isModified())
+        sizeChange(false);
+}
+
+void DesignerController::sizeChange(bool width)
+{
+    Element *e = sort1_->selectControl();
+    QLineEdit *field = width ? form_.scow : form_.scoh;
+    field->setModified(false);
+    if (!e)
+        return;
+    bool ok = false;
+    const int n = field->text().trimmed().toInt(&ok);
+    const QRect before = e->rect();
+    if (ok && n >= 1) {
+        const int cw = card().width(), ch = card().height();
+        auto *image = e->kind() == ElementKind::Image ? static_cast<TKImage *>(e) : nullptr;
+        const int pw = image ? image->picture.width() : 0, ph = image ? image->picture.height() : 0;
+        if (image && image->proportional && !image->picture.isNull() && pw > 0 && ph > 0) {
+            // The other side follows; a box too large for the card shrinks whole.
+            int w = width ? n : mulDivBankers(n, pw, ph);
+            int h = width ? mulDivBankers(n, ph, pw) : n;
+            if (w > cw) {
+                w = cw;
+                h = mulDivBankers(cw, ph, pw);
+            }
+            if (h > ch) {
+                h = ch;
+                w = mulDivBankers(ch, pw, ph);
+            }
+            e->width = qMax(1, w);
+            e->height = qMax(1, h);
+            referenceSize = QSize(e->width, e->height);
+        } else {
+            (width ? e->width : e->height) = qMin(n, width ? cw : ch);
+        }
+        if (image)
+            card().fitPictureInCanvas(*e);
+        else
+            card().fitInCanvas(*e);
+    }
+    if (e->rect() != before) {
+        // Each size entered is an undo step of its own, even typed twice into one field.
+        history_->separateStep();
+        changed();
+        if (sort1_->isActive() && !sort1_->isDragging() && !sort1_->isResizing()) {
+            sort1_->setActive(false);
+            sort1_->setActive(true);
+        }
+    }
+    // The field shows what the element became: a size cut to the card, or the old one.
+    refreshFields(true);
 }
 }  // namespace tessaly

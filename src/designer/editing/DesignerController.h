@@ -23,6 +23,7 @@ class ShapePanelController;
 class PicturePanelController;
 class HistoryController;
 class CardHistory;
+class ElementMenu;
 
 // The control a press came from: an element of the card, or a widget (the canvas itself, or
 // the background button, which presses the card on the user's behalf).
@@ -56,6 +57,8 @@ public:
     // Undo and redo of the card, and the designer's keys.
     HistoryController &historyController() const { return *history_; }
     CardHistory &history() const;
+    // The card's right-click menu with cut, copy and paste.
+    ElementMenu &elementMenu() const { return *menu_; }
     // After the element was moved in code (the arrow keys): fields, handles and canvas follow.
     void elementMoved(Element &e);
 
@@ -91,6 +94,9 @@ public:
     void showPanel(QWidget *panel);
     // The element panels hide and the settings and help panel returns.
     void showSettingsPanel();
+    // Lets go of the element (Escape, a press where only the background is): no element is
+    // current or held, and the settings and help panel returns.
+    void letGo();
     // Stacking and deletion of the current element, shared by the three panels.
     void bringCurrentToFront();
     void sendCurrentToBack();
@@ -114,6 +120,11 @@ public:
     // The position fields scox / scoy.
     void scoxChange();
     void scoyChange();
+    // The size fields scow / scoh, applied when the typing ends (Enter, or leaving the field).
+    void scowChange();
+    void scohChange();
+    // The position and size fields show the held element's box (hidden without one).
+    void refreshFields(bool force = false);
 
 signals:
     // A picture was inserted, selected or loaded: the effects get a copy of a raster picture
@@ -132,6 +143,11 @@ private:
 
     void showPositionFields(bool show);
     void positionChange(bool x);
+    void sizeChange(bool width);
+    // Applies a size typed but not yet entered, before the fields change hands.
+    void commitSizeFields();
+    // A press on the card: the menu for an element or the empty card.
+    void contextMenu(QPoint canvasPoint, QPoint global);
     void sort1BeforeSelect(Element &e);
     void sort1CanMove(Element &e);
     void sort1CanResize(Element &e);
@@ -151,7 +167,10 @@ private:
     std::unique_ptr<ShapePanelController> shape_;
     std::unique_ptr<PicturePanelController> picture_;
     std::unique_ptr<HistoryController> history_;
+    std::unique_ptr<ElementMenu> menu_;
     bool gestureHeld_ = false;
+    // The element the position and size fields were last filled from (compared, never used).
+    const Element *fieldsFor_ = nullptr;
 
 public:
     // The proportional rule's reference size (width and height as last seen).

@@ -1,6 +1,7 @@
 #include "designer/editing/HistoryController.h"
 
 #include "designer/editing/DesignerController.h"
+#include "designer/editing/ElementMenu.h"
 #include "designer/editing/SelectionTool.h"
 #include "designer/ui/TForm1.h"
 #include "platform/widgets/UpDown.h"
@@ -132,7 +133,7 @@ bool HistoryController::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     }
     auto *key = static_cast<QKeyEvent *>(event);
-    if (designerKey(key, w))
+    if (escapeKey(key) || designerKey(key, w))
         return true;
     // Keys go to the focus widget first and on to its parents; the control is the first.
     // Shift and the like alone use no control.
@@ -168,6 +169,16 @@ bool HistoryController::designerKey(QKeyEvent *key, QWidget *receiver)
         redo();
         return true;
     }
+    if (mods == Qt::ControlModifier && (k == Qt::Key_X || k == Qt::Key_C || k == Qt::Key_V || k == Qt::Key_D)) {
+        ElementMenu &menu = designer_.elementMenu();
+        switch (k) {
+        case Qt::Key_X: menu.cut(); break;
+        case Qt::Key_C: menu.copy(); break;
+        case Qt::Key_V: menu.paste(); break;
+        default: menu.duplicate(); break;
+        }
+        return true;
+    }
     if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
         return false;
     const int step = mods == Qt::ShiftModifier ? 10 : 1;
@@ -186,11 +197,28 @@ bool HistoryController::designerKey(QKeyEvent *key, QWidget *receiver)
             designer_.deleteCurrent();
         return true;
     }
-    if (k == Qt::Key_Escape && designer_.mode() != DesignerMode::None) {
+    return false;
+}
+
+bool HistoryController::escapeKey(QKeyEvent *key)
+{
+    if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // The help view takes Escape first; a grid's or a list's own editing is cancelled by it.
+    if (designer_.form().red1->isVisible())
+        return false;
+    for (const QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTextEdit *>(w) ||
+            qobject_cast<const QPlainTextEdit *>(w))
+            return false;
+    if (designer_.mode() != DesignerMode::None) {
         designer_.setMode(DesignerMode::None);
         return true;
     }
-    return false;
+    if (!designer_.currentElement() && !designer_.sort1().selectControl())
+        return false;
+    designer_.letGo();
+    return true;
 }
 
 void HistoryController::moveCurrent(int dx, int dy)

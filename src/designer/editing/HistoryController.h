@@ -14,7 +14,8 @@ class DesignerController;
 // toolbar buttons, and watches the designer window's input: which control the user works
 // with (typing in one field, or holding one up-down, merges into one step per element), and
 // the keys the card takes while no text field is being edited: Ctrl+Z, Ctrl+Y and
-// Ctrl+Shift+Z, Delete, the arrows (Shift: 10 pixels) and Escape.
+// Ctrl+Shift+Z, Delete, the arrows (Shift: 10 pixels), Ctrl+X, C, V and D (cut, copy, paste,
+// duplicate) and Escape, which ends a click mode or lets go of the element.
 class HistoryController : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
     // Undo or redo; the element that was current stays current when it still exists.
     void undo();
     void redo();
+    // The next change is a step of its own, whatever control was used before (a menu entry).
+    void separateStep() { controlUsed(nullptr); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -37,6 +40,7 @@ private:
     // A press or key in this widget: another control ends a merging run.
     void controlUsed(QWidget *control);
     bool designerKey(QKeyEvent *key, QWidget *receiver);
+    bool escapeKey(QKeyEvent *key);
     void moveCurrent(int dx, int dy);
 
     DesignerController &designer_;

@@ -125,7 +125,15 @@ void TForm1::buildControls()
     scox = edit(sPanel5, "scox", 4, 24, 39, 21);
     coy = label(sPanel5, "coy", 6, 56, QStringLiteral("Y:"));
     scoy = edit(sPanel5, "scoy", 4, 72, 39, 21);
-    for (QWidget *w : std::initializer_list<QWidget *>{cox, coy, scox, scoy})
+    // The size of the element, under its position.
+    cow = label(sPanel5, "cow", 6, 104, QStringLiteral("Szer.:"), QStringLiteral("Szerokość"));
+    scow = edit(sPanel5, "scow", 4, 120, 39, 21);
+    coh = label(sPanel5, "coh", 6, 152, QStringLiteral("Wys.:"), QStringLiteral("Wysokość"));
+    scoh = edit(sPanel5, "scoh", 4, 168, 39, 21);
+    // The panel's whole width: the interface font may still grow after they are made.
+    for (QLabel *l : {cox, coy, cow, coh})
+        l->resize(40, l->height());
+    for (QWidget *w : std::initializer_list<QWidget *>{cox, coy, scox, scoy, cow, coh, scow, scoh})
         w->setVisible(false);
 
     ScrollBox1 = new CardCanvas(this);
@@ -145,6 +153,13 @@ void TForm1::buildControls()
     red1->setReadOnly(true);
     red1->setOpenLinks(false);
     red1->setVisible(false);
+    // Left of the view's scroll bar, so it never covers the bar's arrow.
+    sBitBtnZamknij = bitBtn(this, "sBitBtnZamknij", 576 - 44, 63 + 4, 22, 22, Glyph::Close, QString(),
+                            QStringLiteral("Zamknij pomoc"));
+    sBitBtnZamknij->setVisible(false);
+    connect(sBitBtnZamknij, &QAbstractButton::clicked, red1, &QWidget::hide);
+    // The button follows the view, whoever shows or hides it.
+    red1->installEventFilter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -400,6 +415,16 @@ void TForm1::loadLanguage(const QString &file)
         QEvent change(QEvent::LanguageChange);
         QCoreApplication::sendEvent(w, &change);
     }
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == red1 && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        sBitBtnZamknij->setVisible(event->type() == QEvent::Show);
+        if (event->type() == QEvent::Show)
+            sBitBtnZamknij->raise();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::showEvent(QShowEvent *event)

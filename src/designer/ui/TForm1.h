@@ -94,8 +94,8 @@ public:
     StringGrid *main_stringgrid;
     StringGrid *main_stringgrid1;
     Panel *sPanel5;
-    QLabel *cox, *coy;
-    QLineEdit *scox, *scoy;
+    QLabel *cox, *coy, *cow, *coh;
+    QLineEdit *scox, *scoy, *scow, *scoh;
     CardCanvas *ScrollBox1;
     ContactPanel *sPanel6;
     TextPanel *sPanel1;
@@ -103,6 +103,8 @@ public:
     PicturePanel *sPanel4;
     SettingsPanel *sPanel7;
     QTextBrowser *red1;
+    // Closes the help view; lies over its top-right corner while the view is shown.
+    BitBtn *sBitBtnZamknij;
     QTimer *Timer1;
     FileDialog *OpenPictureDialog1;
     FileDialog *SaveDialog1;
@@ -110,6 +112,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();

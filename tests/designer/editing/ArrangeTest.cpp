@@ -18,7 +18,7 @@ struct PictureFixture : Designer {
 };
 }  // namespace
 
-TEST(Arrange, DragStopsAtTheCardEdgeAndShowsThePositionOneStepBehind)
+TEST(Arrange, DragStopsAtTheCardEdgeAndShowsThePosition)
 {
     PictureFixture f;
     ASSERT_TRUE(f.ctl->sort1().handlesVisible());
@@ -26,12 +26,12 @@ TEST(Arrange, DragStopsAtTheCardEdgeAndShowsThePositionOneStepBehind)
     EXPECT_EQ(f.p->rect(), QRect(290, 40, 50, 50));
     EXPECT_TRUE(f.find<QWidget>("scox")->isVisible());
     EXPECT_TRUE(f.ctl->sort1().handlesVisible());
-    // Each step writes the place before it; the last steps were refused at the edge.
     EXPECT_EQ(f.find<QLineEdit>("scox")->text(), "290");
 
+    // The fields show where the element is, right after the drag.
     f.drag(QPoint(300, 60), QPoint(300, 57));
     EXPECT_EQ(f.p->top, 37);
-    EXPECT_EQ(f.find<QLineEdit>("scoy")->text(), "38");
+    EXPECT_EQ(f.find<QLineEdit>("scoy")->text(), "37");
     // Never off the card, not even partly.
     f.drag(QPoint(300, 60), QPoint(250, -40));
     EXPECT_EQ(f.p->top, 0);
@@ -77,8 +77,8 @@ TEST(Arrange, HandlesResizeWithinTheCard)
 }
 
 // Each handle, pressed where it lies over the card and dragged 30 pixels out of the shape and
-// then 30 pixels into it, takes its edges with the pointer; the position fields follow one
-// step behind without taking the handles away.
+// then 30 pixels into it, takes its edges with the pointer; the position and size fields
+// follow without taking the handles away.
 TEST(Arrange, EveryHandleFollowsThePointer)
 {
     struct Case {
@@ -106,10 +106,10 @@ TEST(Arrange, EveryHandleFollowsThePointer)
         EXPECT_EQ(s->rect(), c.afterOut);
         EXPECT_TRUE(d.ctl->sort1().handlesVisible());
         EXPECT_EQ(d.handlePlace(c.k), start + c.out);
-        // The fields were written before the last step moved a left or top edge by one.
-        const bool movesLeft = c.k == 0 || c.k == 6 || c.k == 7, movesTop = c.k <= 2;
-        EXPECT_EQ(d.find<QLineEdit>("scox")->text(), QString::number(s->left + (movesLeft ? 1 : 0)));
-        EXPECT_EQ(d.find<QLineEdit>("scoy")->text(), QString::number(s->top + (movesTop ? 1 : 0)));
+        EXPECT_EQ(d.find<QLineEdit>("scox")->text(), QString::number(s->left));
+        EXPECT_EQ(d.find<QLineEdit>("scoy")->text(), QString::number(s->top));
+        EXPECT_EQ(d.find<QLineEdit>("scow")->text(), QString::number(s->width));
+        EXPECT_EQ(d.find<QLineEdit>("scoh")->text(), QString::number(s->height));
 
         d.dragHandle(c.k, -2 * c.out);
         EXPECT_EQ(s->rect(), c.afterIn);
@@ -211,7 +211,7 @@ TEST(Arrange, StackingKeepsTheBackgroundAtTheBottom)
         EXPECT_EQ(d.card().stacking().last(), c.e) << c.toTop;
     }
     // The background current: to the top does nothing.
-    d.click(QPoint(330, 180));
+    d.clickButton("sBitBtn14");
     ASSERT_EQ(d.ctl->currentElement(), bg);
     d.clickButton("sBitBtn16");
     EXPECT_EQ(d.card().stacking()[0], bg);

@@ -62,34 +62,35 @@ TEST(Insertion, ShapeOnTopOfATextLandsAtTheClickedPointOfTheCard)
     EXPECT_EQ(d.visiblePanel(), "sPanel3");
 }
 
-TEST(Insertion, BareCanvasPressKeepsTheCurrentElementAndHidesHandles)
+TEST(Insertion, BareCanvasPressLetsGoAndShowsTheSettingsPanel)
 {
     Designer d;
     TKShape *s = d.insertShape(QPoint(10, 10));
     d.selectWithHandles(*s);
     ASSERT_TRUE(d.ctl->sort1().handlesVisible());
     d.click(QPoint(300, 150));
-    EXPECT_EQ(d.ctl->currentElement(), s);
-    EXPECT_EQ(d.visiblePanel(), "sPanel3");
+    EXPECT_EQ(d.ctl->currentElement(), nullptr);
+    EXPECT_EQ(d.ctl->sort1().selectControl(), nullptr);
+    EXPECT_EQ(d.visiblePanel(), "sPanel7");
     EXPECT_FALSE(d.ctl->sort1().handlesVisible());
     EXPECT_FALSE(d.find<QWidget>("scox")->isVisible());
 }
 
-TEST(Insertion, PickDoneSwallowsOnePress)
+TEST(Insertion, ThePressThatEndsAFieldPickSelects)
 {
     Designer d;
     TKShape *s = d.insertShape(QPoint(10, 10));
     TKLabel *t = d.insertText(QPoint(200, 100));
     ASSERT_EQ(d.ctl->currentElement(), t);
     for (DesignerMode m : {DesignerMode::PickDone, DesignerMode::PickField}) {
+        d.click(QPoint(205, 103));
+        ASSERT_EQ(d.ctl->currentElement(), t);
         d.ctl->setMode(m);
         d.click(QPoint(20, 20));
-        EXPECT_EQ(d.ctl->currentElement(), t);
+        EXPECT_EQ(d.ctl->currentElement(), s);
         EXPECT_EQ(d.ctl->mode(), DesignerMode::None);
         EXPECT_EQ(d.card().count(), 2);
     }
-    d.click(QPoint(20, 20));
-    EXPECT_EQ(d.ctl->currentElement(), s);
 }
 
 TEST(Insertion, BackgroundActsAtOnceAndOnlyOnce)
@@ -114,10 +115,19 @@ TEST(Insertion, BackgroundActsAtOnceAndOnlyOnce)
     EXPECT_EQ(d.card().count(), 2);
     EXPECT_EQ(d.ctl->mode(), DesignerMode::None);
 
-    // The background is selected where nothing else lies, never with handles or X and Y.
+    // A press where only the background lies lets go; the button or a double click takes
+    // the background, never with handles or X and Y.
     d.click(QPoint(300, 150));
-    d.click(QPoint(300, 150));
+    EXPECT_EQ(d.ctl->currentElement(), nullptr);
+    EXPECT_EQ(d.visiblePanel(), "sPanel7");
+    d.clickButton("sBitBtn14");
     EXPECT_EQ(d.ctl->currentElement(), bg);
+    EXPECT_EQ(d.visiblePanel(), "sPanel4");
+    d.click(QPoint(300, 150));
+    mouseAt(d.canvas(), QEvent::MouseButtonDblClick, d.global(QPoint(300, 150)));
+    d.release(QPoint(300, 150));
+    EXPECT_EQ(d.ctl->currentElement(), bg);
+    EXPECT_EQ(d.visiblePanel(), "sPanel4");
     EXPECT_FALSE(d.ctl->sort1().handlesVisible());
     EXPECT_FALSE(d.find<QWidget>("scox")->isVisible());
     d.drag(QPoint(300, 150), QPoint(290, 140));
@@ -158,6 +168,8 @@ TEST(Insertion, PictureDialogOutcomes)
     for (const auto &f : failures) {
         SCOPED_TRACE(f.file);
         d.dialogs->shown.clear();
+        d.click(QPoint(290, 150));
+        ASSERT_EQ(d.ctl->currentElement(), small);
         d.dialogs->fileAnswers.enqueue(d.dir.file(QLatin1String(f.file)));
         d.clickButton(f.background ? "sBitBtn14" : "sBitBtn5");
         if (!f.background)
@@ -169,8 +181,8 @@ TEST(Insertion, PictureDialogOutcomes)
         EXPECT_EQ(d.ctl->currentElement(), small);
         EXPECT_EQ(d.ctl->mode(), DesignerMode::None);
         d.click(QPoint(40, 50));
-        EXPECT_EQ(d.ctl->currentElement(), small);
-        EXPECT_FALSE(d.ctl->sort1().handlesVisible());
+        EXPECT_EQ(d.ctl->currentElement(), nullptr);
+        EXPECT_EQ(d.visiblePanel(), "sPanel7");
     }
     EXPECT_EQ(d.card().nextFreeName(QStringLiteral("KImage")), "KImage2");
 }
