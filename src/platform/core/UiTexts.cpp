@@ -102,6 +102,14 @@ constexpr Row kRows[] = {
      "Nie ma wpisów do scalenia: lista osób jest pusta albo żaden wpis nie jest zaznaczony"},
     {UiText::MergeJobTooLarge, "MergeJobTooLarge", nullptr,
      "Zadanie na %1 stron nie zmieści się w pamięci stron podglądu (2 GB); wybierz mniej wpisów"},
+    {UiText::StatusTemplateSaved, "StatusTemplateSaved", nullptr, "Zapisano szablon %1 (%2)"},
+    {UiText::StatusJobSaved, "StatusJobSaved", nullptr, "Zapisano plik wydruku %1 – stron: %2, %3"},
+    {UiText::StatusExported, "StatusExported", nullptr, "Zapisano obraz %1 – stron: %2, %3"},
+    {UiText::StatusPdfSaved, "StatusPdfSaved", nullptr, "Zapisano plik PDF %1 – stron: %2, %3"},
+    {UiText::StatusPrinted, "StatusPrinted", nullptr, "Wysłano do drukarki %1 – stron: %2"},
+    {UiText::ZoomWholePage, "ZoomWholePage", nullptr, "Cała strona"},
+    {UiText::ZoomPageWidth, "ZoomPageWidth", nullptr, "Szerokość strony"},
+    {UiText::ZoomPageHeight, "ZoomPageHeight", nullptr, "Wysokość strony"},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

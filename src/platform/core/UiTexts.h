@@ -79,6 +79,16 @@ enum class UiText : int {
     NotAnInteger,     // "%1" the text read
     MergeNoEntries,   // nothing to merge
     MergeJobTooLarge, // "%1" the number of pages
+    // The status lines of the designer and the preview, shown for a few seconds.
+    StatusTemplateSaved,  // "%1" the file, "%2" its size
+    StatusJobSaved,       // "%1" the file, "%2" the pages, "%3" the size; the same for the next two
+    StatusExported,
+    StatusPdfSaved,
+    StatusPrinted,        // "%1" the printer (or the file printed to), "%2" the pages
+    // The zoom box's modes beside its percentages.
+    ZoomWholePage,
+    ZoomPageWidth,
+    ZoomPageHeight,
     Count
 };
 
