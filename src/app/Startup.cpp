@@ -13,6 +13,10 @@
 #include "designer/ui/TForm1.h"
 #include "designer/ui/Toolbar.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/FileIo.h"
+#include "platform/core/IoError.h"
+#include "platform/core/UiTexts.h"
+#include "platform/widgets/StatusLine.h"
 #include "platform/grid/StringGrid.h"
 #include "printing/ui/TForm2.h"
 #include "printing/ui/TMainForm.h"
@@ -22,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -71,6 +76,11 @@ void Startup::createWindows()
         if (auto *details = form2_->findChild<QPlainTextEdit *>(QStringLiteral("sMemo1")))
             details->clear();
     });
+    connect(templates, &TemplateController::templateSaved, form1_.get(), [this](const QString &file) {
+        const QFileInfo info(file);
+        form1_->statusLine->showMessage(
+            uiText(UiText::StatusTemplateSaved).arg(info.fileName(), StatusLine::sizeText(info.size())));
+    });
     connectWindows();
 }
 
@@ -81,6 +91,20 @@ void Startup::connectWindows()
             [this] { form2_->showForCanvasWidth(form1_->ScrollBox1->width()); });
     // "Drukuj": the page is composed from the designer's card on the chosen layout, then shown.
     mainForm_->setSources(document_.get(), form2_.get());
+    // The stock printed on last is selected again in the next run; the first three settings
+    // lines are written back as they are.
+    form2_->setRememberedStock(form1_->settingsLines().namedValue(kLastStockName));
+    connect(form2_.get(), &TForm2::stockChosen, form1_.get(), [this](const QString &name) {
+        SettingsLines &settings = form1_->settingsLines();
+        if (name.isEmpty() || settings.namedValue(kLastStockName) == name)
+            return;
+        settings.setNamedValue(kLastStockName, name);
+        // A convenience only: a program folder that cannot be written keeps printing quiet.
+        try {
+            writeFileAtomic(form1_->programFile(QStringLiteral("ustawienia.opt")), settings.toBytes());
+        } catch (const IoError &) {
+        }
+    });
     connect(form2_.get(), &TForm2::printRequested, mainForm_.get(), [this] {
         if (mainForm_->CreatePages())
             mainForm_->showPreview();

@@ -41,10 +41,14 @@ struct Composed {
     Paper paper;
     QByteArray page;
 
-    explicit Composed(int layoutIndex, bool marks)
+    // A layout by its index, or by its name when `layoutName` is given.
+    explicit Composed(int layoutIndex, PageMarks marks, const QString &layoutName = QString())
     {
         EXPECT_TRUE(loadCardFromBytes(card, readWholeFile(kTemplate)));
         layouts = LayoutFile::load(kProgramDir + QLatin1Char('/') + layoutFileNameForCanvas(card.width()));
+        if (!layoutName.isNull())
+            layoutIndex = int(layouts.names().indexOf(layoutName));
+        EXPECT_GE(layoutIndex, 0) << layoutName.toStdString();
         layout = toPixels(layouts.layout(layoutIndex));
         applyLayoutPaper(paper, layout);
         page = composePage(card, layout, marks, paper);
@@ -69,6 +73,28 @@ TEST(BatchSheet, At300DpiTheFilesAreTheWindowsExportByteForByte)
     EXPECT_EQ(dir.read("sheet.emf"), c.page);
     ASSERT_EQ(sheet({kTemplate, dir.file("sheet.ppv"), QStringLiteral("--marks")}).status, 0);
     EXPECT_EQ(dir.read("sheet.ppv"), writePrintJob(c.paper, {0}, c.page));
+}
+
+TEST(BatchSheet, MarginMarksAreTheWindowsMarginLinesAndBothCommandsOfferThem)
+{
+    TempDir dir;
+    const QString stock = QStringLiteral("Plain Paper - A4");
+    const Composed c(0, PageMarks(false, true), stock);
+    ASSERT_EQ(sheet({kTemplate, dir.file("lines.emf"), QStringLiteral("--layout"), stock, QStringLiteral("--margin-marks")})
+                  .status,
+              0);
+    EXPECT_EQ(dir.read("lines.emf"), c.page);
+    EXPECT_NE(c.page, Composed(0, false, stock).page);
+
+    QProcess help;
+    help.start(QStringLiteral(TESSALY_BATCH), {QStringLiteral("--help")});
+    help.waitForFinished(30000);
+    const QStringList usage = QString::fromLocal8Bit(help.readAllStandardError()).split(QLatin1Char('\n'));
+    for (const char *command : {"  sheet ", "  print "}) {
+        const auto line = std::find_if(usage.begin(), usage.end(), [&](const QString &l) { return l.startsWith(QLatin1String(command)); });
+        ASSERT_NE(line, usage.end()) << command;
+        EXPECT_TRUE(line->contains(QStringLiteral("[--margin-marks]"))) << line->toStdString();
+    }
 }
 
 TEST(BatchSheet, LayoutByExactNameAndResolutionAsAsked)

@@ -5,6 +5,7 @@
 #include "printing/layout/SheetLayout.h"
 #include "printing/page/PageComposer.h"
 #include "printing/page/Paper.h"
+#include "printing/PrintCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TKLabel *addText(Card &card, const QString &text, QPoint at, TAlignment alignmen
     return card.add(std::move(label));
 }
 
-QImage page(const Card &card, const SheetLayout &layout, bool marks, const Paper &paper = a4Landscape())
+QImage page(const Card &card, const SheetLayout &layout, PageMarks marks, const Paper &paper = a4Landscape())
 {
     return emftest::play(composePage(card, layout, marks, paper), paper.size);
 }
@@ -318,4 +319,81 @@ TEST(DrawPage, PicturesLookAsOnTheCardAndHiddenElementsStayOff)
             EXPECT_EQ(img.pixelColor(pt), own.pixelColor(pt)) << pt.x() << "," << pt.y();
         EXPECT_EQ(at(img, 230, 50), kWhite);
     }
+}
+
+TEST(MarginMarks, EveryCutOfTheGridIsExtendedIntoBothMarginsAndNeverOntoACard)
+{
+    SheetLayout gaps = grid(2, 2, 40, 60);
+    gaps.columnGap = 12;
+    gaps.rowGap = 9;
+    const struct {
+        const char *name;
+        SheetLayout layout;
+        QSize card;
+        QList<int> xs, ys;  // the cuts across and down
+    } cases[] = {
+        // Touching cards share their cuts.
+        {"touching", grid(3, 4, 50, 20, 340, 189), {340, 189}, {50, 390, 730, 1070}, {20, 209, 398, 587, 776}},
+        {"gaps", gaps, {340, 192}, {40, 380, 392, 732}, {60, 252, 261, 453}},
+        // A canvas taller than the pitch: the cards overlap and each edge is a cut of its own.
+        {"overlap", grid(1, 2, 20, 20, 340, 189), {340, 192}, {20, 360}, {20, 209, 212, 401}},
+    };
+    const double mm = 96 / 25.4;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QRect cards;
+        for (int col = 0; col < c.layout.columns; ++col)
+            for (int row = 0; row < c.layout.rows; ++row)
+                cards |= QRect(cellOrigin(c.layout, col, row), c.card);
+        const QList<QRectF> lines = marginMarkRects(c.layout, c.card);
+        ASSERT_EQ(lines.size(), 2 * (c.xs.size() + c.ys.size()));
+        QList<int> xs, ys;
+        for (const QRectF &l : lines) {
+            const bool vertical = l.height() > l.width();
+            EXPECT_NEAR(vertical ? l.height() : l.width(), 5 * mm, 1e-6);
+            EXPECT_NEAR(vertical ? l.width() : l.height(), 1, 1e-6);
+            // At least the gap away from every card, on the cut's extension.
+            EXPECT_FALSE(l.intersects(QRectF(cards).adjusted(-0.99 * mm, -0.99 * mm, 0.99 * mm, 0.99 * mm)));
+            if (vertical) {
+                xs << int(l.center().x());
+                EXPECT_TRUE(l.bottom() < cards.top() || l.top() > cards.top() + cards.height());
+            } else {
+                ys << int(l.center().y());
+                EXPECT_TRUE(l.right() < cards.left() || l.left() > cards.left() + cards.width());
+            }
+        }
+        for (int x : c.xs)
+            EXPECT_EQ(xs.count(x), 2) << "cut at x " << x;
+        for (int y : c.ys)
+            EXPECT_EQ(ys.count(y), 2) << "cut at y " << y;
+    }
+    EXPECT_TRUE(marginMarkRects(grid(0, 3), kCard90x50).isEmpty());
+}
+
+TEST(DrawPage, MarginLinesAreBlackAndTheOnlyDifferenceBesideTheCornerMarks)
+{
+    // A dark card on touching cells: the corner marks vanish on it, the margin lines do not.
+    Card card(kCard90x50);
+    addBlock(card, QRect(QPoint(0, 0), card.size()), clBlack);
+    const SheetLayout l = grid(3, 4, 51, 19, 340, 189);
+    const QList<QRectF> lines = marginMarkRects(l, card.size());
+    for (const bool corners : {false, true}) {
+        const QImage with = page(card, l, PageMarks(corners, true)), without = page(card, l, PageMarks(corners, false));
+        const QStringList problems = printcheck::marginLineProblems(with, without, lines, 96);
+        EXPECT_TRUE(problems.isEmpty()) << corners << ": " << problems.join(QStringLiteral("; ")).toStdString();
+    }
+    // The lines belong to the sheet: a merge page with only its last cell filled has them all,
+    // a page without any card has none.
+    const Paper paper = a4Landscape();
+    auto merged = [&](int filledFrom, bool marginLines) {
+        PageRecorder recorder(paper);
+        CellPrinter().drawPage(*recorder.painter(), l, PageMarks(false, marginLines),
+                               [&](int cell) { return cell >= filledFrom ? &card : nullptr; });
+        return emftest::play(recorder.finish(), paper.size);
+    };
+    const QStringList problems = printcheck::marginLineProblems(merged(11, true), merged(11, false), lines, 96);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
+    QImage white(paper.size, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_EQ(merged(12, true), white);
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPainter>
 #include <QProcess>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -70,6 +71,52 @@ inline QRect inkBox(const QImage &img, const QRect &area)
         }
     }
     return l == INT_MAX ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+// What is wrong with a picture of a page drawn with margin lines (`lines`, page units at 96
+// per inch) against the same page without them, both at `dpi`: a line without ink along the
+// part of it that lies on the paper, or a difference anywhere off the lines. Empty when right.
+inline QStringList marginLineProblems(QImage with, QImage without, const QList<QRectF> &lines, int dpi)
+{
+    if (with.size() != without.size())
+        return {QStringLiteral("the pictures differ in size")};
+    with = with.convertToFormat(QImage::Format_RGB32);
+    without = without.convertToFormat(QImage::Format_RGB32);
+    const double scale = dpi / 96.0;
+    QList<QRect> device;
+    QRegion allowed;
+    for (const QRectF &l : lines) {
+        const QRect r = QRectF(l.topLeft() * scale, l.size() * scale).toAlignedRect();
+        device << r;
+        allowed += r.adjusted(-3, -3, 3, 3);  // smoothing and the paper's rounding
+    }
+    QStringList problems;
+    int stray = 0;
+    QPoint first;
+    for (int y = 0; y < with.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(with.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(without.constScanLine(y));
+        for (int x = 0; x < with.width(); ++x) {
+            const bool differs = std::abs(qRed(a[x]) - qRed(b[x])) > 48 || std::abs(qGreen(a[x]) - qGreen(b[x])) > 48
+                || std::abs(qBlue(a[x]) - qBlue(b[x])) > 48;
+            if (differs && !allowed.contains(QPoint(x, y)) && stray++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    if (stray)
+        problems << QStringLiteral("%1 pixels differ off the lines, the first at %2,%3").arg(stray).arg(first.x()).arg(first.y());
+    for (const QRect &r : device) {
+        const QRect on = r.intersected(with.rect());
+        if (on.isEmpty())
+            continue;
+        const QRect ink = inkBox(with, on.adjusted(-1, -1, 1, 1));
+        const bool vertical = r.height() > r.width();
+        const int want = vertical ? on.height() : on.width();
+        const int got = ink.isNull() ? 0 : vertical ? ink.height() : ink.width();
+        if (got < want * 9 / 10)
+            problems << QStringLiteral("the line at %1,%2 shows %3 of %4 pixels").arg(r.x()).arg(r.y()).arg(got).arg(want);
+    }
+    return problems;
 }
 
 struct Word {

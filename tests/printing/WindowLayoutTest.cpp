@@ -42,7 +42,9 @@ TEST(MainFormLayout, ToolbarStartsWithNothingToPrintOrSave)
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(child<QLabel>(form, "sLabel1")->text(), QStringLiteral("Zoom :"));
     QComboBox *zoom = child<QComboBox>(form, "ZoomComboBox");
-    EXPECT_EQ(items(zoom), QStringList({"%100", "Cała strona"}));
+    // The two entries it always had come first, then the other modes and percentages.
+    EXPECT_EQ(items(zoom), QStringList({"%100", "Cała strona", "Szerokość strony", "Wysokość strony", "%50", "%150",
+                                        "%200", "%400"}));
     EXPECT_EQ(zoom->currentText(), QStringLiteral("Cała strona"));
     const struct { const char *name, *text; bool enabled; } buttons[] = {
         {"Printbutton", "Drukuj...", false}, {"SaveButton2", "Zapisz do pliku...", false},

@@ -34,12 +34,13 @@ QString takeOption(QStringList &args, const QString &name, bool *ok)
 // Prints a template's card on a label sheet, as "Drukuj..." in the preview does, on a printer
 // queue with that printer's calibration; a merge prints all its pages in one job.
 static BatchCommandRegistration reg(
-    "print", {"print TEMPLATE.wzz [--layout NAME] [--printer QUEUE] [--marks] [--dir PROGRAMDIR]"
+    "print", {"print TEMPLATE.wzz [--layout NAME] [--printer QUEUE] [--marks] [--margin-marks] [--dir PROGRAMDIR]"
               " [--merge cards|sheets --contacts FILE.{adb,vcf,csv} [--company FILE]]",
               [](const QStringList &argsIn) {
                   QStringList args = argsIn;
                   bool ok = true;
                   const bool marks = takeFlag(args, QStringLiteral("--marks"));
+                  const bool marginMarks = takeFlag(args, QStringLiteral("--margin-marks"));
                   BatchMerge merge;
                   if (const int status = takeMergeOptions(args, &merge))
                       return status;
@@ -90,7 +91,8 @@ static BatchCommandRegistration reg(
                       printer.setPrinterName(queue);
                       tessaly::PrinterPage page(printer, paper, tessaly::calibrationFor(dir, printer.printerName()));
                       // Every page of a merge in the one job.
-                      tessaly::MergeJob job(card, layout, marks, merge.mode, std::move(merge.entries));
+                      tessaly::MergeJob job(card, layout, tessaly::PageMarks(marks, marginMarks), merge.mode,
+                                            std::move(merge.entries));
                       QPainter &painter = page.begin();
                       for (int i = 0; i < job.pageCount(); ++i) {
                           if (i > 0)

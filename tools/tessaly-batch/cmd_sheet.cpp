@@ -75,6 +75,7 @@ int sheet(const QStringList &argsIn)
     QStringList args = argsIn;
     int dpi = kExportDpi;
     const bool marks = takeFlag(args, QStringLiteral("--marks"));
+    const bool marginMarks = takeFlag(args, QStringLiteral("--margin-marks"));
     const bool firstPage = takeFlag(args, QStringLiteral("--first-page"));
     BatchMerge merge;
     if (const int status = takeMergeOptions(args, &merge))
@@ -115,7 +116,7 @@ int sheet(const QStringList &argsIn)
     Paper paper;
     applyLayoutPaper(paper, layout);
     try {
-        MergeJob job(card, layout, marks, merge.mode, std::move(merge.entries));
+        MergeJob job(card, layout, PageMarks(marks, marginMarks), merge.mode, std::move(merge.entries));
         const int count = job.pageCount();
         QList<QByteArray> pages;
         for (int i = 0; i < count; ++i) {
@@ -152,8 +153,9 @@ int sheet(const QStringList &argsIn)
 // Composes the sheet of a template on a stock of its card format and writes it as a picture,
 // a PDF, the page's EMF or a print-job file. A merge fills the bound texts from contact entries
 // over as many pages as they need: a PDF or print-job file holds them all, pictures go to
-// name-1, name-2 ... (or only the first page, to the name given, with --first-page).
+// name-1, name-2 ... (or only the first page, to the name given, with --first-page). --marks
+// draws the corner marks of every card, --margin-marks the cut lines in the sheet's margin.
 static BatchCommandRegistration reg(
-    "sheet", {"sheet TEMPLATE.wzz OUT.{png,jpg,bmp,tif,pdf,emf,ppv} [--layout NAME] [--marks] [--dpi N]"
+    "sheet", {"sheet TEMPLATE.wzz OUT.{png,jpg,bmp,tif,pdf,emf,ppv} [--layout NAME] [--marks] [--margin-marks] [--dpi N]"
               " [--merge cards|sheets --contacts FILE.{adb,vcf,csv} [--company FILE]] [--first-page]",
               sheet});

@@ -12,6 +12,8 @@
 #include "platform/grid/StringGrid.h"
 #include "platform/skins/SkinFile.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/StatusLine.h"
+#include "shell/language/Translatable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -141,6 +143,14 @@ void TForm1::buildControls()
     ScrollBox1->setGeometry(233, 73, 340, 189);
 
     sPanel6 = new ContactPanel(this);
+    // The one free strip of the fixed layout: the top of the contact panel, under the save
+    // gauge, which covers it only while a template is being saved.
+    statusLine = new StatusLine(sPanel6);
+    statusLine->setObjectName(QStringLiteral("StatusLine"));
+    statusLine->setGeometry(8, 8, 553, 22);
+    statusLine->stackUnder(sPanel6->pgb2);
+    // Its texts are messages of the program, not captions of a language file.
+    statusLine->setProperty(kTranslatableProperty, false);
     sPanel1 = new TextPanel(this);
     sPanel3 = new ShapePanel(this);
     sPanel4 = new PicturePanel(this);

@@ -20,6 +20,7 @@
 
 namespace tessaly {
 class CardCanvas;
+class StatusLine;
 class StringGrid;
 
 // The designer window "Form1", the main window. Construction lays out every control and runs
@@ -108,6 +109,8 @@ public:
     QTimer *Timer1;
     FileDialog *OpenPictureDialog1;
     FileDialog *SaveDialog1;
+    // Says for a few seconds what was just written (a saved template).
+    StatusLine *statusLine;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -84,7 +84,14 @@ enum class UiText : int {
     ColorIntensity,   // the label on a colour picker's intensity bar
     NewText,          // the text of a new text element
     LayoutDetails,    // the sheet setup's details box before a stock is chosen
-    ZoomWholePage,    // the preview's zoom modes
+    // The status lines of the designer and the preview, shown for a few seconds.
+    StatusTemplateSaved,  // "%1" the file, "%2" its size
+    StatusJobSaved,       // "%1" the file, "%2" the pages, "%3" the size; the same for the next two
+    StatusExported,
+    StatusPdfSaved,
+    StatusPrinted,        // "%1" the printer (or the file printed to), "%2" the pages
+    // The zoom box's modes beside its percentages.
+    ZoomWholePage,
     ZoomPageWidth,
     ZoomPageHeight,
     Count

@@ -26,7 +26,7 @@ int mergePageCount(MergeMode mode, qsizetype entries, int cells)
     return 0;
 }
 
-MergeJob::MergeJob(const Card &card, const SheetLayout &layout, bool marks, MergeMode mode, MergeEntries entries)
+MergeJob::MergeJob(const Card &card, const SheetLayout &layout, PageMarks marks, MergeMode mode, MergeEntries entries)
     : card_(card), layout_(layout), marks_(marks), mode_(mode), entries_(std::move(entries)),
       cells_(cellCount(layout)), pages_(mergePageCount(mode, qsizetype(entries_.persons.size()), cells_)),
       printer_(std::make_unique<CellPrinter>())

@@ -1,6 +1,7 @@
 #pragma once
 #include "printing/merge/MergeEntries.h"
 #include "printing/layout/SheetLayout.h"
+#include "printing/page/PageComposer.h"
 #include "printing/page/Paper.h"
 
 #include <QByteArray>
@@ -11,7 +12,6 @@ class QPainter;
 
 namespace tessaly {
 class Card;
-class CellPrinter;
 
 // How the bound texts of a sheet are filled. Off: every card as it stands (the entries chosen
 // in the grids). PerCard: cell after cell in drawing order, one personal entry each, so a job
@@ -28,7 +28,7 @@ int mergePageCount(MergeMode mode, qsizetype entries, int cells);
 // is never touched.
 class MergeJob {
 public:
-    MergeJob(const Card &card, const SheetLayout &layout, bool marks, MergeMode mode, MergeEntries entries);
+    MergeJob(const Card &card, const SheetLayout &layout, PageMarks marks, MergeMode mode, MergeEntries entries);
     ~MergeJob();
     MergeJob(const MergeJob &) = delete;
     MergeJob &operator=(const MergeJob &) = delete;
@@ -44,7 +44,7 @@ public:
 private:
     const Card &card_;
     SheetLayout layout_;
-    bool marks_;
+    PageMarks marks_;
     MergeMode mode_;
     MergeEntries entries_;
     int cells_;

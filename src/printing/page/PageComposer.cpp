@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QPainter>
 
+#include <set>
+
 namespace tessaly {
 namespace {
 const QColor kMarkOutline(192, 192, 192);  // clSilver
@@ -31,10 +33,10 @@ struct PrintCard {
     }
 };
 
-void drawCell(QPainter &p, const PrintCard &print, QPoint cell, bool marks)
+void drawCell(QPainter &p, const PrintCard &print, QPoint cell, bool cornerMarks)
 {
     const Card &card = *print.card;
-    if (marks)
+    if (cornerMarks)
         drawCutMarks(p, cell, card.size());
     for (const Element *e : card.stacking())
         if (e->visible)
@@ -72,12 +74,48 @@ void drawCutMarks(QPainter &p, QPoint cell, QSize card)
     }
 }
 
+QList<QRectF> marginMarkRects(const SheetLayout &layout, QSize card)
+{
+    if (layout.columns <= 0 || layout.rows <= 0)
+        return {};
+    // Every edge of every card is a cut; cards that touch share theirs.
+    std::set<int> xs, ys;
+    for (int c = 0; c < layout.columns; ++c) {
+        const int x = cellOrigin(layout, c, 0).x();
+        xs.insert({x, x + card.width()});
+    }
+    for (int r = 0; r < layout.rows; ++r) {
+        const int y = cellOrigin(layout, 0, r).y();
+        ys.insert({y, y + card.height()});
+    }
+    const double left = *xs.begin(), right = *xs.rbegin(), top = *ys.begin(), bottom = *ys.rbegin();
+    const double unitsPerMm = units::S / 25.4;
+    const double length = kMarginMarkMm * unitsPerMm, gap = kMarginMarkGapMm * unitsPerMm;
+    const double half = kMarginMarkWidth / 2;
+    QList<QRectF> out;
+    for (int x : xs) {
+        out.append(QRectF(x - half, top - gap - length, kMarginMarkWidth, length));
+        out.append(QRectF(x - half, bottom + gap, kMarginMarkWidth, length));
+    }
+    for (int y : ys) {
+        out.append(QRectF(left - gap - length, y - half, length, kMarginMarkWidth));
+        out.append(QRectF(right + gap, y - half, length, kMarginMarkWidth));
+    }
+    return out;
+}
+
+void drawMarginMarks(QPainter &p, const SheetLayout &layout, QSize card)
+{
+    for (const QRectF &r : marginMarkRects(layout, card))
+        p.fillRect(r, kMarkFill);
+}
+
 int cellCount(const SheetLayout &layout)
 {
     return layout.columns > 0 && layout.rows > 0 ? layout.columns * layout.rows : 0;
 }
 
-void drawPage(QPainter &p, const Card &card, const SheetLayout &layout, bool marks)
+void drawPage(QPainter &p, const Card &card, const SheetLayout &layout, PageMarks marks)
 {
     CellPrinter().drawPage(p, layout, marks, [&card](int) { return &card; });
 }
@@ -89,12 +127,20 @@ struct CellPrinter::Impl {
 CellPrinter::CellPrinter() : impl_(std::make_unique<Impl>()) {}
 CellPrinter::~CellPrinter() = default;
 
-void CellPrinter::drawPage(QPainter &p, const SheetLayout &layout, bool marks,
+void CellPrinter::drawPage(QPainter &p, const SheetLayout &layout, PageMarks marks,
                            const std::function<const Card *(int cell)> &cardForCell)
 {
     // Cards are known by their address only within one page.
     impl_->cards.clear();
     p.save();
+    if (marks.margin) {
+        // The sheet's lines go first, so that no card can be drawn under one of them.
+        for (int cell = 0, cells = cellCount(layout); cell < cells; ++cell)
+            if (const Card *card = cardForCell(cell)) {
+                drawMarginMarks(p, layout, card->size());
+                break;
+            }
+    }
     int cell = 0;
     for (int c = 0; c < layout.columns; ++c)
         for (int r = 0; r < layout.rows; ++r, ++cell) {
@@ -106,7 +152,7 @@ void CellPrinter::drawPage(QPainter &p, const SheetLayout &layout, bool marks,
             auto &print = impl_->cards[card];
             if (!print)
                 print = std::make_shared<const PrintCard>(*card);
-            drawCell(p, *print, cellOrigin(layout, c, r), marks);
+            drawCell(p, *print, cellOrigin(layout, c, r), marks.corners);
         }
     impl_->cards.clear();
     p.restore();
@@ -147,7 +193,7 @@ QByteArray PageRecorder::finish()
     return device_->data();
 }
 
-QByteArray composePage(const Card &card, const SheetLayout &layout, bool marks, const Paper &paper)
+QByteArray composePage(const Card &card, const SheetLayout &layout, PageMarks marks, const Paper &paper)
 {
     PageRecorder recorder(paper);
     if (QPainter *p = recorder.painter())

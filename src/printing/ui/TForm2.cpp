@@ -121,6 +121,9 @@ void TForm2::buildControls()
     spgornym_ = new SpinEdit(this);
     spgornym_->setObjectName(QStringLiteral("spgornym"));
     spgornym_->setGeometry(rx, 100, 90, 22);
+    // The fields hold screen pixels, as the composition measures the page.
+    sLabel6_ = label(this, "sLabel6", QStringLiteral("px"), rx + 96, 55);
+    sLabel7_ = label(this, "sLabel7", QStringLiteral("px"), rx + 96, 103);
     for (SpinEdit *s : {splewym_, spgornym_}) {
         connect(s, &SpinEdit::changed, this, &TForm2::splewymChange);
         connect(s, &SpinEdit::clicked, this, &TForm2::splewymChange);
@@ -160,6 +163,10 @@ void TForm2::buildControls()
     scznc_ = new QCheckBox(QStringLiteral("Pokaż znaczniki"), this);
     scznc_->setObjectName(QStringLiteral("scznc"));
     scznc_->setGeometry(rx, 318, 162, 20);
+    scznm_ = new QCheckBox(QStringLiteral("Linie cięcia na marginesie"), this);
+    scznm_->setObjectName(QStringLiteral("scznm"));
+    scznm_->setToolTip(QStringLiteral("Czarne linie 5 mm na marginesie arkusza, na przedłużeniu każdej linii cięcia"));
+    scznm_->setGeometry(rx, 337, 170, 18);
 
     auto *print = new BitBtn(Glyph::Print, QStringLiteral("Drukuj"), this);
     sBitBtn3_ = print;
@@ -173,6 +180,7 @@ void TForm2::buildControls()
 }
 
 bool TForm2::cutMarks() const { return scznc_->isChecked(); }
+bool TForm2::marginMarks() const { return scznm_->isChecked(); }
 
 MergeMode TForm2::mergeMode() const
 {
@@ -245,6 +253,12 @@ void TForm2::FormShow()
         sListBox1_->setCurrentRow(-1);
         sBitBtn1_->setEnabled(false);
     });
+    // The stock of the last run, until one is picked in this run.
+    if (!selectedInRun_ && !rememberedStock_.isEmpty()) {
+        const QList<QListWidgetItem *> found = sListBox1_->findItems(rememberedStock_, Qt::MatchExactly);
+        if (!found.isEmpty())
+            sListBox1_->setCurrentItem(found.first());
+    }
 }
 
 void TForm2::sListBox1Click()
@@ -263,6 +277,7 @@ void TForm2::sListBox1Click()
     }
     blockStart_ = index * LayoutFile::kBlockLines;
     selectedSinceShow_ = true;
+    selectedInRun_ = true;
     currentLayout_ = px;
     spgornym_->setValue(px.topMargin);
     splewym_->setValue(px.leftMargin);
@@ -308,6 +323,7 @@ void TForm2::sBitBtn3Click()
 {
     currentLayout_.topMargin = spgornym_->value();
     currentLayout_.leftMargin = splewym_->value();
+    emit stockChosen(currentLayout_.name);
     emit printRequested();
     close();
 }

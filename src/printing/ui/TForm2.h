@@ -2,6 +2,7 @@
 #include "printing/layout/LayoutFile.h"
 #include "printing/layout/SheetLayout.h"
 #include "printing/merge/MergeJob.h"
+#include "printing/page/PageComposer.h"
 
 #include <QWidget>
 
@@ -35,6 +36,10 @@ public:
     const SheetLayout &currentLayout() const { return currentLayout_; }
     // "Pokaż znaczniki": whether cut marks are drawn.
     bool cutMarks() const;
+    // "Linie cięcia na marginesie": whether the grid's cut lines are marked in the margin.
+    bool marginMarks() const;
+    // Both kinds of marks, as page composition takes them.
+    PageMarks pageMarks() const { return PageMarks(cutMarks(), marginMarks()); }
     // How bound texts are filled: off (the entries chosen in the grids), one personal entry
     // per card, or one per sheet.
     MergeMode mergeMode() const;
@@ -43,10 +48,15 @@ public:
     // The first line of the selected block in the layout file.
     int blockStart() const { return blockStart_; }
     const LayoutFile &layoutFile() const { return file_; }
+    // The stock printed on last (kept by the program between runs): the first showing in a
+    // run selects it when the list holds it, until a stock has been selected.
+    void setRememberedStock(const QString &name) { rememberedStock_ = name; }
 
 signals:
     // "Drukuj" was pressed: CurrentLayout holds the margins to compose with.
     void printRequested();
+    // "Drukuj" was pressed on this stock: the program remembers it for the next run.
+    void stockChosen(const QString &name);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -73,6 +83,8 @@ private:
     // Margins are saved only into the block chosen since the window was last shown, so edited
     // margins never land in a block the user did not pick (or in the other format's file).
     bool selectedSinceShow_ = false;
+    QString rememberedStock_;
+    bool selectedInRun_ = false;
     bool clickHandledByChange_ = false;
     // The margins as the fields were last given them from the file: saving writes only a field
     // the user changed, so an untouched margin keeps its stored 1/100 mm (a value that does
@@ -87,7 +99,8 @@ private:
     QList<SheetPicture *> images_;
     SpinEdit *splewym_, *spgornym_;
     QPushButton *sBitBtn1_, *sBitBtn3_;
-    QCheckBox *scznc_;
+    QCheckBox *scznc_, *scznm_;
+    QLabel *sLabel6_, *sLabel7_;  // the unit of the margin fields
     QLabel *sLabel5_;
     QRadioButton *scal0_, *scal1_, *scal2_;
     QCheckBox *szazn_;

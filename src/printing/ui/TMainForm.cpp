@@ -3,6 +3,7 @@
 #include "platform/widgets/BitBtn.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/Panel.h"
+#include "platform/widgets/StatusLine.h"
 #include "designer/model/CardDocument.h"
 #include "platform/core/IoError.h"
 #include "platform/dialogs/Dialogs.h"
@@ -18,6 +19,7 @@
 #include "printing/ui/MergeProgress.h"
 #include "printing/ui/TCalibrationForm.h"
 #include "shell/language/LanguageLoader.h"
+#include "shell/language/Translatable.h"
 #include "printing/ui/TForm2.h"
 #include "printing/ui/TPrintPreview.h"
 
@@ -28,7 +30,9 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTabBar>
@@ -65,6 +69,41 @@ QString dialogFilter(const QString &pairs)
     return out.join(QStringLiteral(";;"));
 }
 
+// The zoom box's entries: a percentage, or a zoom mode (kept as its negative).
+struct ZoomEntry {
+    int percent;
+    TPrintPreview::ZoomState mode;
+};
+// The two entries the window always had come first, then the other modes and percentages.
+constexpr ZoomEntry kZoomEntries[] = {
+    {100, TPrintPreview::ZoomState::Other},   {0, TPrintPreview::ZoomState::ToFit},
+    {0, TPrintPreview::ZoomState::ToWidth},   {0, TPrintPreview::ZoomState::ToHeight},
+    {50, TPrintPreview::ZoomState::Other},    {150, TPrintPreview::ZoomState::Other},
+    {200, TPrintPreview::ZoomState::Other},   {400, TPrintPreview::ZoomState::Other},
+};
+
+QString percentText(int percent) { return QStringLiteral("%") + QString::number(percent); }
+
+QString zoomModeText(TPrintPreview::ZoomState mode)
+{
+    switch (mode) {
+    case TPrintPreview::ZoomState::ToFit: return uiText(UiText::ZoomWholePage);
+    case TPrintPreview::ZoomState::ToWidth: return uiText(UiText::ZoomPageWidth);
+    case TPrintPreview::ZoomState::ToHeight: return uiText(UiText::ZoomPageHeight);
+    case TPrintPreview::ZoomState::Other: break;
+    }
+    return QString();
+}
+
+// A percentage as typed into the zoom box: "%150", "150 %" or "150"; 0 for anything else.
+int typedPercent(QString text)
+{
+    text.remove(QLatin1Char('%'));
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok && value > 0 ? value : 0;
+}
+
 // The hourglass while a file is written or read, back to normal however that ends.
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -95,9 +134,14 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
 
     sLabel1_ = named(new QLabel(QStringLiteral("Zoom :"), toolbar), "sLabel1");
     ZoomComboBox_ = named(new QComboBox(toolbar), "ZoomComboBox");
-    ZoomComboBox_->addItems({QStringLiteral("%100"), QStringLiteral("Cała strona")});
+    // Editable, so that it can show a zoom the wheel set and take a percentage typed in.
+    ZoomComboBox_->setEditable(true);
+    ZoomComboBox_->setInsertPolicy(QComboBox::NoInsert);
+    for (const ZoomEntry &entry : kZoomEntries)
+        ZoomComboBox_->addItem(entry.percent > 0 ? percentText(entry.percent) : zoomModeText(entry.mode),
+                               entry.percent > 0 ? entry.percent : -int(entry.mode));
     ZoomComboBox_->setCurrentIndex(-1);
-    ZoomComboBox_->setFixedWidth(110);
+    ZoomComboBox_->setFixedWidth(130);
 
     Printbutton_ = named(new BitBtn(Glyph::Print, QStringLiteral("Drukuj..."), toolbar), "Printbutton");
     SaveButton2_ = named(new BitBtn(Glyph::Save, QStringLiteral("Zapisz do pliku..."), toolbar), "SaveButton2");
@@ -155,7 +199,11 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     tabFont.setBold(true);
     PageNavigator_->setFont(tabFont);
     tabs->addWidget(PageNavigator_, 0, Qt::AlignTop | Qt::AlignLeft);
-    tabs->addStretch(1);
+    tabs->addSpacing(16);
+    status_ = named(new StatusLine(tabStrip), "StatusLine");
+    // Its texts are messages of the program, not captions of a language file.
+    status_->setProperty(kTranslatableProperty, false);
+    tabs->addWidget(status_, 1);
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
@@ -173,6 +221,11 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     connect(CalibrateButton_, &QPushButton::clicked, this, &TMainForm::CalibrateButtonClick);
     connect(ZoomComboBox_, &QComboBox::activated, this, &TMainForm::ZoomComboBoxChange);
     connect(sComboBox1_, &QComboBox::activated, this, &TMainForm::ZoomComboBoxChange);
+    connect(ZoomComboBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        ZoomComboBoxChange();
+        followZoom();
+    });
+    connect(PrintPreview_, &TPrintPreview::wheelZoomed, this, &TMainForm::followZoom);
     connect(PageNavigator_, &QTabBar::currentChanged, this, &TMainForm::PageNavigatorChange);
     connect(SaveButton2_, &QPushButton::clicked, this, &TMainForm::SaveButtonClick);
     connect(LoadButton2_, &QPushButton::clicked, this, &TMainForm::LoadButtonClick);
@@ -230,7 +283,7 @@ Calibration TMainForm::directCalibration() const
 bool TMainForm::composeMerged()
 {
     MergeEntries entries = mergeEntries_ ? mergeEntries_(sheetSetup_->onlyMarked()) : MergeEntries{};
-    MergeJob job(document_->card(), sheetSetup_->currentLayout(), sheetSetup_->cutMarks(), sheetSetup_->mergeMode(),
+    MergeJob job(document_->card(), sheetSetup_->currentLayout(), sheetSetup_->pageMarks(), sheetSetup_->mergeMode(),
                  std::move(entries));
     const int pages = job.pageCount();
     if (pages == 0)
@@ -273,7 +326,9 @@ void TMainForm::PrintButtonClick()
             ~DirectOff() { direct = nullptr; }
         } off{directPrinter_};
         directPrinter_ = &p;
-        CreatePages();
+        // A job cancelled part way is no job handed over.
+        if (CreatePages() && PrintPreview_->printedPages() > 0)
+            reportPrinted(p);
     });
 }
 
@@ -303,13 +358,14 @@ void TMainForm::printCalibrationPage(const QString &queue, const Calibration &va
         p.setOutputFileName(QString());
         p.setPrinterName(queue);
         const Paper paper = PrintPreview_->paper();
-        PrintPreview_->printDirect(p, paper, values, [&](QPainter &painter) { drawCalibrationPage(painter, paper, queue, values); });
+        if (PrintPreview_->printDirect(p, paper, values, [&](QPainter &painter) { drawCalibrationPage(painter, paper, queue, values); }))
+            reportPrinted(p);
     });
 }
 
 void TMainForm::DrawCards(QPainter &painter)
 {
-    drawPage(painter, document_->card(), sheetSetup_->currentLayout(), sheetSetup_->cutMarks());
+    drawPage(painter, document_->card(), sheetSetup_->currentLayout(), sheetSetup_->pageMarks());
 }
 
 void TMainForm::showPreview()
@@ -323,6 +379,8 @@ void TMainForm::showPreview()
 
 bool TMainForm::event(QEvent *event)
 {
+    if (event->type() == QEvent::Show)
+        translateZoomBox();  // the language may have changed since the last showing
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && !activated_) {
         // The first activation shows the window at once and composes the page again.
@@ -382,12 +440,54 @@ void TMainForm::PageNavigatorChange(int index)
 
 void TMainForm::ZoomComboBoxChange()
 {
-    // Also run by the export format box: both re-apply the zoom box's choice.
-    switch (ZoomComboBox_->currentIndex()) {
-    case 0: PrintPreview_->setZoom(100); break;
-    case 1: PrintPreview_->setZoomState(TPrintPreview::ZoomState::ToFit); break;
-    default: break;
-    }
+    // Also run by the export format box: both re-apply the zoom box's choice, an entry or a
+    // percentage it shows as text.
+    const int index = ZoomComboBox_->currentIndex();
+    const int choice = index >= 0 && ZoomComboBox_->itemText(index) == ZoomComboBox_->currentText()
+                           ? ZoomComboBox_->itemData(index).toInt()
+                           : typedPercent(ZoomComboBox_->currentText());
+    if (choice > 0)
+        PrintPreview_->setZoom(choice);
+    else if (choice < 0)
+        PrintPreview_->setZoomState(TPrintPreview::ZoomState(-choice));
+}
+
+void TMainForm::followZoom()
+{
+    if (PrintPreview_->zoomState() != TPrintPreview::ZoomState::Other)
+        return;
+    const int zoom = PrintPreview_->zoom();
+    const int index = ZoomComboBox_->findData(zoom);
+    ZoomComboBox_->setCurrentIndex(index);
+    if (index < 0)
+        ZoomComboBox_->setEditText(percentText(zoom));
+}
+
+void TMainForm::translateZoomBox()
+{
+    for (int i = 0; i < ZoomComboBox_->count(); ++i)
+        if (const int data = ZoomComboBox_->itemData(i).toInt(); data < 0)
+            ZoomComboBox_->setItemText(i, zoomModeText(TPrintPreview::ZoomState(-data)));
+}
+
+void TMainForm::reportWritten(UiText text, const QStringList &files, int pages)
+{
+    if (files.isEmpty())
+        return;
+    qint64 bytes = 0;
+    for (const QString &f : files)
+        bytes += QFileInfo(f).size();
+    QString names = QFileInfo(files.first()).fileName();
+    if (files.size() > 1)
+        names += QStringLiteral(" … ") + QFileInfo(files.last()).fileName();
+    status_->showMessage(uiText(text).arg(names, QString::number(pages), StatusLine::sizeText(bytes)));
+}
+
+void TMainForm::reportPrinted(const QPrinter &printer)
+{
+    const QString where = printer.outputFileName().isEmpty() ? printer.printerName()
+                                                             : QFileInfo(printer.outputFileName()).fileName();
+    status_->showMessage(uiText(UiText::StatusPrinted).arg(where, QString::number(PrintPreview_->printedPages())));
 }
 void TMainForm::SaveButtonClick()
 {
@@ -397,10 +497,9 @@ void TMainForm::SaveButtonClick()
     if (file.isEmpty())
         return;
     WaitCursor wait;
-    guarded(this, [&] {
-        TMetafileList &store = PrintPreview_->pages();
-        savePrintJob(file, PrintPreview_->paper(), store.offsets(), store.stream());
-    });
+    TMetafileList &store = PrintPreview_->pages();
+    if (guarded(this, [&] { savePrintJob(file, PrintPreview_->paper(), store.offsets(), store.stream()); }))
+        reportWritten(UiText::StatusJobSaved, {file}, store.count());
 }
 
 void TMainForm::LoadButtonClick()
@@ -446,6 +545,10 @@ void TMainForm::sButton1Click()
     if (file.isEmpty())
         return;
     WaitCursor wait;
+    // What was written, for the status line.
+    QStringList written;
+    int pages = 0;
+    UiText report = UiText::StatusExported;
     guarded(this, [&] {
         TMetafileList &store = PrintPreview_->pages();
         if (store.count() == 0)
@@ -453,18 +556,29 @@ void TMainForm::sButton1Click()
         const auto format = exportFormatForFileName(file);
         if (format == ExportFormat::Pdf) {
             exportPdf(store, PrintPreview_->paper(), file);
+            written << file;
+            pages = store.count();
+            report = UiText::StatusPdfSaved;
             return;
         }
         const int canvasWidth = document_ ? document_->card().width() : 0;
         // Each page is exported at its own size, whatever paper the preview holds.
         if (sCheckBox1_->isChecked() && store.count() > 1) {
             // Every page, each to its own numbered file.
-            for (int i = 0; i < store.count(); ++i)
-                exportPage(store.pageBytes(i), canvasWidth, numberedPageFileName(file, i + 1));
+            for (int i = 0; i < store.count(); ++i) {
+                const QString name = numberedPageFileName(file, i + 1);
+                exportPage(store.pageBytes(i), canvasWidth, name);
+                written << name;
+                ++pages;
+            }
             return;
         }
         // Page 1, whatever page is shown.
         exportPage(store.pageBytes(0), canvasWidth, file);
+        written << file;
+        pages = 1;
     });
+    // Pages written before a failure are said too: the error names what failed.
+    reportWritten(report, written, pages);
 }
 }  // namespace tessaly

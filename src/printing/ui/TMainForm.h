@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/UiTexts.h"
 #include "printing/merge/MergeEntries.h"
 #include "printing/page/Paper.h"
 
@@ -23,6 +24,7 @@ class TCalibrationForm;
 class TForm2;
 class MergeJob;
 class MergeProgress;
+class StatusLine;
 class TPrintPreview;
 
 // The print preview: the composed sheet at a chosen zoom, with printing, the print-job file
@@ -63,6 +65,8 @@ public:
     QPrinter &printer();
 
     TPrintPreview *printPreview() const { return PrintPreview_; }
+    // The line along the foot that says for a few seconds what was written or printed.
+    StatusLine *statusLine() const { return status_; }
     // Whether a printer is installed; tests decide it instead of the machine.
     void setPrinterCheckForTesting(std::function<bool()> check) { printerInstalled_ = std::move(check); }
 
@@ -80,6 +84,15 @@ private:
     void PrintPreviewEndDoc();
     void PrintPreviewChange();
     void ZoomComboBoxChange();
+    // The zoom box shows the zoom the wheel has set: its entry, or the percentage as text.
+    void followZoom();
+    // The zoom box's mode entries in the interface language.
+    void translateZoomBox();
+    // Says in the status line that `files` were written: their name (the first and the last of
+    // several), the pages and their size together.
+    void reportWritten(UiText text, const QStringList &files, int pages);
+    // Says which printer (or file printed to) took how many pages.
+    void reportPrinted(const QPrinter &printer);
     void PageNavigatorChange(int index);
     void enableFor(bool printable);
     void SaveButtonClick();
@@ -108,6 +121,7 @@ private:
     QPushButton *Printbutton_, *CalibrateButton_, *SaveButton2_, *LoadButton2_, *sButton1_;
     TPrintPreview *PrintPreview_;
     QTabBar *PageNavigator_;
+    StatusLine *status_;
     // The export's save dialog Spd1: it keeps its extension and filter until a known format
     // text replaces them.
     QString Spd1DefaultExt_ = QStringLiteral("tif");

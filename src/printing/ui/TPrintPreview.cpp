@@ -499,6 +499,8 @@ void TPrintPreview::wheelEvent(QWheelEvent *event)
         }
     }
     event->accept();
+    if (action == Action::Zoom && steps != 0)
+        emit wheelZoomed();
 }
 
 void TPrintPreview::pressOnPaper(QMouseEvent *event)

@@ -120,6 +120,8 @@ signals:
     void endDoc();
     // Pages added or removed, the current page or a page's content changed.
     void changed();
+    // Ctrl + wheel changed the zoom.
+    void wheelZoomed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -53,4 +53,31 @@ void SettingsLines::ensureLine(int line, const QByteArray &name, const QString &
         lines_.append(QByteArray());
     lines_.append(name + '=' + toCp1250(value));
 }
+
+qsizetype SettingsLines::namedLine(const char *name) const
+{
+    const QByteArray key = QByteArray(name) + '=';
+    for (qsizetype i = kRequiredLines; i < lines_.size(); ++i)
+        if (lines_.at(i).startsWith(key))
+            return i;
+    return -1;
+}
+
+QString SettingsLines::namedValue(const char *name) const
+{
+    const qsizetype i = namedLine(name);
+    return i < 0 ? QString() : value(int(i) + 1);
+}
+
+void SettingsLines::setNamedValue(const char *name, const QString &value)
+{
+    const qsizetype i = namedLine(name);
+    if (i >= 0) {
+        setValue(int(i) + 1, value);
+        return;
+    }
+    while (count() < kRequiredLines)
+        lines_.append(QByteArray());
+    lines_.append(QByteArray(name) + '=' + toCp1250(value));
+}
 }  // namespace tessaly

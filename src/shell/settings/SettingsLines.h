@@ -29,9 +29,22 @@ public:
     // Adds "name=value" as line n when the file has fewer than n lines (earlier gaps stay empty).
     void ensureLine(int line, const QByteArray &name, const QString &value);
 
+    // Lines after the third are the program's own, found by their name: the value of the
+    // first such line named `name`, or a null string when there is none.
+    QString namedValue(const char *name) const;
+    // Sets the value of that line, or appends "name=value" after every other line; the first
+    // three lines are never taken for it nor changed.
+    void setNamedValue(const char *name, const QString &value);
+
     QList<QByteArray> rawLines() const { return lines_; }
 
 private:
+    // The index in lines_ of the first line after the third named `name`, or -1.
+    qsizetype namedLine(const char *name) const;
+
     QList<QByteArray> lines_;
 };
+
+// The stock the sheet setup printed on last, selected again at the next start.
+inline constexpr char kLastStockName[] = "papier";
 }  // namespace tessaly
