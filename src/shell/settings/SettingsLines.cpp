@@ -53,4 +53,31 @@ void SettingsLines::ensureLine(int line, const QByteArray &name, const QString &
         lines_.append(QByteArray());
     lines_.append(name + '=' + toCp1250(value));
 }
+
+qsizetype SettingsLines::keyedLine(const QByteArray &key) const
+{
+    for (qsizetype i = kRequiredLines; i < lines_.size(); ++i) {
+        const QByteArray &raw = lines_.at(i);
+        if (raw.size() > key.size() && raw.startsWith(key) && raw.at(key.size()) == '=')
+            return i;
+    }
+    return -1;
+}
+
+QString SettingsLines::keyedValue(const QByteArray &key) const
+{
+    const qsizetype i = keyedLine(key);
+    return i < 0 ? QString() : value(int(i) + 1);
+}
+
+void SettingsLines::setKeyedValue(const QByteArray &key, const QString &value)
+{
+    if (const qsizetype i = keyedLine(key); i >= 0) {
+        lines_[i] = key + '=' + toCp1250(value);
+        return;
+    }
+    while (count() < kRequiredLines)
+        lines_.append(QByteArray());
+    lines_.append(key + '=' + toCp1250(value));
+}
 }  // namespace tessaly

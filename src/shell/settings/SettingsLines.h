@@ -29,9 +29,18 @@ public:
     // Adds "name=value" as line n when the file has fewer than n lines (earlier gaps stay empty).
     void ensureLine(int line, const QByteArray &name, const QString &value);
 
+    // Lines after the third may hold "key=value" settings of their own, found by their key in
+    // any order among other lines. The first line with that key counts; null when there is none.
+    QString keyedValue(const QByteArray &key) const;
+    // Replaces the value of the first line with that key after the third, or adds "key=value"
+    // at the end (after three lines, so the language and skin lines keep their places).
+    void setKeyedValue(const QByteArray &key, const QString &value);
+
     QList<QByteArray> rawLines() const { return lines_; }
 
 private:
+    qsizetype keyedLine(const QByteArray &key) const;
+
     QList<QByteArray> lines_;
 };
 }  // namespace tessaly

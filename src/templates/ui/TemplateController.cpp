@@ -6,7 +6,9 @@
 #include "designer/model/CardDocument.h"
 #include "designer/ui/TForm1.h"
 #include "platform/dialogs/Dialogs.h"
+#include "shell/settings/FileFolders.h"
 #include "templates/browser/TForm11.h"
+#include "templates/io/CardConversion.h"
 #include "templates/io/TemplateFiles.h"
 
 #include <QApplication>
@@ -28,6 +30,7 @@ TemplateController::TemplateController(TForm1 &form, DesignerController &designe
     connect(bar->sBitBtn22, &QAbstractButton::clicked, this, &TemplateController::sButton12Click);
     connect(form_.Timer1, &QTimer::timeout, this, &TemplateController::Timer1Timer);
     connect(&browser_, &TForm11::openRequested, this, &TemplateController::OpenTemplate);
+    connect(&browser_, &TForm11::blankRequested, this, &TemplateController::OpenBlankCard);
     // The canvas stands where the card's format puts it in the window.
     connect(&document_, &CardDocument::replaced, this, [this] {
         form_.ScrollBox1->move(document_.card().canvasLeft, document_.card().canvasTop);
@@ -40,8 +43,8 @@ void TemplateController::sButton10Click()
 {
     const QString dir = form_.programFile(QStringLiteral("szablony"));
     QDir().mkpath(dir);
-    const QString chosen = Dialogs::instance().saveFile(&form_, QString(), dir, QStringLiteral("*.wzz (*.wzz)"),
-                                                        QStringLiteral("wzz"));
+    const QString chosen = saveFileFor(FolderKind::Templates, &form_, QString(), dir, QStringLiteral("*.wzz (*.wzz)"),
+                                       QStringLiteral("wzz"));
     if (chosen.isEmpty())
         return;
     saveFileName_ = templateFileName(chosen);
@@ -112,6 +115,13 @@ void TemplateController::OpenTemplate(const QString &fileName, bool convert)
         if (card)
             document_.replace(std::move(card));
     });
+}
+
+void TemplateController::OpenBlankCard()
+{
+    emit openingTemplate();
+    designer_.sort1().setActive(false);
+    document_.replace(blankCard(document_.cardFormat));
 }
 
 void TemplateController::setSaving(bool on)

@@ -27,6 +27,9 @@ public:
     // converted to the document's card format. A missing file changes nothing; a file that
     // cannot be read whole is reported and the card stays as it was.
     void OpenTemplate(const QString &fileName, bool convert);
+    // Replaces the document's card by a blank card of the document's card format, the way a
+    // template is opened.
+    void OpenBlankCard();
 
     // The name chosen in the save dialog, as it will be written (with ".wzz").
     QString saveFileName() const { return saveFileName_; }
