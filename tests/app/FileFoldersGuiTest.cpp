@@ -64,7 +64,7 @@ const Kind kKinds[] = {
     {"templates",
      [](Program &p) {
          p.form1()->sPanel2->sBitBtn20->click();
-         QTest::qWaitFor([&] { return !p.form1()->findChild<TemplateController *>()->isSaving(); }, 5000);
+         EXPECT_TRUE(QTest::qWaitFor([&] { return !p.form1()->findChild<TemplateController *>()->isSaving(); }, 5000));
      },
      "szablony", "inne/szablony/karta"},
     {"pictures", [](Program &p) { p.form1()->sPanel2->sBitBtn14->click(); }, "backgrounds", "inne/obrazy/tlo.jpg"},

@@ -260,8 +260,9 @@ TEST(TemplateBrowserUi, TilesAreLaidOutFourARow)
         EXPECT_EQ(tile->geometry(), QRect(places[i], QSize(136, 76)));
         EXPECT_EQ(label->geometry(), QRect(places[i] + QPoint(0, 78), QSize(136, 20)));
         EXPECT_EQ(label->text(), i == 0 ? QString::fromUtf8("Pusta wizytówka") : QStringLiteral("k%1").arg(i - 1));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(tile->picture().size(), QSize(136, 75));
+        }
     }
     EXPECT_EQ(p.browser()->decodedCount(), 5);
     const QImage shown = p.in11<ThumbTile>("at1")->grab().toImage();
