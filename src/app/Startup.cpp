@@ -68,6 +68,7 @@ void Startup::createWindows()
     splash_->ramp(80);
     // Template saving, the browser and opening into the document.
     auto *templates = new TemplateController(*form1_, *designer, *form11_, designer);
+    templates_ = templates;
     connect(templates, &TemplateController::openingTemplate, form2_.get(), [this] {
         // A new card needs its stock chosen again before printing.
         if (auto *print = form2_->findChild<QPushButton *>(QStringLiteral("sBitBtn3")))
@@ -144,8 +145,14 @@ int Startup::exec()
 
 bool Startup::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == form1_.get() && event->type() == QEvent::Close)
+    if (watched == form1_.get() && event->type() == QEvent::Close) {
+        // A changed card is not closed without the user's word.
+        if (templates_ && !templates_->maySetCardAside()) {
+            event->ignore();
+            return true;
+        }
         QCoreApplication::quit();
+    }
     return QObject::eventFilter(watched, event);
 }
 }  // namespace tessaly

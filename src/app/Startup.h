@@ -12,6 +12,7 @@ class TForm2;
 class CardDocument;
 class DesignerController;
 class FileFolders;
+class TemplateController;
 
 // The start-up of the program: the splash, then the designer, the print preview, the template
 // browser and the sheet setup in this order while the splash bar fills. The windows live as
@@ -57,5 +58,7 @@ private:
     std::unique_ptr<TMainForm> mainForm_;
     std::unique_ptr<TForm11> form11_;
     std::unique_ptr<TForm2> form2_;
+    // Owned by the designer's controller; asked before the designer closes.
+    TemplateController *templates_ = nullptr;
 };
 }  // namespace tessaly

@@ -172,11 +172,16 @@ TEST(LanguageFiles, AFileThatCannotBeWrittenIsReportedOnceAndStillApplied)
     p.dir.write("lng/Polski.lng", "[Form1]\r\n");
     TForm1 *form = p.start();
     p.dialogs->shown.clear();
-    // Readable, but its directory takes no new file.
-    const QString file = QStringLiteral("/proc/self/cmdline");
-    loadLanguageFile(file, p.windows(), form);
+    // Readable and incomplete, but no file can be made beside it: the name of the temporary
+    // file that the completion writes through is longer than a name may be.
+    const QString name = QString(245, QLatin1Char('e')) + QStringLiteral(".lng");
+    p.dir.write("lng/" + name, "[Form1]\r\nsBitBtn3=Text\r\n");
+    const QByteArray before = p.dir.read("lng/" + name);
+    loadLanguageFile(p.dir.file("lng/" + name), p.windows(), form);
     EXPECT_EQ(p.dialogs->texts("error").size(), 1);
     EXPECT_TRUE(p.dialogs->texts("warning").isEmpty());
+    EXPECT_EQ(sBitBtn3(form)->text(), "Text");
+    EXPECT_EQ(p.dir.read("lng/" + name), before);
 }
 
 TEST(LanguageFiles, LanguageChoiceLoadsRefreshesAndFindsTheExtensionInAnyCase)

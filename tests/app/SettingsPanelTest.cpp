@@ -2,6 +2,7 @@
 
 #include "designer/canvas/CardCanvas.h"
 #include "designer/editing/DesignerController.h"
+#include "designer/editing/SelectionTool.h"
 #include "designer/ui/SettingsPanel.h"
 #include "designer/ui/Toolbar.h"
 
@@ -134,4 +135,41 @@ TEST(SettingsPanel, TheSettingsButtonEndsInsertionAndShowsThePanel)
     const int before = designer->card().count();
     QTest::mouseClick(form->ScrollBox1, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_EQ(designer->card().count(), before);
+}
+
+TEST(SettingsPanel, HelpViewHidesTheSelectionAndTheCardTakesNoKeysWhileShown)
+{
+    Program p;
+    writeHelp(p);
+    TForm1 *form = p.start();
+    auto *designer = form->findChild<DesignerController *>();
+    ASSERT_TRUE(designer);
+    TKShape *shape = designer->card().insertShape({40, 40});
+    shape->setRect({40, 40, 60, 50});
+    designer->document().notifyChanged();
+    // The first click selects, the second is the tool's and shows its handles.
+    QTest::mouseClick(form->ScrollBox1, Qt::LeftButton, {}, QPoint(60, 60));
+    QTest::mouseClick(form->ScrollBox1, Qt::LeftButton, {}, QPoint(60, 60));
+    ASSERT_EQ(designer->currentElement(), shape);
+    SelectionTool &tool = designer->sort1();
+    ASSERT_TRUE(tool.handlesVisible());
+
+    QTest::mouseClick(form->sPanel7->sButton9, Qt::LeftButton);
+    ASSERT_TRUE(form->red1->isVisible());
+    EXPECT_FALSE(tool.handlesVisible());
+    // Neither a press where a handle stood nor the card's keys reach the hidden element.
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Delete})
+        QTest::keyClick(form, k);
+    QTest::keyClick(form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(designer->card().count(), 1);
+    EXPECT_EQ(shape->left, 40);
+    EXPECT_EQ(shape->top, 40);
+    EXPECT_EQ(tool.handleAt(QPoint(40, 40)), -1);
+
+    // Escape closes the view; the selection and its handles come back.
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_FALSE(form->red1->isVisible());
+    EXPECT_TRUE(tool.handlesVisible());
+    QTest::keyClick(form, Qt::Key_Right);
+    EXPECT_EQ(shape->left, 41);
 }

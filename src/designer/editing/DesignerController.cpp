@@ -38,6 +38,9 @@ DesignerController::DesignerController(TForm1 &form, CardDocument &document, QOb
     sort1_->onCanMove = [this](Element &e) { sort1CanMove(e); };
     sort1_->onCanResize = [this](Element &e) { sort1CanResize(e); };
     sort1_->onChanged = [this] { changed(); };
+    // The help view lies over the card: the handles must not show through it or take presses.
+    helpView_ = form_.red1;
+    form_.red1->installEventFilter(this);
 
     text_ = std::make_unique<TextPanelController>(*this, *form_.sPanel1);
     shape_ = std::make_unique<ShapePanelController>(*this, *form_.sPanel3);
@@ -86,6 +89,10 @@ Element *DesignerController::elementAt(QPoint p) const
 
 bool DesignerController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (helpView_ && watched == helpView_.data() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        sort1_->setCovered(event->type() == QEvent::Show);
+        return QObject::eventFilter(watched, event);
+    }
     // Compared through the guarded pointer: while the window is torn down, form_ is no
     // longer a whole TForm1.
     if (!canvas_ || watched != canvas_.data())

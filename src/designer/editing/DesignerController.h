@@ -141,6 +141,7 @@ private:
     TForm1 &form_;
     // Watched for presses; a plain QObject pointer, so no cast runs while it is torn down.
     QPointer<QObject> canvas_;
+    QPointer<QObject> helpView_;
     CardDocument &document_;
     SelectionTool *sort1_;
     DesignerMode mode_ = DesignerMode::None;

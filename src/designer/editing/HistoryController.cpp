@@ -146,6 +146,15 @@ bool HistoryController::eventFilter(QObject *watched, QEvent *event)
 
 bool HistoryController::designerKey(QKeyEvent *key, QWidget *receiver)
 {
+    // The help view hides the card: its keys must not change what cannot be seen. Escape
+    // closes the view.
+    if (QWidget *help = designer_.form().red1; help && help->isVisible()) {
+        if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            help->hide();
+            return true;
+        }
+        return false;
+    }
     if (editsKeys(QApplication::focusWidget()) || editsKeys(receiver))
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;

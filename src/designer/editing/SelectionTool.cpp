@@ -122,9 +122,27 @@ void SelectionTool::placeHandles()
             handles_[size_t(k)]->move(origin + points[k] - QPoint(2, 2));
 }
 
+void SelectionTool::setCovered(bool covered)
+{
+    if (covered == covered_)
+        return;
+    if (covered) {
+        const bool shown = handlesVisible();
+        hideHandles();
+        covered_ = true;
+        shownUnderCover_ = shown;
+    } else {
+        covered_ = false;
+        if (shownUnderCover_)
+            showHandles();
+    }
+}
+
 void SelectionTool::showHandles()
 {
-    if (!selected_)
+    if (covered_)
+        shownUnderCover_ = true;
+    if (!selected_ || covered_)
         return;
     placeHandles();
     for (const QPointer<QWidget> &h : handles_)
@@ -136,6 +154,7 @@ void SelectionTool::showHandles()
 
 void SelectionTool::hideHandles()
 {
+    shownUnderCover_ = false;
     for (const QPointer<QWidget> &h : handles_)
         if (h)
             h->hide();

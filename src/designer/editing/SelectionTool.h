@@ -43,6 +43,9 @@ public:
     bool handlesVisible() const;
     void showHandles();
     void hideHandles();
+    // While something covers the card (the help view), the handles stay hidden; uncovered,
+    // they come back if they were shown or asked for meanwhile.
+    void setCovered(bool covered);
 
     // Dragging, fed with the cursor's screen position. The element stays under the pointer at
     // the place it was grabbed, as far as the card lets it.
@@ -70,6 +73,8 @@ private:
     QPointer<QWidget> canvas_;
     Card *card_;
     bool active_ = true;
+    bool covered_ = false;
+    bool shownUnderCover_ = false;
     Element *selected_ = nullptr;
     bool dragging_ = false, resizing_ = false;
     int resizeHandle_ = -1;

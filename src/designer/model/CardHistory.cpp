@@ -88,6 +88,8 @@ CardHistory::CardHistory(CardDocument &document, QObject *parent) : QObject(pare
 {
     setObjectName(QStringLiteral("CardHistory"));
     states_.push_back(document_.card().clone());
+    ids_.push_back(nextId_++);
+    cleanId_ = ids_.front();
     connect(&document_, &CardDocument::changed, this, &CardHistory::onChanged);
     connect(&document_, &CardDocument::replaced, this, &CardHistory::onReplaced);
 }
@@ -158,20 +160,37 @@ void CardHistory::record()
     lastKey_ = pendingKey_;
     if (merge) {
         states_[size_t(pos_)] = card.clone();
+        ids_[size_t(pos_)] = nextId_++;
     } else {
         states_.resize(size_t(pos_) + 1);
+        ids_.resize(size_t(pos_) + 1);
         states_.push_back(card.clone());
+        ids_.push_back(nextId_++);
         ++pos_;
         if (pos_ > kMaxSteps) {
             states_.erase(states_.begin(), states_.begin() + (pos_ - kMaxSteps));
+            ids_.erase(ids_.begin(), ids_.begin() + (pos_ - kMaxSteps));
             pos_ = kMaxSteps;
         }
         while (pos_ > 1 && memoryBytes() > kMaxKeptPictureBytes) {
             states_.erase(states_.begin());
+            ids_.erase(ids_.begin());
             --pos_;
         }
     }
     emit stateChanged();
+}
+
+bool CardHistory::isModified()
+{
+    flush();
+    return ids_[size_t(pos_)] != cleanId_;
+}
+
+void CardHistory::markClean()
+{
+    flush();
+    cleanId_ = ids_[size_t(pos_)];
 }
 
 bool CardHistory::undo()
@@ -207,8 +226,13 @@ void CardHistory::clear()
 {
     pending_ = false;
     lastKey_.clear();
+    const bool wasClean = ids_[size_t(pos_)] == cleanId_;
     states_.clear();
+    ids_.clear();
     states_.push_back(document_.card().clone());
+    ids_.push_back(nextId_++);
+    if (wasClean)
+        cleanId_ = ids_.front();
     pos_ = 0;
     emit stateChanged();
 }

@@ -52,6 +52,12 @@ public:
     // Records pending announcements now.
     void flush();
 
+    // Whether the card differs, by the steps recorded, from the state last marked clean (when
+    // it was started, opened or saved). Undoing back to that state makes it clean again;
+    // changes that are no step (bound texts following the contact) never make it modified.
+    bool isModified();
+    void markClean();
+
     // While held (a drag or resize from press to release), announcements wait; the release
     // makes at most one step.
     void hold();
@@ -83,6 +89,11 @@ private:
     CardDocument &document_;
     // states_[pos_] is the card as last recorded; earlier ones are undo, later ones redo.
     std::vector<std::unique_ptr<Card>> states_;
+    // One identity per recorded state, beside states_: a merged step gets a new one, a change
+    // that is no step keeps it.
+    std::vector<quint64> ids_;
+    quint64 nextId_ = 0;
+    quint64 cleanId_ = 0;
     int pos_ = 0;
     int held_ = 0;
     bool pending_ = false;

@@ -150,6 +150,8 @@ void TForm1::buildControls()
     Timer1->setSingleShot(false);
 
     OpenPictureDialog1 = new FileDialog(QStringLiteral("OpenPictureDialog1"), this);
+    SaveDialog1 = new FileDialog(QStringLiteral("SaveDialog1"), this);
+    SaveDialog1->setTitle(QStringLiteral("Zapisz szablon"));
 }
 
 void TForm1::connectSettingsPanel()

@@ -102,6 +102,7 @@ public:
     QTextBrowser *red1;
     QTimer *Timer1;
     FileDialog *OpenPictureDialog1;
+    FileDialog *SaveDialog1;
 
 protected:
     void showEvent(QShowEvent *event) override;

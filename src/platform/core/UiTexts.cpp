@@ -102,6 +102,8 @@ constexpr Row kRows[] = {
      "Nie ma wpisów do scalenia: lista osób jest pusta albo żaden wpis nie jest zaznaczony"},
     {UiText::MergeJobTooLarge, "MergeJobTooLarge", nullptr,
      "Zadanie na %1 stron nie zmieści się w pamięci stron podglądu (2 GB); wybierz mniej wpisów"},
+    {UiText::UnsavedChanges, "UnsavedChanges", nullptr, "Zapisać zmiany w szablonie?"},
+    {UiText::ReplaceFile, "ReplaceFile", nullptr, "Plik %1 już istnieje. Czy zastąpić go?"},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

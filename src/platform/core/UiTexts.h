@@ -79,6 +79,8 @@ enum class UiText : int {
     NotAnInteger,     // "%1" the text read
     MergeNoEntries,   // nothing to merge
     MergeJobTooLarge, // "%1" the number of pages
+    UnsavedChanges,   // asked before the card is closed or replaced
+    ReplaceFile,      // "%1" the file
     Count
 };
 

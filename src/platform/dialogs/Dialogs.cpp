@@ -16,10 +16,11 @@ public:
         return QFileDialog::getOpenFileName(parent, title, dir, filter);
     }
     QString saveFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
-                     const QString &defaultSuffix) override
+                     const QString &defaultSuffix, bool confirmReplace) override
     {
         QFileDialog dlg(parent, title, dir, filter);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, !confirmReplace);
         dlg.setDefaultSuffix(defaultSuffix);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return {};
@@ -38,6 +39,15 @@ public:
     {
         return QMessageBox::question(parent, dialogCaption(title), text,
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+    Choice askYesNoCancel(QWidget *parent, const QString &text, const QString &title) override
+    {
+        switch (QMessageBox::question(parent, dialogCaption(title), text,
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+        case QMessageBox::Yes: return Choice::Yes;
+        case QMessageBox::No: return Choice::No;
+        default: return Choice::Cancel;
+        }
     }
     void warning(QWidget *parent, const QString &text) override
     {

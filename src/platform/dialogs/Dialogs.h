@@ -16,14 +16,19 @@ public:
     // Returns the chosen path, or an empty string when the user cancelled.
     virtual QString openFile(QWidget *parent, const QString &title, const QString &dir,
                              const QString &filter) = 0;
+    // confirmReplace false: the caller asks itself, about the name it will really write.
     virtual QString saveFile(QWidget *parent, const QString &title, const QString &dir,
-                             const QString &filter, const QString &defaultSuffix) = 0;
+                             const QString &filter, const QString &defaultSuffix,
+                             bool confirmReplace = true) = 0;
     // A plain message box without icon; the caption is the title, or the application title.
     virtual void message(QWidget *parent, const QString &text, const QString &title = QString()) = 0;
     // The application's error display: error icon, application title, the text and a full stop.
     virtual void error(QWidget *parent, const QString &text) = 0;
     // A Yes/No question; true for Yes. The caption is the title, or the application title.
     virtual bool question(QWidget *parent, const QString &text, const QString &title = QString()) = 0;
+    enum class Choice { Yes, No, Cancel };
+    // A Yes/No/Cancel question (closing the box is Cancel).
+    virtual Choice askYesNoCancel(QWidget *parent, const QString &text, const QString &title = QString()) = 0;
     // A warning box (icon, application title), used by the language loader.
     virtual void warning(QWidget *parent, const QString &text) = 0;
     // The printer setup dialog; false when cancelled.

@@ -10,8 +10,9 @@ QString ScriptedDialogs::openFile(QWidget *, const QString &title, const QString
 }
 
 QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString &dir, const QString &filter,
-                                  const QString &defaultSuffix)
+                                  const QString &defaultSuffix, bool confirmReplace)
 {
+    lastConfirmReplace = confirmReplace;
     shown.append({QStringLiteral("save"), title, QString()});
     lastDir = dir;
     lastFilter = filter;
@@ -31,6 +32,11 @@ bool ScriptedDialogs::question(QWidget *, const QString &text, const QString &ti
 {
     shown.append({QStringLiteral("question"), text, dialogCaption(title)});
     return questionAnswers.isEmpty() ? false : questionAnswers.dequeue();
+}
+Dialogs::Choice ScriptedDialogs::askYesNoCancel(QWidget *, const QString &text, const QString &title)
+{
+    shown.append({QStringLiteral("choice"), text, dialogCaption(title)});
+    return choiceAnswers.isEmpty() ? Choice::Cancel : choiceAnswers.dequeue();
 }
 void ScriptedDialogs::warning(QWidget *, const QString &text)
 {

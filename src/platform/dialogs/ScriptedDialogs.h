@@ -10,13 +10,15 @@ namespace tessaly {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind;  // "open", "save", "message", "error", "question", "warning", "printer"
+        QString kind;  // "open", "save", "message", "error", "question", "choice", "warning", "printer"
         QString text;  // message text, or the dialog title for file dialogs
         QString title; // caption of message boxes and questions as shown
     };
 
     QQueue<QString> fileAnswers;
     QQueue<bool> questionAnswers;
+    // Answers to Yes/No/Cancel questions; none queued is Cancel.
+    QQueue<Choice> choiceAnswers;
     QQueue<bool> printerAnswers;
     // What the person does in an accepted printer setup dialog: pick a printer, copies, paper.
     std::function<void(QPrinter &)> printerChoice;
@@ -24,10 +26,11 @@ public:
 
     QString openFile(QWidget *, const QString &title, const QString &dir, const QString &filter) override;
     QString saveFile(QWidget *, const QString &title, const QString &dir, const QString &filter,
-                     const QString &defaultSuffix) override;
+                     const QString &defaultSuffix, bool confirmReplace = true) override;
     void message(QWidget *, const QString &text, const QString &title = QString()) override;
     void error(QWidget *, const QString &text) override;
     bool question(QWidget *, const QString &text, const QString &title = QString()) override;
+    Choice askYesNoCancel(QWidget *, const QString &text, const QString &title = QString()) override;
     void warning(QWidget *, const QString &text) override;
     bool printerSetup(QWidget *, QPrinter &) override;
 
@@ -36,6 +39,8 @@ public:
     QString lastDir, lastFilter;
     // The default extension of the last save dialog.
     QString lastSuffix;
+    // Whether the last save dialog was to ask before replacing a file itself.
+    bool lastConfirmReplace = true;
 };
 
 // Installs a ScriptedDialogs for the lifetime of the object.

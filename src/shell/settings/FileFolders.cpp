@@ -113,11 +113,11 @@ QString openFileFor(FolderKind kind, QWidget *parent, const QString &title, cons
 }
 
 QString saveFileFor(FolderKind kind, QWidget *parent, const QString &title, const QString &first,
-                    const QString &filter, const QString &defaultSuffix)
+                    const QString &filter, const QString &defaultSuffix, bool confirmReplace)
 {
     FileFolders *folders = FileFolders::current();
     const QString chosen = Dialogs::instance().saveFile(
-        parent, title, folders ? folders->startFolder(kind, first) : first, filter, defaultSuffix);
+        parent, title, folders ? folders->startFolder(kind, first) : first, filter, defaultSuffix, confirmReplace);
     if (folders)
         folders->remember(kind, chosen, first);
     return chosen;

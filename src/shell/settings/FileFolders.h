@@ -54,5 +54,5 @@ private:
 QString openFileFor(FolderKind kind, QWidget *parent, const QString &title, const QString &first,
                     const QString &filter);
 QString saveFileFor(FolderKind kind, QWidget *parent, const QString &title, const QString &first,
-                    const QString &filter, const QString &defaultSuffix);
+                    const QString &filter, const QString &defaultSuffix, bool confirmReplace = true);
 }  // namespace tessaly

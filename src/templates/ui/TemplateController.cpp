@@ -3,9 +3,12 @@
 #include "designer/canvas/CardCanvas.h"
 #include "designer/editing/DesignerController.h"
 #include "designer/editing/SelectionTool.h"
+#include "designer/model/CardHistory.h"
 #include "designer/model/CardDocument.h"
 #include "designer/ui/TForm1.h"
+#include "platform/core/UiTexts.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/FileDialog.h"
 #include "shell/settings/FileFolders.h"
 #include "templates/browser/TForm11.h"
 #include "templates/io/CardConversion.h"
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -39,15 +43,50 @@ TemplateController::TemplateController(TForm1 &form, DesignerController &designe
 
 TemplateController::~TemplateController() { setSaving(false); }
 
-void TemplateController::sButton10Click()
+QString TemplateController::askSaveName()
 {
     const QString dir = form_.programFile(QStringLiteral("szablony"));
     QDir().mkpath(dir);
-    const QString chosen = saveFileFor(FolderKind::Templates, &form_, QString(), dir, QStringLiteral("*.wzz (*.wzz)"),
-                                       QStringLiteral("wzz"));
-    if (chosen.isEmpty())
+    Dialogs &dialogs = Dialogs::instance();
+    for (;;) {
+        // The dialog does not ask itself: ".wzz" may still be added to the name typed.
+        const QString chosen = saveFileFor(FolderKind::Templates, &form_, form_.SaveDialog1->title(), dir,
+                                           QStringLiteral("*.wzz (*.wzz)"), QStringLiteral("wzz"), false);
+        if (chosen.isEmpty())
+            return QString();
+        const QString file = templateFileName(chosen);
+        if (!QFileInfo::exists(file)
+            || dialogs.question(&form_, uiText(UiText::ReplaceFile).arg(QDir::toNativeSeparators(file))))
+            return file;
+    }
+}
+
+bool TemplateController::maySetCardAside()
+{
+    if (saving_ || !designer_.history().isModified())
+        return true;
+    switch (Dialogs::instance().askYesNoCancel(&form_, uiText(UiText::UnsavedChanges))) {
+    case Dialogs::Choice::Yes: {
+        const QString file = askSaveName();
+        if (file.isEmpty())
+            return false;
+        saveFileName_ = file;
+        return guarded(&form_, [this] { SaveTemplate(); });
+    }
+    case Dialogs::Choice::No:
+        return true;
+    case Dialogs::Choice::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TemplateController::sButton10Click()
+{
+    const QString file = askSaveName();
+    if (file.isEmpty())
         return;
-    saveFileName_ = templateFileName(chosen);
+    saveFileName_ = file;
     form_.sPanel6->pgb2->setValue(0);
     form_.sPanel6->pgb2->show();
     setSaving(true);
@@ -85,6 +124,7 @@ void TemplateController::SaveTemplate()
     if (saveFileName_.isEmpty())
         return;
     const QString file = tessaly::SaveTemplate(document_.card(), saveFileName_);
+    designer_.history().markClean();
     emit templateSaved(file);
 }
 
@@ -107,21 +147,29 @@ void TemplateController::openBrowser(const QString &mode)
 
 void TemplateController::OpenTemplate(const QString &fileName, bool convert)
 {
+    // A file that is gone replaces nothing, so there is nothing to ask.
+    if (QFileInfo::exists(fileName) && !maySetCardAside())
+        return;
     emit openingTemplate();
     designer_.sort1().setActive(false);
     guarded(&form_, [&] {
         // Read whole before anything changes: a damaged file leaves the user's card alone.
         std::unique_ptr<Card> card = tessaly::OpenTemplate(fileName, document_.cardFormat, convert);
-        if (card)
+        if (card) {
             document_.replace(std::move(card));
+            designer_.history().markClean();
+        }
     });
 }
 
 void TemplateController::OpenBlankCard()
 {
+    if (!maySetCardAside())
+        return;
     emit openingTemplate();
     designer_.sort1().setActive(false);
     document_.replace(blankCard(document_.cardFormat));
+    designer_.history().markClean();
 }
 
 void TemplateController::setSaving(bool on)

@@ -31,6 +31,11 @@ public:
     // template is opened.
     void OpenBlankCard();
 
+    // Before the card is closed or replaced: when it changed since it was started, opened or
+    // saved, asks whether to save it (Yes saves through the save dialog at once). False when
+    // the user cancelled, at the question or in the dialog, or the save failed.
+    bool maySetCardAside();
+
     // The name chosen in the save dialog, as it will be written (with ".wzz").
     QString saveFileName() const { return saveFileName_; }
     // True from the save dialog's close until the progress run ends: the designer takes no input.
@@ -47,6 +52,9 @@ protected:
 
 private:
     void openBrowser(const QString &mode);
+    // The save dialog; the name that will be written, after asking before replacing it, or
+    // empty when the user cancelled.
+    QString askSaveName();
     void setSaving(bool on);
 
     TForm1 &form_;

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 #include "designer/canvas/CardCanvas.h"
 #include "designer/editing/DesignerController.h"
+#include "designer/model/CardHistory.h"
 #include "designer/editing/SelectionTool.h"
 #include "designer/model/CardDocument.h"
 #include "designer/ui/TForm1.h"
@@ -11,8 +12,10 @@
 #include "templates/browser/TForm11.h"
 #include "templates/io/TemplateFiles.h"
 #include "templates/ui/TemplateController.h"
+#include "shell/language/LanguageLoader.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -131,16 +134,121 @@ TEST(TemplateSaveUi, SavesNameWithoutExtensionWithThumbnailWhileTheGaugeRuns)
 
     QImage thumb(chosen + ".jpg", "JPEG");
     ASSERT_EQ(thumb.size(), QSize(272, 151));
-    // The rectangle (100..168, 50..90 of 340 x 189) at 0.8 x 0.8: red inside, white around,
-    // and no dark handle pixels at its corners.
+    // The rectangle (100..168, 50..90 of 340 x 189) at 0.8 x 0.8: red inside, white around.
     const QColor inside = thumb.pixelColor(107, 56);
     EXPECT_GT(inside.red(), 230);
     EXPECT_LT(inside.green(), 30);
-    for (QPoint corner : {QPoint(80, 40), QPoint(134, 40), QPoint(80, 72), QPoint(134, 72)})
-        for (int dx = -3; dx <= 3; ++dx)
-            for (int dy = -3; dy <= 3; ++dy)
-                EXPECT_GT(qGray(thumb.pixel(corner + QPoint(dx, dy))), 60) << corner.x() << "," << corner.y();
+    EXPECT_GT(qGray(thumb.pixel(70, 30)), 240);
     EXPECT_TRUE(p.dialogs->texts("error").isEmpty());
+
+    // The selection tool's state leaves no trace: the same card with nothing held gives the
+    // same thumbnail, byte for byte.
+    p.designer().sort1().setSelectControl(nullptr);
+    p.saveAs(p.dir.file("szablony/bez"));
+    EXPECT_EQ(p.dir.read("szablony/bez.jpg"), p.dir.read("szablony/karta.jpg"));
+}
+
+TEST(TemplateSaveUi, AsksBeforeReplacingTheFileThatWillBeWritten)
+{
+    Program p;
+    p.dir.write("szablony/a.txt.wzz", "stary");
+    p.dir.write("szablony/a.txt", "inny plik");
+    // "a.txt" becomes a.txt.wzz: the question names that file, and No writes nothing.
+    p.dialogs->fileAnswers.enqueue(p.dir.file("szablony/a.txt"));
+    p.dialogs->questionAnswers.enqueue(false);
+    p.form1()->sPanel2->sBitBtn20->click();
+    EXPECT_FALSE(p.templates().isSaving());
+    EXPECT_FALSE(p.dialogs->lastConfirmReplace);
+    ASSERT_EQ(p.dialogs->texts("question").size(), 1);
+    EXPECT_TRUE(p.dialogs->texts("question")[0].contains("a.txt.wzz"));
+    // The dialog came back after No, and its cancel ended the save.
+    EXPECT_EQ(p.dialogs->texts("save").size(), 2);
+    EXPECT_EQ(p.dir.read("szablony/a.txt.wzz"), "stary");
+
+    // Yes replaces it; the other file with the typed name is left alone.
+    p.dialogs->questionAnswers.enqueue(true);
+    p.saveAs(p.dir.file("szablony/a.txt"));
+    EXPECT_TRUE(p.dir.read("szablony/a.txt.wzz").startsWith("object"));
+    EXPECT_EQ(p.dir.read("szablony/a.txt"), "inny plik");
+    // A new name asks nothing.
+    p.saveAs(p.dir.file("szablony/nowa"));
+    EXPECT_EQ(p.dialogs->texts("question").size(), 2);
+}
+
+TEST(TemplateSaveUi, SaveDialogTitleFollowsTheLanguage)
+{
+    Program p;
+    p.dir.write("lng/English.lng", "[Form1]\r\nSaveDialog1=Save template\r\n");
+    loadLanguageFile(p.dir.file("lng/English.lng"), {p.form1()}, p.form1());
+    p.form1()->sPanel2->sBitBtn20->click();
+    ASSERT_FALSE(p.dialogs->texts("save").isEmpty());
+    EXPECT_EQ(p.dialogs->texts("save").last(), "Save template");
+}
+
+// Closing the designer, and a template replacing the card, ask about unsaved work.
+TEST(UnsavedWorkUi, AsksOnlyWhenTheCardChangedSinceStartedOpenedOrSaved)
+{
+    Program p;
+    auto closes = [&] {
+        QCloseEvent ev;
+        QApplication::sendEvent(p.form1(), &ev);
+        return ev.isAccepted();
+    };
+    // Fresh: nothing to ask.
+    EXPECT_TRUE(closes());
+    EXPECT_TRUE(p.dialogs->texts("choice").isEmpty());
+
+    redRectangle(p.doc().card(), {10, 10, 40, 40});
+    p.doc().notifyChanged();
+    // Cancel keeps the window and the card.
+    EXPECT_FALSE(closes());
+    ASSERT_EQ(p.dialogs->texts("choice").size(), 1);
+    EXPECT_EQ(p.dialogs->texts("choice")[0], "Zapisać zmiany w szablonie?");
+    EXPECT_EQ(p.doc().card().count(), 1);
+    // Yes, then a cancelled save dialog: still open.
+    p.dialogs->choiceAnswers.enqueue(Dialogs::Choice::Yes);
+    EXPECT_FALSE(closes());
+    // Yes and a name: saved at once, then closed.
+    p.dialogs->choiceAnswers.enqueue(Dialogs::Choice::Yes);
+    p.dialogs->fileAnswers.enqueue(p.dir.file("szablony/przed"));
+    EXPECT_TRUE(closes());
+    EXPECT_TRUE(QFile::exists(p.dir.file("szablony/przed.wzz")));
+    EXPECT_TRUE(QFile::exists(p.dir.file("szablony/przed.jpg")));
+    // Saved: nothing to ask until the next change; undoing that change is clean again.
+    const int asked = p.dialogs->texts("choice").size();
+    EXPECT_TRUE(closes());
+    redRectangle(p.doc().card(), {60, 10, 40, 40});
+    p.doc().notifyChanged();
+    p.dialogs->choiceAnswers.enqueue(Dialogs::Choice::No);
+    EXPECT_TRUE(closes());
+    p.designer().history().flush();
+    p.form1()->sPanel2->sBitBtnUndo->click();
+    EXPECT_EQ(p.doc().card().count(), 1);
+    EXPECT_TRUE(closes());
+    EXPECT_EQ(p.dialogs->texts("choice").size(), asked + 1);
+}
+
+TEST(UnsavedWorkUi, OpeningATemplateOverAChangedCardAsksFirst)
+{
+    Program p;
+    p.saveAs(p.dir.file("szablony/pusta"));
+    redRectangle(p.doc().card(), {10, 10, 40, 40});
+    p.doc().notifyChanged();
+    const auto open = [&] {
+        p.form1()->sPanel2->sBitBtn21->click();
+        p.waitForTiles();
+        p.clickTile(0);
+    };
+    // Cancel: the card stays as it is.
+    open();
+    ASSERT_EQ(p.dialogs->texts("choice").size(), 1);
+    EXPECT_EQ(p.doc().card().count(), 1);
+    // No: the template replaces it, and the opened card counts as unchanged.
+    p.dialogs->choiceAnswers.enqueue(Dialogs::Choice::No);
+    open();
+    EXPECT_EQ(p.doc().card().count(), 0);
+    open();
+    EXPECT_EQ(p.dialogs->texts("choice").size(), 2);
 }
 
 TEST(TemplateSaveUi, UnwritableTemplateIsReportedAndWritesNoThumbnail)
@@ -219,6 +327,7 @@ TEST(TemplateBrowserUi, ConvertsWhenTickedAndKeepsTheFormatOtherwise)
 {
     Program p;
     redRectangle(p.doc().card(), {330, 10, 10, 10});
+    p.doc().notifyChanged();
     p.dir.mkdir("szablony/grupa");
     p.saveAs(p.dir.file("szablony/grupa/w"));
     for (bool tick : {true, false}) {
@@ -346,6 +455,21 @@ TEST(TemplateBrowserUi, TheBlankCardOpensInTheFormatChosen)
 {
     Program p;
     writeJpeg(p.dir.file("data/Firmowe/Granat.jpg"), Qt::blue);
+    const auto openBlank = [&](const char *format) {
+        p.form1()->sPanel2->sBitBtn22->click();
+        p.waitForTiles();
+        ASSERT_EQ(p.browser()->tileCount(), 2);
+        p.in11<QComboBox>("formats")->setCurrentText(QLatin1String(format));
+        p.clickTile(0);
+    };
+    // Over a changed card it asks first, as opening a template does: Cancel keeps the card.
+    redRectangle(p.doc().card(), {10, 10, 30, 30});
+    p.doc().notifyChanged();
+    openBlank("85 x 54");
+    ASSERT_EQ(p.dialogs->texts("choice").size(), 1);
+    EXPECT_EQ(p.doc().card().count(), 1);
+    EXPECT_EQ(p.doc().card().width(), 340);
+
     const struct {
         const char *format;
         QSize size;
@@ -359,17 +483,9 @@ TEST(TemplateBrowserUi, TheBlankCardOpensInTheFormatChosen)
         SCOPED_TRACE(f.format);
         redRectangle(p.doc().card(), {10, 10, 30, 30});
         p.doc().notifyChanged();
-        p.form1()->sPanel2->sBitBtn22->click();
-        p.waitForTiles();
-        ASSERT_EQ(p.browser()->tileCount(), 2);
-        auto *tile = p.in11<ThumbTile>("at0");
-        p.in11<QComboBox>("formats")->setCurrentText(QLatin1String(f.format));
-        // The tile follows the formats box: a card of the format's proportions.
-        EXPECT_EQ(tile->picture().pixelColor(16, 38) == QColor(Qt::white), f.cornerWhite);
-        EXPECT_EQ(tile->picture().pixelColor(68, 8), QColor(Qt::white));
-
+        p.dialogs->choiceAnswers.enqueue(Dialogs::Choice::No);
         QSignalSpy replaced(&p.doc(), &CardDocument::replaced);
-        p.clickTile(0);
+        openBlank(f.format);
         EXPECT_EQ(replaced.count(), 1);
         EXPECT_FALSE(p.browser()->isVisible());
         EXPECT_EQ(p.doc().cardFormat, QLatin1String(f.format));
@@ -378,8 +494,20 @@ TEST(TemplateBrowserUi, TheBlankCardOpensInTheFormatChosen)
         EXPECT_EQ(QRect(p.doc().card().canvasLeft, p.doc().card().canvasTop, f.size.width(), f.size.height()), f.canvas);
         EXPECT_EQ(p.form1()->ScrollBox1->geometry(), f.canvas);
         EXPECT_TRUE(p.form1()->sPanel7->isVisible());
+        EXPECT_FALSE(p.designer().history().isModified());
+
+        // The tile follows the formats box: a card of the format's proportions.
+        p.form1()->sPanel2->sBitBtn22->click();
+        p.waitForTiles();
+        const QImage tile = p.in11<ThumbTile>("at0")->picture();
+        EXPECT_EQ(tile.pixelColor(16, 38) == QColor(Qt::white), f.cornerWhite);
+        EXPECT_EQ(tile.pixelColor(68, 8), QColor(Qt::white));
+        p.in11<QComboBox>("formats")->setCurrentText(f.cornerWhite ? "85 x 54" : "90 x 50");
+        EXPECT_NE(p.in11<ThumbTile>("at0")->picture(), tile);
+        p.browser()->close();
     }
-    EXPECT_TRUE(p.dialogs->shown.isEmpty());
+    EXPECT_EQ(p.dialogs->texts("choice").size(), 3);
+    EXPECT_TRUE(p.dialogs->texts("error").isEmpty());
 }
 
 TEST(TemplateBrowserUi, UnreadableThumbnailGetsAPlainTileAndTheBuildGoesOn)
@@ -403,6 +531,9 @@ TEST(TemplateBrowserUi, DamagedTemplateLeavesTheCardAsItWas)
 {
     Program p;
     redRectangle(p.doc().card(), {10, 10, 30, 30});
+    p.doc().notifyChanged();
+    // Not saved, but let go of: the damaged file must still leave it alone.
+    p.dialogs->choiceAnswers.enqueue(Dialogs::Choice::No);
     const Card *before = &p.doc().card();
     writeJpeg(p.dir.file("szablony/g/zly.jpg"), Qt::gray);
     p.dir.write("szablony/g/zly.wzz", "object TScrollBox\r\n  Width = 321\r\n  object KShape1: TKShape\r\n");
@@ -422,4 +553,5 @@ TEST(TemplateBrowserUi, DamagedTemplateLeavesTheCardAsItWas)
     p.clickTile(0);  // sierota: nothing to open, nothing said
     EXPECT_EQ(&p.doc().card(), before);
     EXPECT_EQ(p.dialogs->texts("error").size(), 1);
+    EXPECT_EQ(p.dialogs->texts("choice").size(), 1);
 }
