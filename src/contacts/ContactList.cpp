@@ -69,8 +69,24 @@ int compareBytes(QByteArrayView a, QByteArrayView b)
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+// A stored key's text (at most 50 characters) without a heap allocation: the walk to an
+// insertion point compares thousands of keys.
+class KeyText {
+public:
+    explicit KeyText(QByteArrayView key) : size_(std::min<qsizetype>(key.size(), ContactRecord::kMaxTextBytes))
+    {
+        for (qsizetype i = 0; i < size_; ++i)
+            chars_[i] = cp1250Char(static_cast<unsigned char>(key[i])).unicode();
+    }
+    QStringView view() const { return QStringView(chars_, size_); }
+
+private:
+    char16_t chars_[ContactRecord::kMaxTextBytes];
+    qsizetype size_;
+};
+
 // Keys with their texts, decoded once by the caller.
-int compareKeys(QByteArrayView a, const QString &aText, QByteArrayView b, const QString &bText)
+int compareKeys(QByteArrayView a, QStringView aText, QByteArrayView b, QStringView bText)
 {
     if (a == b)
         return 0;
@@ -80,7 +96,7 @@ int compareKeys(QByteArrayView a, const QString &aText, QByteArrayView b, const 
 }
 }  // namespace
 
-int comparePolishAlphabet(const QString &a, const QString &b)
+int comparePolishAlphabet(QStringView a, QStringView b)
 {
     // Letters first over the whole text (the shorter text first when one begins the other),
     // then accents, then case.
@@ -102,7 +118,7 @@ int comparePolishAlphabet(const QString &a, const QString &b)
     return 0;
 }
 
-int comparePolishNames(const QString &a, const QString &b)
+int comparePolishNames(QStringView a, QStringView b)
 {
     if (const QCollator *collator = polishCollator())
         return sign(collator->compare(a, b));
@@ -155,9 +171,9 @@ ContactRecord &ContactList::insertSorted(const ContactRecord &record)
     if (!ordered_)
         putInKeyOrder();
     const QByteArrayView key = record.key();
-    const QString text = fromCp1250(key.data(), key.size());
+    const KeyText text(key);
     auto it = records_.begin();
-    while (it != records_.end() && compareKeys(it->key(), fromCp1250(it->key().data(), it->key().size()), key, text) < 0)
+    while (it != records_.end() && compareKeys(it->key(), KeyText(it->key()).view(), key, text.view()) < 0)
         ++it;
     while (it != records_.end() && it->key() == key)
         ++it;

@@ -47,10 +47,10 @@ private:
 int compareContactKeys(QByteArrayView a, QByteArrayView b);
 // The same order for texts, through the system's Polish collation when it knows Polish, and
 // through the program's own Polish alphabet when it does not.
-int comparePolishNames(const QString &a, const QString &b);
+int comparePolishNames(QStringView a, QStringView b);
 // The program's own Polish alphabetical comparison (letters of Windows-1250), without the
 // final comparison of bytes.
-int comparePolishAlphabet(const QString &a, const QString &b);
+int comparePolishAlphabet(QStringView a, QStringView b);
 
 // The personal and the company list share the record type and every operation; they differ
 // only in their file.
