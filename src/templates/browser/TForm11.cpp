@@ -23,8 +23,7 @@
 
 namespace tessaly {
 namespace {
-constexpr int kFolderRole = Qt::UserRole;      // the folder whose thumbnails an entry shows
-constexpr int kDesignRole = Qt::UserRole + 1;  // an entry of the ready-made designs
+constexpr int kFolderRole = Qt::UserRole;  // the folder whose thumbnails an entry shows
 }
 
 TForm11::TForm11(const QString &programDir, QWidget *parent)
@@ -134,7 +133,7 @@ void TForm11::addFolderEntry(const QString &caption, const QString &folder, bool
 {
     auto *item = new QListWidgetItem(caption, lsf_);
     item->setData(kFolderRole, folder);
-    item->setData(kDesignRole, design);
+    // Marked, so ready-made designs listed beside the user's own folders are told apart.
     if (design)
         item->setToolTip(wzory_->text());
 }
