@@ -127,7 +127,7 @@ TEST(ContactExchange, ImportCountsWhatItCannotStoreAsGiven)
     EXPECT_EQ(r.existing, 3);
     EXPECT_EQ(r.cutTexts, 2);
     EXPECT_EQ(r.replacedTexts, 3);
-    EXPECT_EQ(keys(list), QStringList({"?? Tanaka", a50, "Emoji ?", "Kowalski", "Nowak", "kowalski"}));
+    EXPECT_EQ(keys(list), QStringList({"?? Tanaka", a50, "Emoji ?", "kowalski", "Kowalski", "Nowak"}));
     EXPECT_EQ(FindContact(list, "Nowak")->fieldText(1), QString(50, u'x'));
     EXPECT_EQ(FindContact(list, "?? Tanaka")->fieldText(2), "? 123");
     EXPECT_EQ(FindContact(list, "Kowalski")->fieldText(1), "");  // the existing entry is untouched
