@@ -19,6 +19,7 @@
 #include "platform/widgets/StatusLine.h"
 #include "platform/grid/StringGrid.h"
 #include "printing/ui/TForm2.h"
+#include "shell/settings/FileFolders.h"
 #include "printing/ui/TMainForm.h"
 #include "templates/browser/TForm11.h"
 #include "templates/ui/TemplateController.h"
@@ -37,6 +38,7 @@ Startup::Startup(const QString &programDir) : programDir_(programDir) { installP
 
 Startup::~Startup()
 {
+    folders_.reset();
     // The other windows may refer to the designer: take them down first.
     form2_.reset();
     form11_.reset();
@@ -54,6 +56,8 @@ void Startup::createWindows()
     splash_->ramp(0);
     form1_ = std::make_unique<TForm1>(programDir_);
     form1_->installEventFilter(this);
+    folders_ = std::make_unique<FileFolders>(form1_->settingsLines(), form1_->programFile(QStringLiteral("ustawienia.opt")));
+    FileFolders::setCurrent(folders_.get());
     document_ = std::make_unique<CardDocument>(form1_->ScrollBox1->size());
     // Insertion, selection and the element panels; owned by the window it works on.
     auto *designer = new DesignerController(*form1_, *document_, form1_.get());

@@ -11,6 +11,7 @@ class TForm11;
 class TForm2;
 class CardDocument;
 class DesignerController;
+class FileFolders;
 class TemplateController;
 
 // The start-up of the program: the splash, then the designer, the print preview, the template
@@ -50,6 +51,8 @@ private:
     QString programDir_;
     // Outlives every window: they all may hold on to it.
     std::unique_ptr<CardDocument> document_;
+    // The file dialogs' folders, kept in the designer's settings lines.
+    std::unique_ptr<FileFolders> folders_;
     std::unique_ptr<Tspls> splash_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TMainForm> mainForm_;

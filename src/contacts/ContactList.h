@@ -20,17 +20,37 @@ public:
     ContactRecord *find(QByteArrayView key);
     const ContactRecord *find(QByteArrayView key) const;
     // Walks past the entries whose keys sort before the new key, then past those equal to it,
-    // and inserts there.
+    // and inserts there. A list not yet in key order (as loaded from a file, which keeps its
+    // stored order) is first put in key order, equal keys keeping their places.
     ContactRecord &insertSorted(const ContactRecord &record);
     // Removes the first entry with the key; false when there is none.
     bool removeFirst(QByteArrayView key);
     // Removes exactly this entry; false when it is not in the list.
     bool remove(const ContactRecord *record);
-    void clear() { records_.clear(); }
+    void clear()
+    {
+        records_.clear();
+        ordered_ = true;
+    }
 
 private:
+    void putInKeyOrder();
+
     Records records_;
+    // Known to be in key order: set by insertSorted, lost by appending after an entry.
+    bool ordered_ = true;
 };
+
+// The order of keys in the lists, as Polish readers expect it: alphabetical with the Polish
+// letters in their places (L, Ł, M ... O, Ó, P ... Z, Ź, Ż), case and accents deciding only
+// between otherwise equal names, and the bytes last, so that only the same bytes are equal.
+int compareContactKeys(QByteArrayView a, QByteArrayView b);
+// The same order for texts, through the system's Polish collation when it knows Polish, and
+// through the program's own Polish alphabet when it does not.
+int comparePolishNames(QStringView a, QStringView b);
+// The program's own Polish alphabetical comparison (letters of Windows-1250), without the
+// final comparison of bytes.
+int comparePolishAlphabet(QStringView a, QStringView b);
 
 // The personal and the company list share the record type and every operation; they differ
 // only in their file.

@@ -46,16 +46,4 @@ ContactRecord ContactRecord::fromTexts(const QStringList &texts)
         r.setFieldText(i, texts[i]);
     return r;
 }
-
-int compareContactKeys(QByteArrayView a, QByteArrayView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    if (n > 0) {
-        // memcmp compares as unsigned char, so Polish letters sort after ASCII.
-        const int c = std::memcmp(a.data(), b.data(), size_t(n));
-        if (c != 0)
-            return c < 0 ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
 }  // namespace tessaly

@@ -32,7 +32,4 @@ struct ContactRecord {
 
     friend bool operator==(const ContactRecord &a, const ContactRecord &b) { return a.bytes == b.bytes; }
 };
-
-// Key order: unsigned bytes over the common length, then the shorter first.
-int compareContactKeys(QByteArrayView a, QByteArrayView b);
 }  // namespace tessaly

@@ -1,4 +1,9 @@
+#include "shell/settings/FileFolders.h"
 #include "shell/settings/SettingsLines.h"
+#include "support/FileAccess.h"
+#include "support/TempDir.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -80,4 +85,79 @@ TEST(SettingsLines, NamedLinesLiveAfterTheThirdAndLeaveTheFirstThreeAlone)
     SettingsLines shortFile = SettingsLines::fromBytes("a= ustawienia\r\n");
     shortFile.setNamedValue(kLastStockName, QStringLiteral("A"));
     EXPECT_EQ(shortFile.toBytes(), "a= ustawienia\r\n\r\n\r\npapier=A\r\n");
+}
+
+TEST(SettingsLines, KeyedLinesAreFoundByKeyAmongOtherLinesAfterTheThird)
+{
+    // Lines 1 to 3 never count, whatever their names; a key must be followed by "=".
+    SettingsLines s = SettingsLines::fromBytes(
+        "folder_a=x\r\njezyk=Polski\r\nwyglad=Blekit\r\nostatni=arkusz\r\nfolder_ab=1\r\nfolder_a=C:\\a=b\r\nfolder_a=2\r\n");
+    EXPECT_EQ(s.keyedValue("folder_a"), "C:\\a=b");
+    EXPECT_TRUE(s.keyedValue("wyglad").isNull());
+    EXPECT_TRUE(s.keyedValue("folder").isNull());
+    s.setKeyedValue("folder_a", QString::fromUtf8("/home/łucja"));
+    s.setKeyedValue("nowy", "v");
+    EXPECT_EQ(s.toBytes(), "folder_a=x\r\njezyk=Polski\r\nwyglad=Blekit\r\nostatni=arkusz\r\nfolder_ab=1\r\n"
+                           "folder_a=/home/\xb3ucja\r\nfolder_a=2\r\nnowy=v\r\n");
+
+    // A short file keeps the places of the language and skin lines free.
+    SettingsLines shortFile = SettingsLines::fromBytes("a= ustawienia\r\n");
+    shortFile.setKeyedValue("k", "v");
+    EXPECT_EQ(shortFile.toBytes(), "a= ustawienia\r\n\r\n\r\nk=v\r\n");
+}
+
+TEST(FileFolders, RemembersTheFolderOfEachKindAndKeepsItInTheSettingsFile)
+{
+    TempDir dir;
+    const QByteArray start = "Tessaly= ustawienia\r\njezyk=Polski\r\nwyglad=Blekit\r\ninna=linia\r\n";
+    dir.write("ustawienia.opt", start);
+    dir.mkdir("szablony");
+    dir.mkdir("moje");
+    SettingsLines lines = SettingsLines::fromBytes(dir.read("ustawienia.opt"));
+    FileFolders folders(lines, dir.file("ustawienia.opt"));
+    const QString first = dir.file("szablony");
+
+    EXPECT_EQ(folders.startFolder(FolderKind::Templates, first), first);
+    folders.remember(FolderKind::Templates, dir.file("moje/karta.wzz"), first);
+    EXPECT_EQ(folders.startFolder(FolderKind::Templates, first), dir.file("moje"));
+    EXPECT_EQ(folders.startFolder(FolderKind::Pictures, dir.file("clipart")), dir.file("clipart"));
+    EXPECT_EQ(dir.read("ustawienia.opt"), start + "folder_szablonow=" + dir.file("moje").toUtf8() + "\r\n");
+
+    // Back in the caller's own first folder: forgotten, so each caller starts in its own again.
+    folders.remember(FolderKind::Templates, dir.file("szablony/karta.wzz"), first);
+    EXPECT_EQ(folders.startFolder(FolderKind::Templates, first), first);
+    EXPECT_EQ(dir.read("ustawienia.opt"), start + "folder_szablonow=\r\n");
+
+    // A folder that is gone gives way to the first folder; a cancelled dialog changes nothing.
+    folders.remember(FolderKind::Exports, dir.file("znikniety/strona.pdf"), QString());
+    EXPECT_EQ(folders.startFolder(FolderKind::Exports, QString()), QString());
+    folders.remember(FolderKind::Contacts, dir.file("moje/a.vcf"), QString());
+    folders.remember(FolderKind::Contacts, QString(), QString());
+    EXPECT_EQ(folders.startFolder(FolderKind::Contacts, QString()), dir.file("moje"));
+
+    // A name the 8-bit file cannot hold is remembered for the run only.
+    const QString greek = dir.file(QString::fromUtf8("Φάκελος"));
+    QDir().mkpath(greek);
+    const QByteArray before = dir.read("ustawienia.opt");
+    folders.remember(FolderKind::Pictures, greek + "/a.png", dir.file("clipart"));
+    EXPECT_EQ(folders.startFolder(FolderKind::Pictures, dir.file("clipart")), greek);
+    EXPECT_EQ(dir.read("ustawienia.opt"), before);
+}
+
+TEST(FileFolders, ASettingsFileThatCannotBeReadIsNotReplaced)
+{
+    TempDir dir;
+    dir.write("ustawienia.opt", "Tessaly= ustawienia\r\njezyk=English\r\nwyglad=Grafit\r\n");
+    QFile::setPermissions(dir.file("ustawienia.opt"), QFileDevice::WriteOwner);
+    const WithoutPermissionOverride asAnyUser;
+    ASSERT_FALSE(QFile(dir.file("ustawienia.opt")).open(QIODevice::ReadOnly)) << "the fault must hold for this user";
+    SettingsLines lines;  // as start-up leaves them when the file could not be read
+    lines.ensureLine(1, "Tessaly", " ustawienia");
+    FileFolders folders(lines, dir.file("ustawienia.opt"));
+    dir.mkdir("moje");
+    folders.remember(FolderKind::Contacts, dir.file("moje/a.vcf"), QString());
+    EXPECT_EQ(folders.startFolder(FolderKind::Contacts, QString()), dir.file("moje"));
+    QFile::setPermissions(dir.file("ustawienia.opt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(QFile(dir.file("ustawienia.opt")).open(QIODevice::ReadOnly));
+    EXPECT_EQ(dir.read("ustawienia.opt"), "Tessaly= ustawienia\r\njezyk=English\r\nwyglad=Grafit\r\n");
 }

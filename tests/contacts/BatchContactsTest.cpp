@@ -2,6 +2,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -46,14 +47,37 @@ TEST(BatchContacts, ExportsAndImportsByExtensionAndKind)
     EXPECT_EQ(dir.read("inne.adb"), dir.read("bazaf.adb"));
 }
 
+TEST(BatchContacts, ImportMakesAMissingContactFileAndSortsAsPolishReadersExpect)
+{
+    TempDir dir;
+    dir.write("nowi.csv", QString::fromUtf8("Nazwisko\r\nŁukasz\r\nLech\r\nŹdźbło\r\nÓscar\r\nOlga\r\n").toUtf8());
+    BatchRun r = batch({"import", dir.file("baza.adb"), dir.file("nowi.csv")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("added 5\n")) << r.out.toStdString();
+    QByteArray sorted;
+    for (const char *name : {"Lech", "\xA3ukasz", "Olga", "\xD3scar", "\x8F" "d" "\x9F" "b" "\xB3" "o"})
+        sorted += recordBytes({name});
+    EXPECT_EQ(dir.read("baza.adb"), sorted);
+
+    // Made even when nothing could be taken; never in a folder that is not there.
+    dir.write("bez.csv", "Nazwisko\r\n\r\n");
+    EXPECT_EQ(batch({"import", dir.file("pusta.adb"), dir.file("bez.csv")}).code, 0);
+    EXPECT_TRUE(QFileInfo(dir.file("pusta.adb")).isFile());
+    EXPECT_EQ(dir.read("pusta.adb").size(), 0);
+    EXPECT_EQ(batch({"import", dir.file("nie/ma/baza.adb"), dir.file("nowi.csv")}).code, 1);
+}
+
 TEST(BatchContacts, RefusesAContactFileItCannotRead)
 {
     TempDir dir;
-    dir.write("nowi.csv", "Nazwisko\r\nAdam\r\n");
-    BatchRun r = batch({"import", dir.file("baza.adb"), dir.file("nowi.csv")});
+    BatchRun r = batch({"export", dir.file("baza.adb"), dir.file("wszyscy.csv")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("File not found")) << r.err.toStdString();
-    EXPECT_FALSE(QFile::exists(dir.file("baza.adb")));
+    EXPECT_FALSE(QFile::exists(dir.file("wszyscy.csv")));
+    dir.mkdir("katalog.adb");
+    dir.write("nowi.csv", "Nazwisko\r\nAdam\r\n");
+    EXPECT_EQ(batch({"import", dir.file("katalog.adb"), dir.file("nowi.csv")}).code, 1);
+    EXPECT_TRUE(QFileInfo(dir.file("katalog.adb")).isDir());
     dir.write("baza.adb", "");
     EXPECT_EQ(batch({"import", dir.file("baza.adb"), dir.file("nowi.txt")}).code, 1);
     EXPECT_EQ(batch({"import", dir.file("baza.adb")}).code, 2);

@@ -2,6 +2,7 @@
 #include "contacts/ui/ContactGrid.h"
 #include "contacts/ui/ContactsController.h"
 #include "designer/ui/TForm1.h"
+#include "platform/core/Cp1250.h"
 #include "platform/grid/StringGrid.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "support/FileAccess.h"
@@ -182,6 +183,33 @@ TEST_P(ContactEditing, AddingInsertsInKeyOrderAndSavesTheWholeList)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+TEST_P(ContactEditing, NamesSortAsPolishReadersExpect)
+{
+    // A file in the byte order of earlier versions (Ł and Ó after Z) keeps it until an entry
+    // is added.
+    const QString names = QString::fromUtf8("Lech Olga Źdźbło Łukasz Óscar");
+    QByteArray stored;
+    for (const QString &name : names.split(' '))
+        stored += recordBytes({toCp1250(name)});
+    start(stored);
+    EXPECT_EQ(gridKeys(), names.split(' '));
+    EXPECT_EQ(file(), stored);
+
+    click(n().add);
+    type(0, "Marek");
+    click(n().confirmNew);
+    EXPECT_EQ(gridKeys(), QString::fromUtf8("Lech Łukasz Marek Olga Óscar Źdźbło").split(' '));
+
+    // New entries typed one by one go to their places.
+    start({});
+    for (const char *name : {"Łukasz", "Lech", "Źdźbło", "Óscar", "Olga"}) {
+        click(n().add);
+        type(0, QString::fromUtf8(name));
+        click(n().confirmNew);
+    }
+    EXPECT_EQ(gridKeys(), QString::fromUtf8("Lech Łukasz Olga Óscar Źdźbło").split(' '));
+}
+
 TEST_P(ContactEditing, TheFirstEntryEnablesEditOnlyAfterAGridClick)
 {
     start({});
@@ -214,10 +242,10 @@ TEST_P(ContactEditing, ConfirmNewRefusesAnEmptyOrExistingName)
     EXPECT_EQ(side().mode(), Mode::Add);
     EXPECT_EQ(file(), kKowalski + kNowak);
 
-    // Case matters: another entry, sorted after the capitals.
+    // Case matters: another entry, small letters before capitals among the same letters.
     type(0, "nowak");
     click(n().confirmNew);
-    EXPECT_EQ(gridKeys(), (QStringList{"Kowalski", "Nowak", "nowak"}));
+    EXPECT_EQ(gridKeys(), (QStringList{"Kowalski", "nowak", "Nowak"}));
     EXPECT_EQ(file().size(), 3 * 357);
 }
 

@@ -147,7 +147,8 @@ TEST(ContactExchange, ImportNamesWhatItCannotStoreAsGiven)
     EXPECT_EQ(r.changed[0].letters, tanaka);
     EXPECT_EQ(r.changed[1].letters, std::vector<LetterChange>({{"😀", ""}}));
     EXPECT_EQ(r.changed[2].letters, std::vector<LetterChange>({{"ñ", "n"}}));
-    EXPECT_EQ(keys(list), QStringList({a50, "Emoji Test", "José Pena", "Kowalski", "Nowak", "Tanaka", "kowalski"}));
+    // Polish alphabetical order.
+    EXPECT_EQ(keys(list), QStringList({a50, "Emoji Test", "José Pena", "kowalski", "Kowalski", "Nowak", "Tanaka"}));
     EXPECT_EQ(FindContact(list, "Nowak")->fieldText(1), QString(50, u'x'));
     EXPECT_EQ(FindContact(list, "Tanaka")->fieldText(2), "123");
     EXPECT_EQ(FindContact(list, "José Pena")->fieldText(1), "Dyrektor, Bogotá");

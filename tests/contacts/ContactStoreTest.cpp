@@ -1,4 +1,5 @@
 #include "contacts/ContactList.h"
+#include "platform/core/Cp1250.h"
 #include "platform/core/IoError.h"
 #include "support/TempDir.h"
 #include "contacts/ContactFixtures.h"
@@ -50,16 +51,26 @@ TEST(ContactRecord, FieldsAreCutTo50Cp1250BytesWithZeroTails)
     EXPECT_EQ(ContactRecord::fromBytes(bad.constData()).keyText(), QStringLiteral("abc") + QString(47, 'q'));
 }
 
-TEST(ContactRecord, KeyOrderIsUnsignedBytesThenShorterFirst)
+TEST(ContactList, KeysSortInPolishAlphabeticalOrder)
 {
+    const QByteArray kZdzblo = "\x8F" "d" "\x9F" "b" "\xB3" "o";
+    // Windows-1250 keys; the program's own alphabet must agree with the system's collation.
     struct Case { QByteArray a, b; int want; };
     const Case cases[] = {
-        {"Zenon", "adam", -1},        {"Zenon", "\xA3ukasz", -1}, {"Kowal", "Kowalski", -1},
-        {"Nowak", "Nowak", 0},        {"", "a", -1},               {"\xB9", "z", 1},
+        {"Lech", "\xA3ukasz", -1},    {"Lukasz", "\xA3ukasz", -1}, {"\xA3ukasz", "Marek", -1},
+        {"Olga", "\xD3scar", -1},     {"\xD3scar", "Pawe\xB3", -1}, {"Zenon", kZdzblo, -1},
+        {kZdzblo, "\xAF" "aba", -1}, {"Ca\xB3" "a", "\xC6ma", -1}, {"adam", "Zenon", -1},
+        {"adam", "Adam", -1},          {"Kowal", "Kowalski", -1},      {"Nowak", "Nowak", 0},
+        {"", "a", -1},                 {"Nowak 2", "Nowak2", -1},      {"9", "a", -1},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(compareContactKeys(c.a, c.b), c.want) << c.a.toHex().constData() << " " << c.b.toHex().constData();
         EXPECT_EQ(compareContactKeys(c.b, c.a), -c.want);
+        const QString a = fromCp1250(c.a), b = fromCp1250(c.b);
+        if (c.a != c.b) {
+            EXPECT_EQ(comparePolishAlphabet(a, b), c.want) << a.toStdString() << " " << b.toStdString();
+            EXPECT_EQ(comparePolishAlphabet(b, a), -c.want);
+        }
     }
 }
 
@@ -68,16 +79,16 @@ TEST(ContactList, InsertSortedPlacesAfterSmallerAndEqualKeys)
     struct Case { QStringList before; QString key; QStringList after; int at; };
     const Case cases[] = {
         {{"Kowalski", kZielinski}, "Nowak", {"Kowalski", "Nowak", kZielinski}, 1},
-        {{"Zenon"}, "adam", {"Zenon", "adam"}, 1},
-        {{"Zenon"}, kLukasz, {"Zenon", kLukasz}, 1},
+        {{"Zenon"}, "adam", {"adam", "Zenon"}, 0},
+        {{"Zenon"}, kLukasz, {kLukasz, "Zenon"}, 0},
         {{"Kowalski"}, "Kowal", {"Kowal", "Kowalski"}, 0},
         {{}, "Nowak", {"Nowak"}, 0},
-        // The loader does not sort. On an unsorted list the walk stops at the first key that
-        // neither sorts before nor equals the new one, even when a smaller key follows.
-        {{"b", "a"}, "a", {"a", "b", "a"}, 0},
-        {{"B", "A"}, "B", {"B", "B", "A"}, 1},
-        {{"A", "C", "B"}, "B", {"A", "B", "C", "B"}, 1},
-        {{"B", "B", "A", "B"}, "B", {"B", "B", "B", "A", "B"}, 2},
+        {{"Nowak", "Nowak"}, "Nowak", {"Nowak", "Nowak", "Nowak"}, 2},
+        // A list out of order (a file written elsewhere, or in the byte order of earlier
+        // versions) is put in order first, equal keys keeping their places.
+        {{"b", "a"}, "a", {"a", "a", "b"}, 1},
+        {{"Zenon", kLukasz, "Lech"}, "Marek", {"Lech", kLukasz, "Marek", "Zenon"}, 2},
+        {{"B", "B", "A", "B"}, "B", {"A", "B", "B", "B", "B"}, 4},
     };
     for (const Case &c : cases) {
         ContactList l = listOf(c.before);
@@ -86,6 +97,12 @@ TEST(ContactList, InsertSortedPlacesAfterSmallerAndEqualKeys)
         EXPECT_EQ(r->keyText(), c.key);
         EXPECT_EQ(&*std::next(l.records().begin(), c.at), r) << c.key.toStdString();
     }
+
+    // Each entry added one by one goes to its place.
+    ContactList polish = CreateContactList();
+    for (const char *name : {"Łukasz", "Lech", "Źdźbło", "Óscar", "Olga"})
+        InsertContactSorted(polish, ContactRecord::fromTexts({QString::fromUtf8(name)}));
+    EXPECT_EQ(keys(polish), QString::fromUtf8("Lech Łukasz Olga Óscar Źdźbło").split(' '));
 
     // Among equal keys the newest goes last.
     ContactList l = listOf({"Kowalski", "Nowak", kZielinski});

@@ -344,7 +344,9 @@ TEST_F(RealPrintTest, TheBatchCommandPrintsTheSameSheetWithTheCalibration)
                                                 QLatin1String(kQueue), QStringLiteral("--marks"),
                                                 QStringLiteral("--dir"), dir.path()});
     ASSERT_TRUE(batch.waitForFinished(60000));
-    ASSERT_EQ(batch.exitCode(), 0) << batch.readAll().toStdString();
+    const QByteArray said = batch.readAll();
+    ASSERT_EQ(batch.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QByteArray("printer queue '") + kQueue + "' took 1 page\n")) << said.toStdString();
     QString notes;
     const QString pdf = Scheduler::get().nextJob(&notes);
     ASSERT_FALSE(pdf.isEmpty());

@@ -4,6 +4,8 @@
 #include "contacts/exchange/ExchangeTexts.h"
 #include "platform/core/IoError.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 #include <cstring>
 
@@ -35,7 +37,8 @@ static QString batchImportText(const char *name)
 }
 
 // Reads a contact file's entries from a vCard or CSV file, or writes them to one; the format
-// follows FILE's extension. A contact file that cannot be read is never written.
+// follows FILE's extension. A contact file that cannot be read is never written; importing
+// into one that does not exist yet makes it.
 static BatchCommandRegistration reg(
     "contacts",
     {"contacts import|export CONTACTFILE FILE [--company]", [](const QStringList &argsIn) {
@@ -48,8 +51,10 @@ static BatchCommandRegistration reg(
          const QString &contactFile = args[1], &file = args[2];
          const ContactKind kind = contactKindOf(contactFile, company);
          ContactList list;
+         const bool create = args[0] == QLatin1String("import") && !QFileInfo::exists(contactFile);
          try {
-             LoadContactList(list, contactFile);
+             if (!create)
+                 LoadContactList(list, contactFile);
          } catch (const IoError &e) {
              batchError(QStringLiteral("%1: %2; nothing %3").arg(contactFile, e.text(),
                  args[0] == QLatin1String("import") ? QStringLiteral("imported") : QStringLiteral("exported")));
@@ -65,6 +70,9 @@ static BatchCommandRegistration reg(
              ImportReport r;
              try {
                  r = importContacts(list, entries, contactFile);
+                 // Made even when nothing could be taken, so the file is there to add to later.
+                 if (create && r.added == 0)
+                     SaveContactList(list, contactFile);
              } catch (const IoError &e) {
                  batchError(QStringLiteral("%1: %2; nothing imported").arg(contactFile, e.text()));
                  return 1;

@@ -14,6 +14,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cstdio>
+
 namespace {
 QString takeOption(QStringList &args, const QString &name, bool *ok)
 {
@@ -100,6 +102,9 @@ static BatchCommandRegistration reg(
                           job.drawPage(painter, i);
                       }
                       page.end();
+                      const int pages = job.pageCount();
+                      std::printf("printer queue '%s' took %d %s\n", printer.printerName().toLocal8Bit().constData(),
+                                  pages, pages == 1 ? "page" : "pages");
                   } catch (const tessaly::IoError &e) {
                       batchError(e.text());
                       return 1;

@@ -4,6 +4,7 @@
 #include "designer/render/CardPainter.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/IoError.h"
+#include "printing/output/PageExport.h"
 #include "templates/format/CompFileIo.h"
 
 #include <QBuffer>
@@ -11,11 +12,13 @@
 
 #include <cmath>
 
-// Draws a template's card as the designer shows it, at the given dots per inch, into a PNG.
+// Draws a template's card as the designer shows it, at the given dots per inch, into a PNG. The
+// default is the resolution of exported and printed sheets, so a picture checks what prints;
+// --dpi 96 gives the card pixel for pixel as the designer's canvas shows it.
 static BatchCommandRegistration reg(
-    "render", {"render TEMPLATE.wzz OUT.png [--dpi N]", [](const QStringList &argsIn) {
+    "render", {"render TEMPLATE.wzz OUT.png [--dpi N]   the card as a PNG at N dots per inch, 300 unless given", [](const QStringList &argsIn) {
                    QStringList args = argsIn;
-                   int dpi = 96;
+                   int dpi = tessaly::kExportDpi;
                    if (!takeIntOption(args, QStringLiteral("--dpi"), &dpi))
                        return 2;
                    if (dpi < 1 || dpi > 2400) {

@@ -2,6 +2,8 @@
 #include "BatchLanguage.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSet>
 #include <cstdio>
 
 std::map<QString, BatchCommand> &batchCommands()
@@ -36,6 +38,21 @@ bool takeIntOption(QStringList &args, const QString &name, int *value)
     return true;
 }
 
+// The first argument that looks like an option ("--name") and is none of the command's: the
+// options a command takes are the "--name" words of its usage line.
+static QString unknownOption(const BatchCommand &command, const QStringList &args)
+{
+    static const QRegularExpression option(QStringLiteral("--[A-Za-z0-9][A-Za-z0-9-]*"));
+    QSet<QString> known;
+    for (const QRegularExpressionMatch &m : option.globalMatch(command.usage))
+        known.insert(m.captured());
+    for (const QString &arg : args) {
+        if (arg.startsWith(QLatin1String("--")) && !known.contains(arg))
+            return arg;
+    }
+    return QString();
+}
+
 static void usage()
 {
     std::fprintf(stderr, "usage: tessaly-batch COMMAND ARGS...\ncommands:\n");
@@ -61,6 +78,11 @@ int main(int argc, char **argv)
     if (it == batchCommands().end()) {
         batchError(QStringLiteral("unknown command '%1'").arg(name));
         usage();
+        return 2;
+    }
+    if (const QString option = unknownOption(it->second, args); !option.isEmpty()) {
+        batchError(QStringLiteral("unknown option '%1'").arg(option));
+        std::fprintf(stderr, "usage: tessaly-batch %s\n", it->second.usage.toLocal8Bit().constData());
         return 2;
     }
     return it->second.run(args);

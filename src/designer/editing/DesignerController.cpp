@@ -10,6 +10,7 @@
 #include "designer/editing/TextPanelController.h"
 #include "designer/ui/TForm1.h"
 #include "platform/dialogs/Dialogs.h"
+#include "shell/settings/FileFolders.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -454,8 +455,8 @@ void DesignerController::insertShape(QPoint at)
 
 QString DesignerController::askPictureFile(const QString &directory)
 {
-    const QString chosen = Dialogs::instance().openFile(&form_, form_.OpenPictureDialog1->title(), form_.programFile(directory),
-                                                        dialogFilter(QLatin1String(kPictureFilter)));
+    const QString chosen = openFileFor(FolderKind::Pictures, &form_, form_.OpenPictureDialog1->title(),
+                                       form_.programFile(directory), dialogFilter(QLatin1String(kPictureFilter)));
     form_.sPanel2->update();
     // A cancelled dialog, or a name that names no file, inserts nothing.
     return !chosen.isEmpty() && QFileInfo(chosen).isFile() ? chosen : QString();

@@ -7,6 +7,7 @@
 #include "designer/model/CardDocument.h"
 #include "platform/core/IoError.h"
 #include "platform/dialogs/Dialogs.h"
+#include "shell/settings/FileFolders.h"
 #include "printing/output/PageExport.h"
 #include "printing/output/PdfExport.h"
 #include "printing/printer/CalibrationPage.h"
@@ -491,8 +492,8 @@ void TMainForm::reportPrinted(const QPrinter &printer)
 }
 void TMainForm::SaveButtonClick()
 {
-    const QString file = Dialogs::instance().saveFile(
-        this, QString(), QString(), dialogFilter(QStringLiteral("TSLY wydruk  (*.ppv)|*.ppv|All Files (*.*)|*.*")),
+    const QString file = saveFileFor(
+        FolderKind::Exports, this, QString(), QString(), dialogFilter(QStringLiteral("TSLY wydruk  (*.ppv)|*.ppv|All Files (*.*)|*.*")),
         QStringLiteral("ppv"));
     if (file.isEmpty())
         return;
@@ -504,8 +505,8 @@ void TMainForm::SaveButtonClick()
 
 void TMainForm::LoadButtonClick()
 {
-    const QString file = Dialogs::instance().openFile(
-        this, QString(), QString(), dialogFilter(QStringLiteral("TSLY wydruk (*.ppv)|*.ppv|All Files (*.*)|*.*")));
+    const QString file = openFileFor(
+        FolderKind::Exports, this, QString(), QString(), dialogFilter(QStringLiteral("TSLY wydruk (*.ppv)|*.ppv|All Files (*.*)|*.*")));
     if (file.isEmpty())
         return;
     WaitCursor wait;
@@ -541,7 +542,7 @@ void TMainForm::sButton1Click()
         Spd1Filter_ = setup->filter;
     }
     const QString file =
-        Dialogs::instance().saveFile(this, QString(), QString(), dialogFilter(Spd1Filter_), Spd1DefaultExt_);
+        saveFileFor(FolderKind::Exports, this, QString(), QString(), dialogFilter(Spd1Filter_), Spd1DefaultExt_);
     if (file.isEmpty())
         return;
     WaitCursor wait;

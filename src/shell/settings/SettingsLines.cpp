@@ -54,30 +54,30 @@ void SettingsLines::ensureLine(int line, const QByteArray &name, const QString &
     lines_.append(name + '=' + toCp1250(value));
 }
 
-qsizetype SettingsLines::namedLine(const char *name) const
+qsizetype SettingsLines::keyedLine(const QByteArray &key) const
 {
-    const QByteArray key = QByteArray(name) + '=';
-    for (qsizetype i = kRequiredLines; i < lines_.size(); ++i)
-        if (lines_.at(i).startsWith(key))
+    for (qsizetype i = kRequiredLines; i < lines_.size(); ++i) {
+        const QByteArray &raw = lines_.at(i);
+        if (raw.size() > key.size() && raw.startsWith(key) && raw.at(key.size()) == '=')
             return i;
+    }
     return -1;
 }
 
-QString SettingsLines::namedValue(const char *name) const
+QString SettingsLines::keyedValue(const QByteArray &key) const
 {
-    const qsizetype i = namedLine(name);
+    const qsizetype i = keyedLine(key);
     return i < 0 ? QString() : value(int(i) + 1);
 }
 
-void SettingsLines::setNamedValue(const char *name, const QString &value)
+void SettingsLines::setKeyedValue(const QByteArray &key, const QString &value)
 {
-    const qsizetype i = namedLine(name);
-    if (i >= 0) {
-        setValue(int(i) + 1, value);
+    if (const qsizetype i = keyedLine(key); i >= 0) {
+        lines_[i] = key + '=' + toCp1250(value);
         return;
     }
     while (count() < kRequiredLines)
         lines_.append(QByteArray());
-    lines_.append(QByteArray(name) + '=' + toCp1250(value));
+    lines_.append(key + '=' + toCp1250(value));
 }
 }  // namespace tessaly

@@ -29,18 +29,20 @@ public:
     // Adds "name=value" as line n when the file has fewer than n lines (earlier gaps stay empty).
     void ensureLine(int line, const QByteArray &name, const QString &value);
 
-    // Lines after the third are the program's own, found by their name: the value of the
-    // first such line named `name`, or a null string when there is none.
-    QString namedValue(const char *name) const;
-    // Sets the value of that line, or appends "name=value" after every other line; the first
-    // three lines are never taken for it nor changed.
-    void setNamedValue(const char *name, const QString &value);
+    // Lines after the third may hold "key=value" settings of their own, found by their key in
+    // any order among other lines. The first line with that key counts; null when there is none.
+    QString keyedValue(const QByteArray &key) const;
+    // Replaces the value of the first line with that key after the third, or adds "key=value"
+    // at the end (after three lines, so the language and skin lines keep their places).
+    void setKeyedValue(const QByteArray &key, const QString &value);
+    // The same by a plain name.
+    QString namedValue(const char *name) const { return keyedValue(QByteArray(name)); }
+    void setNamedValue(const char *name, const QString &value) { setKeyedValue(QByteArray(name), value); }
 
     QList<QByteArray> rawLines() const { return lines_; }
 
 private:
-    // The index in lines_ of the first line after the third named `name`, or -1.
-    qsizetype namedLine(const char *name) const;
+    qsizetype keyedLine(const QByteArray &key) const;
 
     QList<QByteArray> lines_;
 };

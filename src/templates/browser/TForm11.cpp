@@ -4,6 +4,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/Fonts.h"
 #include "templates/browser/ThumbTile.h"
+#include "templates/io/CardConversion.h"
 #include "templates/io/TemplateFiles.h"
 #include "templates/io/TemplateTexts.h"
 #include "templates/io/Thumbnail.h"
@@ -15,13 +16,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 
 namespace tessaly {
 namespace {
-constexpr int kFolderRole = Qt::UserRole;
+constexpr int kFolderRole = Qt::UserRole;  // the folder whose thumbnails an entry shows
 }
 
 TForm11::TForm11(const QString &programDir, QWidget *parent)
@@ -66,6 +68,28 @@ TForm11::TForm11(const QString &programDir, QWidget *parent)
     tilesArea_->resize(560, 413);
     ScrollBox1_->setWidget(tilesArea_);
 
+    // Over the tile area while a folder has no templates; a child of the window, not of the
+    // scrolling area, so the language files reach it.
+    podpowiedz_ = new QLabel(QString::fromUtf8("Tu pojawią się zapisane szablony. Gotowe wzory: Nowy szablon."), this);
+    podpowiedz_->setObjectName(QStringLiteral("podpowiedz"));
+    podpowiedz_->setGeometry(160, 24, 548, 40);
+    podpowiedz_->setWordWrap(true);
+    podpowiedz_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    podpowiedz_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    podpowiedz_->hide();
+    // Texts the browser puts into its list and tiles itself.
+    pusta_ = new QLabel(QString::fromUtf8("Pusta wizytówka"), this);
+    pusta_->setObjectName(QStringLiteral("pusta"));
+    pusta_->hide();
+    wzory_ = new QLabel(QStringLiteral("Gotowe wzory"), this);
+    wzory_->setObjectName(QStringLiteral("wzory"));
+    wzory_->hide();
+    // The blank card's tile shows the format chosen.
+    connect(formats_, &QComboBox::currentIndexChanged, this, [this] {
+        if (shown_ > 0 && !thumbs_.isEmpty() && thumbs_.first().isEmpty())
+            tiles_.first()->setPicture(blankTilePicture());
+    });
+
     // One tile per turn of the event loop, so the tiles appear one by one and the window
     // stays responsive while a large folder is read.
     buildTimer_ = new QTimer(this);
@@ -75,9 +99,12 @@ TForm11::TForm11(const QString &programDir, QWidget *parent)
 
 QString TForm11::baseFolder() const
 {
-    const bool ready = document_ && document_->browserMode == QLatin1String("nowy");
-    return QDir(programDir_).filePath(ready ? QStringLiteral("data") : QStringLiteral("szablony"));
+    return offersBlankCard() ? designsFolder() : QDir(programDir_).filePath(QStringLiteral("szablony"));
 }
+
+QString TForm11::designsFolder() const { return QDir(programDir_).filePath(QStringLiteral("data")); }
+
+bool TForm11::offersBlankCard() const { return document_ && document_->browserMode == QLatin1String("nowy"); }
 
 bool TForm11::isBuilding() const { return buildTimer_->isActive(); }
 
@@ -102,19 +129,42 @@ void TForm11::FormShow()
     DirectoryListBox1Change();
 }
 
+void TForm11::addFolderEntry(const QString &caption, const QString &folder, bool design)
+{
+    auto *item = new QListWidgetItem(caption, lsf_);
+    item->setData(kFolderRole, folder);
+    // Marked, so ready-made designs listed beside the user's own folders are told apart.
+    if (design)
+        item->setToolTip(wzory_->text());
+}
+
 void TForm11::fillFolderList()
 {
     lsf_->clear();
     const QString base = baseFolder();
     QDir dir(base);
-    // Templates saved straight into the base folder would be out of reach otherwise.
-    if (!thumbnailFiles(base).isEmpty()) {
-        auto *item = new QListWidgetItem(dir.dirName(), lsf_);
-        item->setData(kFolderRole, QString());
-    }
-    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto *item = new QListWidgetItem(name, lsf_);
-        item->setData(kFolderRole, name);
+    const QDir::Filters folders = QDir::Dirs | QDir::NoDotAndDotDot;
+    const QDir::SortFlags byName = QDir::Name | QDir::IgnoreCase;
+    const QStringList groups = dir.entryList(folders, byName);
+    // Templates saved straight into the base folder would be out of reach otherwise; with no
+    // groups either, the user's own folder still comes first, empty, under its hint.
+    if (!thumbnailFiles(base).isEmpty() || (!offersBlankCard() && groups.isEmpty()))
+        addFolderEntry(dir.dirName(), base, offersBlankCard());
+    for (const QString &name : groups)
+        addFolderEntry(name, dir.filePath(name), offersBlankCard());
+    if (!offersBlankCard()) {
+        // Below the user's folders, the ready-made designs under a heading of their own.
+        const QDir designs(designsFolder());
+        const QStringList designGroups = designs.entryList(folders, byName);
+        if (!designGroups.isEmpty()) {
+            auto *heading = new QListWidgetItem(wzory_->text(), lsf_);
+            heading->setFlags(Qt::NoItemFlags);
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            for (const QString &name : designGroups)
+                addFolderEntry(name, designs.filePath(name), true);
+        }
     }
     if (lsf_->count() > 0)
         lsf_->setCurrentRow(0);
@@ -124,12 +174,12 @@ void TForm11::DirectoryListBox1Change()
 {
     cancelBuild();
     thumbs_.clear();
-    if (QListWidgetItem *item = lsf_->currentItem())
-        tilesFolder_ = QDir(baseFolder()).filePath(item->data(kFolderRole).toString());
-    else
-        tilesFolder_.clear();
+    QListWidgetItem *item = lsf_->currentItem();
+    tilesFolder_ = item ? item->data(kFolderRole).toString() : QString();
+    if (offersBlankCard())
+        thumbs_.append(QString());
     if (!tilesFolder_.isEmpty())
-        thumbs_ = thumbnailFiles(tilesFolder_);
+        thumbs_ += thumbnailFiles(tilesFolder_);
     removeTiles(int(thumbs_.size()));
     next_ = 0;
     x_ = 5;
@@ -137,10 +187,31 @@ void TForm11::DirectoryListBox1Change()
     firstError_.clear();
     const int rows = (int(thumbs_.size()) + 3) / 4;
     tilesArea_->resize(560, std::max(413, 5 + rows * 98));
+    podpowiedz_->setVisible(thumbs_.isEmpty());
+    podpowiedz_->raise();
     if (!thumbs_.isEmpty())
         buildTimer_->start();
     else
         emit buildFinished();
+}
+
+QImage TForm11::blankTilePicture() const
+{
+    // The tile's light grey with a white card of the format's proportions on it.
+    const bool card85x54 = formats_->currentText() == kFormat85x54;
+    const QSize card = card85x54 ? kCard85x54 : kCard90x50;
+    QImage picture(kTileWidth, kTileHeight, QImage::Format_RGB32);
+    picture.fill(QColor(236, 234, 228));
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QSizeF fit = QSizeF(card).scaled(QSizeF(kTileWidth - 16, kTileHeight - 12), Qt::KeepAspectRatio);
+    const QRectF box(QPointF((kTileWidth - fit.width()) / 2, (kTileHeight - fit.height()) / 2), fit);
+    p.fillRect(box, Qt::white);
+    p.setPen(QPen(QColor(160, 160, 160), 1, Qt::DashLine));
+    p.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setPen(QColor(110, 110, 110));
+    p.drawText(box, Qt::AlignCenter, formats_->currentText());
+    return picture;
 }
 
 void TForm11::buildStep()
@@ -167,11 +238,16 @@ void TForm11::addNextTile()
     }
     const int n = next_++;
     const QString &file = thumbs_[n];
-    QString error;
-    const QImage picture = decodeThumbnailHalf(file, &error);
-    ++decoded_;
-    if (picture.isNull() && firstError_.isEmpty())
-        firstError_ = templateTexts::badThumbnail(QDir::toNativeSeparators(file));
+    const bool blank = file.isEmpty();
+    QImage picture;
+    if (blank) {
+        picture = blankTilePicture();
+    } else {
+        picture = decodeThumbnailHalf(file);
+        ++decoded_;
+        if (picture.isNull() && firstError_.isEmpty())
+            firstError_ = templateTexts::badThumbnail(QDir::toNativeSeparators(file));
+    }
 
     if (n == tiles_.size()) {
         auto *tile = new ThumbTile(n, picture, tilesArea_);
@@ -190,7 +266,7 @@ void TForm11::addNextTile()
     QLabel *label = labels_[n];
     tile->move(x_, y_);
     label->move(x_, y_ + 78);
-    label->setText(thumbnailCaption(file));
+    label->setText(blank ? pusta_->text() : thumbnailCaption(file));
     tile->show();
     label->show();
     shown_ = n + 1;
@@ -234,11 +310,14 @@ void TForm11::clicker(int number)
     if (number < 0 || number >= shown_ || number >= thumbs_.size())
         return;
     cancelBuild();
-    const QString file = templateForThumbnail(thumbs_[number]);
+    const QString thumb = thumbs_[number];
     const bool convert = sckonw_->isChecked();
     if (document_)
         document_->cardFormat = formats_->currentText();
     close();
-    emit openRequested(file, convert);
+    if (thumb.isEmpty())
+        emit blankRequested();
+    else
+        emit openRequested(templateForThumbnail(thumb), convert);
 }
 }  // namespace tessaly

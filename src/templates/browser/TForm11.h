@@ -26,8 +26,10 @@ public:
 
     void setDocument(CardDocument *document) { document_ = document; }
 
-    // The folder whose entries lsf lists: szablony/ or data/ by the browser mode.
+    // The folder whose entries lsf lists: szablony/ or data/ by the browser mode. With the
+    // user's templates the groups of ready-made designs in data/ follow, marked as designs.
     QString baseFolder() const;
+    QString designsFolder() const;
     bool isBuilding() const;
     int tileCount() const { return shown_; }
     // Thumbnails decoded since the window was made (the benchmark compares it with the tiles).
@@ -36,9 +38,14 @@ public:
     static constexpr int kTileWidth = 136;
     static constexpr int kTileHeight = 76;
 
+    // Ready-made designs begin with a blank card of the format in the formats box.
+    bool offersBlankCard() const;
+
 signals:
     // A tile was clicked: open this template, converted to the document's card format if asked.
     void openRequested(const QString &templateFile, bool convert);
+    // The blank card's tile was clicked: a blank card of the document's card format.
+    void blankRequested();
     void tileAdded(int number);
     void buildFinished();
 
@@ -57,6 +64,10 @@ private:
     // the others are reused in place.
     void removeTiles(int keep);
     void fillFolderList();
+    void addFolderEntry(const QString &caption, const QString &folder, bool design);
+    // The picture of the blank card's tile, for the format chosen now.
+    QImage blankTilePicture() const;
+    void showEmptyHint();
 
     QString programDir_;
     QPointer<CardDocument> document_;
@@ -64,11 +75,14 @@ private:
     QCheckBox *sckonw_;
     QComboBox *formats_;
     QScrollArea *ScrollBox1_;
+    QLabel *podpowiedz_;  // the hint over the empty tile area
+    QLabel *pusta_;       // language string: the blank card's caption
+    QLabel *wzory_;       // language string: the heading of the ready-made designs
     QWidget *tilesArea_;
     QTimer *buildTimer_;
 
     QString tilesFolder_;
-    QStringList thumbs_;  // of the current build, numbered as the tiles
+    QStringList thumbs_;  // of the current build, numbered as the tiles; empty for the blank card
     int next_ = 0;
     int x_ = 5, y_ = 5;
     QString firstError_;

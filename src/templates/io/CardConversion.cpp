@@ -105,4 +105,14 @@ bool convertCard(Card &card, const QString &cardFormat)
     return false;
 }
 
+std::unique_ptr<Card> blankCard(const QString &cardFormat)
+{
+    auto card = std::make_unique<Card>();
+    if (cardFormat == kFormat85x54)
+        setCanvas(*card, 243, 65, kCard85x54);
+    else
+        setCanvas(*card, 233, 73, kCard90x50);
+    return card;
+}
+
 }  // namespace tessaly

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace tessaly {
 
 inline const QString kFormat90x50 = QStringLiteral("90 x 50");
@@ -18,5 +20,9 @@ void normaliseCard(Card &card);
 // the new canvas, or touch the old right edge, move by fixed amounts; full-size ones stretch.
 // Returns false when nothing was converted.
 bool convertCard(Card &card, const QString &cardFormat);
+
+// A card with no elements on the canvas of a format as a template of that format opens:
+// "85 x 54" is 321 x 204 at 243, 65; anything else "90 x 50", 340 x 192 at 233, 73.
+std::unique_ptr<Card> blankCard(const QString &cardFormat);
 
 }  // namespace tessaly

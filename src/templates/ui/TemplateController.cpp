@@ -9,7 +9,9 @@
 #include "platform/core/UiTexts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/FileDialog.h"
+#include "shell/settings/FileFolders.h"
 #include "templates/browser/TForm11.h"
+#include "templates/io/CardConversion.h"
 #include "templates/io/TemplateFiles.h"
 
 #include <QApplication>
@@ -32,6 +34,7 @@ TemplateController::TemplateController(TForm1 &form, DesignerController &designe
     connect(bar->sBitBtn22, &QAbstractButton::clicked, this, &TemplateController::sButton12Click);
     connect(form_.Timer1, &QTimer::timeout, this, &TemplateController::Timer1Timer);
     connect(&browser_, &TForm11::openRequested, this, &TemplateController::OpenTemplate);
+    connect(&browser_, &TForm11::blankRequested, this, &TemplateController::OpenBlankCard);
     // The canvas stands where the card's format puts it in the window.
     connect(&document_, &CardDocument::replaced, this, [this] {
         form_.ScrollBox1->move(document_.card().canvasLeft, document_.card().canvasTop);
@@ -47,8 +50,8 @@ QString TemplateController::askSaveName()
     Dialogs &dialogs = Dialogs::instance();
     for (;;) {
         // The dialog does not ask itself: ".wzz" may still be added to the name typed.
-        const QString chosen = dialogs.saveFile(&form_, form_.SaveDialog1->title(), dir,
-                                                QStringLiteral("*.wzz (*.wzz)"), QStringLiteral("wzz"), false);
+        const QString chosen = saveFileFor(FolderKind::Templates, &form_, form_.SaveDialog1->title(), dir,
+                                           QStringLiteral("*.wzz (*.wzz)"), QStringLiteral("wzz"), false);
         if (chosen.isEmpty())
             return QString();
         const QString file = templateFileName(chosen);
@@ -157,6 +160,16 @@ void TemplateController::OpenTemplate(const QString &fileName, bool convert)
             designer_.history().markClean();
         }
     });
+}
+
+void TemplateController::OpenBlankCard()
+{
+    if (!maySetCardAside())
+        return;
+    emit openingTemplate();
+    designer_.sort1().setActive(false);
+    document_.replace(blankCard(document_.cardFormat));
+    designer_.history().markClean();
 }
 
 void TemplateController::setSaving(bool on)

@@ -27,6 +27,9 @@ public:
     // converted to the document's card format. A missing file changes nothing; a file that
     // cannot be read whole is reported and the card stays as it was.
     void OpenTemplate(const QString &fileName, bool convert);
+    // Replaces the document's card by a blank card of the document's card format, the way a
+    // template is opened.
+    void OpenBlankCard();
 
     // Before the card is closed or replaced: when it changed since it was started, opened or
     // saved, asks whether to save it (Yes saves through the save dialog at once). False when

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -38,10 +39,14 @@ struct Program {
     PlainLookAfter restore;
     std::unique_ptr<Startup> startup;
 
-    Program()
+    // Without a language, a language file that leaves every text built in.
+    explicit Program(const char *shippedLanguage = nullptr)
     {
-        dir.write("ustawienia.opt", "Tessaly= ustawienia\r\njezyk=Polski\r\nwyglad=\r\n");
-        dir.write("lng/Polski.lng", "[Form1]\r\n");
+        const QByteArray language = shippedLanguage ? shippedLanguage : "Polski";
+        dir.write("ustawienia.opt", "Tessaly= ustawienia\r\njezyk=" + language + "\r\nwyglad=\r\n");
+        QFile shipped(QStringLiteral(TESSALY_SOURCE_DIR "/assets/lng/") + QLatin1String(language) + ".lng");
+        dir.write(QStringLiteral("lng/%1.lng").arg(QLatin1String(language)),
+                  shippedLanguage && shipped.open(QIODevice::ReadOnly) ? shipped.readAll() : "[Form1]\r\n");
         dir.write("baza.adb", "");
         dir.write("bazaf.adb", "");
         dir.mkdir("szablony");
@@ -352,21 +357,24 @@ TEST(TemplateBrowserUi, TilesAreLaidOutFourARow)
     auto *lsf = p.in11<QListWidget>("lsf");
     ASSERT_EQ(lsf->count(), 2);
     EXPECT_EQ(lsf->item(0)->text(), "Firmowe");
-    // The tiles come one by one from the event loop.
+    // The tiles come one by one from the event loop; the blank card comes first.
     EXPECT_EQ(p.browser()->tileCount(), 0);
     p.waitForTiles();
-    EXPECT_EQ(added.count(), 5);
-    const QPoint places[] = {{5, 5}, {143, 5}, {281, 5}, {419, 5}, {5, 103}};
-    for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(added.count(), 6);
+    const QPoint places[] = {{5, 5}, {143, 5}, {281, 5}, {419, 5}, {5, 103}, {143, 103}};
+    for (int i = 0; i < 6; ++i) {
         auto *tile = p.in11<ThumbTile>(qPrintable(QStringLiteral("at%1").arg(i)));
         auto *label = p.in11<QLabel>(qPrintable(QStringLiteral("al%1").arg(i)));
         ASSERT_TRUE(tile && label);
         EXPECT_EQ(tile->geometry(), QRect(places[i], QSize(136, 76)));
         EXPECT_EQ(label->geometry(), QRect(places[i] + QPoint(0, 78), QSize(136, 20)));
-        EXPECT_EQ(label->text(), QStringLiteral("k%1").arg(i));
-        EXPECT_EQ(tile->picture().size(), QSize(136, 75));
+        EXPECT_EQ(label->text(), i == 0 ? QString::fromUtf8("Pusta wizytówka") : QStringLiteral("k%1").arg(i - 1));
+        if (i > 0) {
+            EXPECT_EQ(tile->picture().size(), QSize(136, 75));
+        }
     }
-    const QImage shown = p.in11<ThumbTile>("at0")->grab().toImage();
+    EXPECT_EQ(p.browser()->decodedCount(), 5);
+    const QImage shown = p.in11<ThumbTile>("at1")->grab().toImage();
     EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::black));
     EXPECT_EQ(shown.pixelColor(135, 75), QColor(Qt::black));
     EXPECT_GT(shown.pixelColor(60, 30).blue(), 200);
@@ -375,16 +383,131 @@ TEST(TemplateBrowserUi, TilesAreLaidOutFourARow)
     lsf->setCurrentRow(1);
     emit lsf->itemClicked(lsf->item(1));
     p.waitForTiles();
-    EXPECT_EQ(p.browser()->tileCount(), 0);
-    EXPECT_FALSE(p.in11<ThumbTile>("at0"));
+    EXPECT_EQ(p.browser()->tileCount(), 1);
+    EXPECT_FALSE(p.in11<ThumbTile>("at1"));
     lsf->setCurrentRow(0);
     emit lsf->itemClicked(lsf->item(0));
     QApplication::processEvents();
     emit lsf->itemClicked(lsf->item(0));
     p.waitForTiles();
-    EXPECT_EQ(p.browser()->tileCount(), 5);
+    EXPECT_EQ(p.browser()->tileCount(), 6);
     p.browser()->close();
     EXPECT_FALSE(p.browser()->isBuilding());
+}
+
+TEST(TemplateBrowserUi, AnEmptyFolderShowsAHintAndTheReadyMadeDesignsBelow)
+{
+    const struct {
+        const char *language, *hint, *designs, *blank;
+    } languages[] = {
+        {"Polski", "Tu pojawią się zapisane szablony. Gotowe wzory: Nowy szablon.", "Gotowe wzory", "Pusta wizytówka"},
+        {"English", "Your saved templates will appear here. Ready-made designs: New template.", "Ready-made designs",
+         "Blank card"},
+    };
+    for (const auto &l : languages) {
+        SCOPED_TRACE(l.language);
+        Program p(l.language);
+        writeJpeg(p.dir.file("data/Firmowe/Granat.jpg"), Qt::blue);
+        p.dir.mkdir("data/Eleganckie");
+        p.form1()->sPanel2->sBitBtn21->click();
+        p.waitForTiles();
+        auto *lsf = p.in11<QListWidget>("lsf");
+        ASSERT_EQ(lsf->count(), 4);
+        EXPECT_EQ(lsf->item(0)->text(), "szablony");
+        EXPECT_EQ(lsf->currentRow(), 0);
+        // The designs under a heading that cannot be chosen, each marked as a design.
+        EXPECT_EQ(lsf->item(1)->text(), QString::fromUtf8(l.designs));
+        EXPECT_FALSE(lsf->item(1)->flags() & Qt::ItemIsSelectable);
+        EXPECT_EQ(lsf->item(2)->text(), "Eleganckie");
+        EXPECT_EQ(lsf->item(3)->text(), "Firmowe");
+        EXPECT_EQ(lsf->item(3)->toolTip(), QString::fromUtf8(l.designs));
+
+        auto *hint = p.in11<QLabel>("podpowiedz");
+        EXPECT_EQ(p.browser()->tileCount(), 0);
+        ASSERT_TRUE(hint && hint->isVisible());
+        EXPECT_EQ(hint->text(), QString::fromUtf8(l.hint));
+        EXPECT_TRUE(p.in11<QScrollArea>("ScrollBox1")->geometry().contains(hint->geometry()));
+        // Drawn over the tile area, not under it.
+        const QImage window = p.browser()->grab().toImage();
+        int ink = 0;
+        for (int y = hint->y(); y < hint->y() + 20; ++y)
+            for (int x = hint->x(); x < hint->x() + 200; ++x)
+                ink += qGray(window.pixel(x, y)) < 100;
+        EXPECT_GT(ink, 50);
+
+        // A design group shows its designs, without the hint and without a blank card.
+        lsf->setCurrentRow(3);
+        emit lsf->itemClicked(lsf->item(3));
+        p.waitForTiles();
+        EXPECT_FALSE(hint->isVisible());
+        ASSERT_EQ(p.browser()->tileCount(), 1);
+        EXPECT_EQ(p.in11<QLabel>("al0")->text(), "Granat");
+
+        // "Nowy szablon" names its blank card in the language shown.
+        p.form1()->sPanel2->sBitBtn22->click();
+        p.waitForTiles();
+        EXPECT_EQ(p.in11<QLabel>("al0")->text(), QString::fromUtf8(l.blank));
+        EXPECT_FALSE(hint->isVisible());
+    }
+}
+
+TEST(TemplateBrowserUi, TheBlankCardOpensInTheFormatChosen)
+{
+    Program p;
+    writeJpeg(p.dir.file("data/Firmowe/Granat.jpg"), Qt::blue);
+    const auto openBlank = [&](const char *format) {
+        p.form1()->sPanel2->sBitBtn22->click();
+        p.waitForTiles();
+        ASSERT_EQ(p.browser()->tileCount(), 2);
+        p.in11<QComboBox>("formats")->setCurrentText(QLatin1String(format));
+        p.clickTile(0);
+    };
+    // Over a changed card it asks first, as opening a template does: Cancel keeps the card.
+    redRectangle(p.doc().card(), {10, 10, 30, 30});
+    p.doc().notifyChanged();
+    openBlank("85 x 54");
+    ASSERT_EQ(p.dialogs->texts("choice").size(), 1);
+    EXPECT_EQ(p.doc().card().count(), 1);
+    EXPECT_EQ(p.doc().card().width(), 340);
+
+    const struct {
+        const char *format;
+        QSize size;
+        QRect canvas;
+        bool cornerWhite;  // the tile's card reaches this close to the tile's left edge
+    } formats[] = {
+        {"85 x 54", {321, 204}, {243, 65, 321, 204}, false},
+        {"90 x 50", {340, 192}, {233, 73, 340, 192}, true},
+    };
+    for (const auto &f : formats) {
+        SCOPED_TRACE(f.format);
+        redRectangle(p.doc().card(), {10, 10, 30, 30});
+        p.doc().notifyChanged();
+        p.dialogs->choiceAnswers.enqueue(Dialogs::Choice::No);
+        QSignalSpy replaced(&p.doc(), &CardDocument::replaced);
+        openBlank(f.format);
+        EXPECT_EQ(replaced.count(), 1);
+        EXPECT_FALSE(p.browser()->isVisible());
+        EXPECT_EQ(p.doc().cardFormat, QLatin1String(f.format));
+        EXPECT_EQ(p.doc().card().count(), 0);
+        EXPECT_EQ(p.doc().card().size(), f.size);
+        EXPECT_EQ(QRect(p.doc().card().canvasLeft, p.doc().card().canvasTop, f.size.width(), f.size.height()), f.canvas);
+        EXPECT_EQ(p.form1()->ScrollBox1->geometry(), f.canvas);
+        EXPECT_TRUE(p.form1()->sPanel7->isVisible());
+        EXPECT_FALSE(p.designer().history().isModified());
+
+        // The tile follows the formats box: a card of the format's proportions.
+        p.form1()->sPanel2->sBitBtn22->click();
+        p.waitForTiles();
+        const QImage tile = p.in11<ThumbTile>("at0")->picture();
+        EXPECT_EQ(tile.pixelColor(16, 38) == QColor(Qt::white), f.cornerWhite);
+        EXPECT_EQ(tile.pixelColor(68, 8), QColor(Qt::white));
+        p.in11<QComboBox>("formats")->setCurrentText(f.cornerWhite ? "85 x 54" : "90 x 50");
+        EXPECT_NE(p.in11<ThumbTile>("at0")->picture(), tile);
+        p.browser()->close();
+    }
+    EXPECT_EQ(p.dialogs->texts("choice").size(), 3);
+    EXPECT_TRUE(p.dialogs->texts("error").isEmpty());
 }
 
 TEST(TemplateBrowserUi, UnreadableThumbnailGetsAPlainTileAndTheBuildGoesOn)

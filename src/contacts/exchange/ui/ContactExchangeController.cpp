@@ -5,6 +5,7 @@
 #include "contacts/ui/ContactsController.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/StringGrid.h"
+#include "shell/settings/FileFolders.h"
 
 #include <QAction>
 #include <QLabel>
@@ -68,7 +69,7 @@ void ContactExchangeController::importInto(ContactSide &side, ContactKind kind)
         dialogs.message(form_, text("impOdmowa"), title);
         return;
     }
-    const QString path = dialogs.openFile(form_, title, QString(), kFilter);
+    const QString path = openFileFor(FolderKind::Contacts, form_, title, QString(), kFilter);
     if (path.isEmpty())
         return;
     ExchangeFormat format;
@@ -88,7 +89,7 @@ void ContactExchangeController::exportFrom(ContactSide &side, ContactKind kind)
 {
     Dialogs &dialogs = Dialogs::instance();
     const QString title = text("ekspTytul");
-    const QString path = dialogs.saveFile(form_, title, QString(), kFilter, QStringLiteral("vcf"));
+    const QString path = saveFileFor(FolderKind::Contacts, form_, title, QString(), kFilter, QStringLiteral("vcf"));
     if (path.isEmpty())
         return;
     ExchangeFormat format;
