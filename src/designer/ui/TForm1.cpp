@@ -103,6 +103,10 @@ TForm1::~TForm1()
     // The message texts follow the language of this window; without it they are the built-in ones.
     for (int i = 0; i < int(UiText::Count); ++i)
         setUiText(UiText(i), QString());
+    // The window hides as its base class takes it down, and a field that had the focus then
+    // reports its editing finished: no handler may run on a window no longer whole.
+    for (QLineEdit *field : {scox, scoy, scow, scoh})
+        field->blockSignals(true);
 }
 
 QString TForm1::programFile(const QString &relative) const
