@@ -161,7 +161,8 @@ struct Program {
         click(readyMade ? "sBitBtn22" : "sBitBtn21");
         TForm11 *browser = startup->form11();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !browser->isBuilding(); }, 5000));
-        auto *tile = browser->findChild<ThumbTile *>(QStringLiteral("at0"));
+        // Among the designs, the blank card comes first.
+        auto *tile = browser->findChild<ThumbTile *>(readyMade ? QStringLiteral("at1") : QStringLiteral("at0"));
         ASSERT_TRUE(tile);
         QTest::mouseClick(tile, Qt::LeftButton);
     }

@@ -169,7 +169,7 @@ TEST(PicturesOnPaper, EveryOutputDrawsThemAsTheCardDoes)
     store.add(page);
     savePrintJob(dir.file("sheet.ppv"), paper, {0}, store.pageBytes(0));
     const PrintJob job = loadPrintJob(dir.file("sheet.ppv"));
-    exportPage(job.pages, paper.size, card.width(), dir.file("sheet.tif"));
+    exportPage(job.pages, card.width(), dir.file("sheet.tif"));
     writePdf({job.pages}, paper, dir.file("sheet.pdf"));
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
                                      QStringLiteral("-singlefile"), dir.file("sheet.pdf"), dir.file("pdf")});

@@ -380,7 +380,7 @@ void TMainForm::showPreview()
 
 bool TMainForm::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show || event->type() == QEvent::LanguageChange)
         translateZoomBox();  // the language may have changed since the last showing
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && !activated_) {

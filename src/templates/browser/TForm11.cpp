@@ -1,6 +1,7 @@
 #include "templates/browser/TForm11.h"
 
 #include "designer/model/CardDocument.h"
+#include "platform/core/Phrases.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/Fonts.h"
 #include "templates/browser/ThumbTile.h"
@@ -131,7 +132,8 @@ void TForm11::FormShow()
 
 void TForm11::addFolderEntry(const QString &caption, const QString &folder, bool design)
 {
-    auto *item = new QListWidgetItem(caption, lsf_);
+    // A design group is shown by the language's name for it; the user's folders as they are.
+    auto *item = new QListWidgetItem(design ? phrase(caption) : caption, lsf_);
     item->setData(kFolderRole, folder);
     // Marked, so ready-made designs listed beside the user's own folders are told apart.
     if (design)

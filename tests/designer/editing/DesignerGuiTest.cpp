@@ -393,11 +393,12 @@ TEST(SizeFields, ShowTheRealBoxAndResizeInOneUndoStep)
 TEST(SizeFields, AProportionalPictureKeepsItsAspect)
 {
     Program p;
+    // A 2:1 picture lands at half the card's width in its middle, already at its own ratio.
     TKImage *img = p.insertPicture(QPoint(0, 0));
-    ASSERT_EQ(img->rect(), QRect(0, 0, 340, 189));
+    ASSERT_EQ(img->rect(), QRect(85, 52, 170, 85));
     p.ctl<QAbstractButton>("sprop")->click();
     ASSERT_TRUE(img->proportional);
-    ASSERT_EQ(img->rect(), QRect(0, 0, 340, 170));
+    ASSERT_EQ(img->rect(), QRect(85, 52, 170, 85));
     struct Case {
         const char *field, *text;
         QSize after;

@@ -168,7 +168,7 @@ TEST(Insertion, PictureDialogOutcomes)
     for (const auto &f : failures) {
         SCOPED_TRACE(f.file);
         d.dialogs->shown.clear();
-        d.click(QPoint(290, 150));
+        d.click(QPoint(150, 90));  // on the picture: a press on the bare card lets go
         ASSERT_EQ(d.ctl->currentElement(), small);
         d.dialogs->fileAnswers.enqueue(d.dir.file(QLatin1String(f.file)));
         d.clickButton(f.background ? "sBitBtn14" : "sBitBtn5");

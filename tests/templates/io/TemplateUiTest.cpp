@@ -398,11 +398,12 @@ TEST(TemplateBrowserUi, TilesAreLaidOutFourARow)
 TEST(TemplateBrowserUi, AnEmptyFolderShowsAHintAndTheReadyMadeDesignsBelow)
 {
     const struct {
-        const char *language, *hint, *designs, *blank;
+        const char *language, *hint, *designs, *blank, *elegant, *business;
     } languages[] = {
-        {"Polski", "Tu pojawią się zapisane szablony. Gotowe wzory: Nowy szablon.", "Gotowe wzory", "Pusta wizytówka"},
+        {"Polski", "Tu pojawią się zapisane szablony. Gotowe wzory: Nowy szablon.", "Gotowe wzory", "Pusta wizytówka",
+         "Eleganckie", "Firmowe"},
         {"English", "Your saved templates will appear here. Ready-made designs: New template.", "Ready-made designs",
-         "Blank card"},
+         "Blank card", "Elegant", "Business"},
     };
     for (const auto &l : languages) {
         SCOPED_TRACE(l.language);
@@ -418,8 +419,9 @@ TEST(TemplateBrowserUi, AnEmptyFolderShowsAHintAndTheReadyMadeDesignsBelow)
         // The designs under a heading that cannot be chosen, each marked as a design.
         EXPECT_EQ(lsf->item(1)->text(), QString::fromUtf8(l.designs));
         EXPECT_FALSE(lsf->item(1)->flags() & Qt::ItemIsSelectable);
-        EXPECT_EQ(lsf->item(2)->text(), "Eleganckie");
-        EXPECT_EQ(lsf->item(3)->text(), "Firmowe");
+        // Design groups by the language's names for them.
+        EXPECT_EQ(lsf->item(2)->text(), l.elegant);
+        EXPECT_EQ(lsf->item(3)->text(), l.business);
         EXPECT_EQ(lsf->item(3)->toolTip(), QString::fromUtf8(l.designs));
 
         auto *hint = p.in11<QLabel>("podpowiedz");
