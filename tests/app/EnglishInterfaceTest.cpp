@@ -181,16 +181,20 @@ TEST(EnglishInterface, StockSkinAndDesignNamesFollowTheLanguage)
         return phrasesOf(IniFile::fromBytes(f.readAll()));
     };
     setPhrases(phrasesOfShipped("English"));
-    for (const QString &text : stored)
-        if (!text.isEmpty())
+    for (const QString &text : stored) {
+        if (!text.isEmpty()) {
             EXPECT_FALSE(phrase(text).contains(polish)) << text.toStdString() << " -> " << phrase(text).toStdString();
+        }
+    }
     EXPECT_EQ(phrase(QString::fromUtf8("Avery 3612 (8 kart, Letter)")), "Avery 3612 (8 cards, Letter)");
     EXPECT_EQ(phrase(QString::fromUtf8("10 wizytówek 90 x 50,8 mm, 2 x 5, bez odstępów")), "10 cards 90 x 50,8 mm, 2 x 5, no gaps");
 
     setPhrases(phrasesOfShipped("Polski"));
-    for (const QString &text : stored)
-        if (text != QLatin1String("Blekit"))
+    for (const QString &text : stored) {
+        if (text != QLatin1String("Blekit")) {
             EXPECT_EQ(phrase(text), text);
+        }
+    }
     EXPECT_EQ(phrase("Blekit"), QString::fromUtf8("Błękit"));
     setPhrases({});
 }
