@@ -97,12 +97,12 @@ void Startup::connectWindows()
     mainForm_->setSources(document_.get(), form2_.get());
     // The stock printed on last is selected again in the next run; the first three settings
     // lines are written back as they are.
-    form2_->setRememberedStock(form1_->settingsLines().namedValue(kLastStockName));
+    form2_->setRememberedStock(form1_->settingsLines().keyedValue(kLastStockName));
     connect(form2_.get(), &TForm2::stockChosen, form1_.get(), [this](const QString &name) {
         SettingsLines &settings = form1_->settingsLines();
-        if (name.isEmpty() || settings.namedValue(kLastStockName) == name)
+        if (name.isEmpty() || settings.keyedValue(kLastStockName) == name)
             return;
-        settings.setNamedValue(kLastStockName, name);
+        settings.setKeyedValue(kLastStockName, name);
         // A convenience only: a program folder that cannot be written keeps printing quiet.
         try {
             writeFileAtomic(form1_->programFile(QStringLiteral("ustawienia.opt")), settings.toBytes());

@@ -72,18 +72,18 @@ TEST(SettingsLines, NamedLinesLiveAfterTheThirdAndLeaveTheFirstThreeAlone)
     // A first-three line of the same name is not the named line; the named one is found among
     // other lines of the program's and rewritten in place, or added at the end.
     SettingsLines s = SettingsLines::fromBytes("papier=x\nJezyk=Polski\rSkora=Las\r\nobca linia\r\npapier=Avery\r\n");
-    EXPECT_EQ(s.namedValue(kLastStockName), QStringLiteral("Avery"));
-    s.setNamedValue(kLastStockName, QString::fromUtf8("Plain Paper - A4 ó"));
-    s.setNamedValue("inna", QStringLiteral("1"));
+    EXPECT_EQ(s.keyedValue(kLastStockName), QStringLiteral("Avery"));
+    s.setKeyedValue(kLastStockName, QString::fromUtf8("Plain Paper - A4 ó"));
+    s.setKeyedValue("inna", QStringLiteral("1"));
     EXPECT_EQ(s.toBytes(), QByteArray("papier=x\r\nJezyk=Polski\r\nSkora=Las\r\nobca linia\r\npapier=Plain Paper - A4 \xf3\r\ninna=1\r\n"));
 
     SettingsLines none = SettingsLines::fromBytes("a= ustawienia\r\nb=Polski\r\npapier=w trzeciej\r\n");
-    EXPECT_TRUE(none.namedValue(kLastStockName).isNull());
-    none.setNamedValue(kLastStockName, QStringLiteral("A"));
+    EXPECT_TRUE(none.keyedValue(kLastStockName).isNull());
+    none.setKeyedValue(kLastStockName, QStringLiteral("A"));
     EXPECT_EQ(none.toBytes(), "a= ustawienia\r\nb=Polski\r\npapier=w trzeciej\r\npapier=A\r\n");
     // A short file keeps its place for the three lines.
     SettingsLines shortFile = SettingsLines::fromBytes("a= ustawienia\r\n");
-    shortFile.setNamedValue(kLastStockName, QStringLiteral("A"));
+    shortFile.setKeyedValue(kLastStockName, QStringLiteral("A"));
     EXPECT_EQ(shortFile.toBytes(), "a= ustawienia\r\n\r\n\r\npapier=A\r\n");
 }
 

@@ -35,9 +35,6 @@ public:
     // Replaces the value of the first line with that key after the third, or adds "key=value"
     // at the end (after three lines, so the language and skin lines keep their places).
     void setKeyedValue(const QByteArray &key, const QString &value);
-    // The same by a plain name.
-    QString namedValue(const char *name) const { return keyedValue(QByteArray(name)); }
-    void setNamedValue(const char *name, const QString &value) { setKeyedValue(QByteArray(name), value); }
 
     QList<QByteArray> rawLines() const { return lines_; }
 

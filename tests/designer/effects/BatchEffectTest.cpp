@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "designer/effects/EffectKind.h"
+#include "support/BatchRun.h"
 #include "support/TempDir.h"
 
 #include <QProcess>
@@ -8,18 +9,7 @@
 using namespace tessaly;
 
 namespace {
-struct BatchRun {
-    int code;
-    QString err;
-};
-
-BatchRun batch(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(TESSALY_BATCH), QStringList{QStringLiteral("effect")} + args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
-}
+BatchRun batch(const QStringList &args) { return runBatch(QStringLiteral("effect"), args, 60000); }
 }  // namespace
 
 TEST(BatchEffect, WritesTheProcessedPictureAsBitmap)

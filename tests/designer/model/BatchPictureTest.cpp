@@ -1,6 +1,8 @@
 // The command-line picture drawing takes the pictures the designer takes, up to the same size.
 #include "designer/model/Picture.h"
+#include "support/BatchRun.h"
 #include "support/TempDir.h"
+#include "support/TestPictures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -11,18 +13,7 @@
 using namespace tessaly;
 
 namespace {
-struct BatchRun {
-    int code;
-    QString err;
-};
-
-BatchRun batchPicture(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(TESSALY_BATCH), QStringList{QStringLiteral("picture")} + args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
-}
+BatchRun batchPicture(const QStringList &args) { return runBatch(QStringLiteral("picture"), args); }
 
 QByteArray jpeg(const QImage &image)
 {
@@ -30,23 +21,6 @@ QByteArray jpeg(const QImage &image)
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
     image.save(&buf, "JPG", 90);
-    return bytes;
-}
-
-// A small JPEG whose frame header claims another size: readers see that size before decoding.
-QByteArray jpegClaiming(QSize size)
-{
-    QImage small(8, 8, QImage::Format_RGB32);
-    small.fill(Qt::gray);
-    QByteArray bytes = jpeg(small);
-    for (int i = 2; i + 8 < bytes.size(); ++i)
-        if (uchar(bytes[i]) == 0xFF && uchar(bytes[i + 1]) == 0xC0) {
-            bytes[i + 5] = char(size.height() >> 8);
-            bytes[i + 6] = char(size.height() & 0xFF);
-            bytes[i + 7] = char(size.width() >> 8);
-            bytes[i + 8] = char(size.width() & 0xFF);
-            break;
-        }
     return bytes;
 }
 }  // namespace
