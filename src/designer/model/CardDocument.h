@@ -7,6 +7,8 @@
 
 namespace tessaly {
 
+enum class CardSide { Front, Back };
+
 // The one owner of the card on the designer's canvas. Whoever changes the card in place says
 // so with notifyChanged(); whoever puts a whole new card in its place (a template read, a new
 // card) uses replace(). Views and later stages (the canvas, thumbnails, field binding, page
@@ -17,12 +19,28 @@ public:
     explicit CardDocument(QSize size = kCard90x50Fresh, QObject *parent = nullptr);
     ~CardDocument() override;
 
-    Card &card() { return *card_; }
-    const Card &card() const { return *card_; }
+    // The side the designer shows and edits.
+    Card &card() { return side_ == CardSide::Front ? *front_ : *back_; }
+    const Card &card() const { return side_ == CardSide::Front ? *front_ : *back_; }
 
-    // Takes the new card; the old one lives until every listener of replaced() has run, so a
-    // listener may still let go of pointers into it.
-    void replace(std::unique_ptr<Card> card);
+    // The two sides of the card. The back has the front's format; an empty back (no element)
+    // makes a one-sided card, printed and saved as one.
+    Card &front() { return *front_; }
+    const Card &front() const { return *front_; }
+    Card &back() { return *back_; }
+    const Card &back() const { return *back_; }
+    // The back when it has anything on it, else null.
+    const Card *printedBack() const;
+    bool twoSided() const { return printedBack() != nullptr; }
+
+    CardSide side() const { return side_; }
+    // Shows the other side on the canvas: card() is a different object afterwards.
+    void showSide(CardSide side);
+
+    // Takes the new card (and its back; none gives an empty back of the front's size) and
+    // shows its front. The old ones live until every listener of replaced() has run, so a
+    // listener may still let go of pointers into them.
+    void replace(std::unique_ptr<Card> card, std::unique_ptr<Card> back = nullptr);
 
     // The template workflow's state, read by later stages too: the browser's folder ("load":
     // the user's templates, "nowy": the ready-made designs) and the format a template is
@@ -55,9 +73,13 @@ signals:
     void changed();
     // The card is a different object now: pointers to its elements are stale.
     void replaced();
+    // The designer shows the other side now (card() changed; no side's content did).
+    void sideShown();
 
 private:
-    std::unique_ptr<Card> card_;
+    std::unique_ptr<Card> front_;
+    std::unique_ptr<Card> back_;
+    CardSide side_ = CardSide::Front;
     int notAStep_ = 0;
 };
 
