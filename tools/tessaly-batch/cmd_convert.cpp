@@ -5,7 +5,7 @@
 #include "templates/io/TemplateFiles.h"
 
 // Opens a template as the designer does (the canvas brought to its format's geometry and, with
-// --to, converted to the other format) and saves the result without a thumbnail.
+// --to, converted to the other format; a back with it) and saves the result without a thumbnail.
 static BatchCommandRegistration reg(
     "convert", {"convert IN.wzz OUT.wzz [--to \"90 x 50\"|\"85 x 54\"]", [](const QStringList &argsIn) {
                     QStringList args = argsIn;
@@ -24,12 +24,18 @@ static BatchCommandRegistration reg(
                         return 2;
                     }
                     try {
-                        auto card = tessaly::OpenTemplate(args[0], to, !to.isEmpty());
+                        tessaly::TemplateBack back;
+                        auto card = tessaly::OpenTemplate(args[0], to, !to.isEmpty(), &back);
                         if (!card) {
                             batchError(QStringLiteral("%1: no such file").arg(args[0]));
                             return 1;
                         }
-                        tessaly::SaveTemplate(*card, args[1], false);
+                        // Converted without its back, a two-sided card would lose it.
+                        if (back.unreadable()) {
+                            batchError(QStringLiteral("%1: the back cannot be read: %2").arg(args[0], back.error));
+                            return 1;
+                        }
+                        tessaly::SaveTemplate(*card, args[1], false, back.card.get());
                     } catch (const tessaly::IoError &e) {
                         batchError(e.text());
                         return 1;

@@ -16,8 +16,9 @@
 // default is the resolution of exported and printed sheets, so a picture checks what prints;
 // --dpi 96 gives the card pixel for pixel as the designer's canvas shows it.
 static BatchCommandRegistration reg(
-    "render", {"render TEMPLATE.wzz OUT.png [--dpi N]   the card as a PNG at N dots per inch, 300 unless given", [](const QStringList &argsIn) {
+    "render", {"render TEMPLATE.wzz OUT.png [--dpi N] [--back]   the card (or its back) as a PNG at N dots per inch, 300 unless given", [](const QStringList &argsIn) {
                    QStringList args = argsIn;
+                   const bool wantBack = takeFlag(args, QStringLiteral("--back"));
                    int dpi = tessaly::kExportDpi;
                    if (!takeIntOption(args, QStringLiteral("--dpi"), &dpi))
                        return 2;
@@ -30,9 +31,15 @@ static BatchCommandRegistration reg(
                        return 2;
                    }
                    try {
-                       tessaly::Card card;
-                       if (!loadTemplateForBatch(args[0], card))
+                       tessaly::Card front;
+                       std::unique_ptr<tessaly::Card> back;
+                       if (!loadTemplateForBatch(args[0], front, wantBack ? &back : nullptr))
                            return 1;
+                       if (wantBack && !back) {
+                           batchError(QStringLiteral("%1: the template has no back").arg(args[0]));
+                           return 1;
+                       }
+                       const tessaly::Card &card = wantBack ? *back : front;
                        // A template can claim any canvas size; refuse pictures no one could open.
                        const double scale = dpi / 96.0;
                        const double w = std::ceil(card.width() * scale);

@@ -6,7 +6,7 @@
 #include "templates/format/CompFileIo.h"
 
 // Reads a template (text or binary form) into a card and writes it again: the canonical text
-// form, or with --binary the "TPF0" form.
+// form, or with --binary the "TPF0" form; a two-sided template keeps its back.
 static BatchCommandRegistration reg(
     "resave", {"resave IN.wzz OUT.wzz [--binary]", [](const QStringList &argsIn) {
                    QStringList args = argsIn;
@@ -17,9 +17,10 @@ static BatchCommandRegistration reg(
                    }
                    try {
                        tessaly::Card card;
-                       if (!loadTemplateForBatch(args[0], card))
+                       std::unique_ptr<tessaly::Card> back;
+                       if (!loadTemplateForBatch(args[0], card, &back))
                            return 1;
-                       tessaly::writeFileAtomic(args[1], tessaly::saveCardToBytes(card, binary));
+                       tessaly::writeFileAtomic(args[1], tessaly::saveTwoSidedToBytes(card, back.get(), binary));
                    } catch (const tessaly::IoError &e) {
                        batchError(QStringLiteral("%1: %2").arg(args[1], e.text()));
                        return 1;

@@ -37,6 +37,21 @@ DesignerController::DesignerController(TForm1 &form, CardDocument &document, QOb
             form_.ScrollBox1->setCard(&document_.card());
         cardReset();
     });
+    // The other side takes the canvas; what was held or shown in a panel stays on its side.
+    connect(&document_, &CardDocument::sideShown, this, [this] {
+        sort1_->setCard(&document_.card());
+        if (canvas_)
+            form_.ScrollBox1->setCard(&document_.card());
+        letGo();
+    });
+    // The switch asks for a side and shows the one the document shows (a new card: the front).
+    SideSwitch *sides = form_.sideSwitch;
+    connect(sides, &SideSwitch::sideChosen, this, [this](bool back) {
+        commitSizeFields();
+        document_.showSide(back ? CardSide::Back : CardSide::Front);
+    });
+    for (auto signal : {&CardDocument::sideShown, &CardDocument::replaced})
+        connect(&document_, signal, sides, [this, sides] { sides->setBackShown(document_.side() == CardSide::Back); });
 
     sort1_ = new SelectionTool(&form_, form_.ScrollBox1, &document_.card(), this);
     sort1_->onBeforeSelect = [this](Element &e) { sort1BeforeSelect(e); };

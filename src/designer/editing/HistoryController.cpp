@@ -74,14 +74,18 @@ void HistoryController::restore(bool forward)
 {
     const Element *current = designer_.currentElement();
     const QString name = current ? current->name : QString();
-    const std::unique_ptr<Card> before = designer_.card().clone();
+    CardDocument &document = designer_.document();
+    const CardSide side = document.side();
+    const std::unique_ptr<Card> front = document.front().clone(), back = document.back().clone();
     // The restored card replaces the old one, which takes the current element with it. The
-    // current element stays current; without one, the element the step changed becomes it.
+    // current element stays current when its side is still shown; otherwise the element the
+    // step changed becomes it.
     if (!(forward ? history_.redo() : history_.undo()))
         return;
-    Element *again = designer_.card().findByName(name);
+    const Card &before = document.side() == CardSide::Front ? *front : *back;
+    Element *again = document.side() == side ? designer_.card().findByName(name) : nullptr;
     if (!again)
-        again = designer_.card().findByName(changedElement(*before, designer_.card()));
+        again = designer_.card().findByName(changedElement(before, designer_.card()));
     if (again)
         designer_.select(again);
     else

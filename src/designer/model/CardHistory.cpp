@@ -85,10 +85,20 @@ QString changedElement(const Card &before, const Card &after)
     return QString();
 }
 
+CardHistory::State CardHistory::present() const
+{
+    return {document_.front().clone(), document_.back().clone(), document_.side()};
+}
+
+bool CardHistory::isPresent(const State &state) const
+{
+    return sameContent(document_.front(), *state.front) && sameContent(document_.back(), *state.back);
+}
+
 CardHistory::CardHistory(CardDocument &document, QObject *parent) : QObject(parent), document_(document)
 {
     setObjectName(QStringLiteral("CardHistory"));
-    states_.push_back(document_.card().clone());
+    states_.push_back(present());
     ids_.push_back(nextId_++);
     cleanId_ = ids_.front();
     connect(&document_, &CardDocument::changed, this, &CardHistory::onChanged);
@@ -109,8 +119,12 @@ void CardHistory::onChanged()
     if (!document_.changeIsStep()) {
         // Derived from other data (bound texts): part of the present state, not a step.
         flush();
-        if (!held_)
-            states_[size_t(pos_)] = document_.card().clone();
+        if (!held_) {
+            // The state keeps the side its step was made on.
+            const CardSide side = states_[size_t(pos_)].side;
+            states_[size_t(pos_)] = present();
+            states_[size_t(pos_)].side = side;
+        }
         return;
     }
     if (!pending_) {
@@ -154,18 +168,17 @@ void CardHistory::flush()
 
 void CardHistory::record()
 {
-    const Card &card = document_.card();
-    if (sameContent(card, *states_[size_t(pos_)]))
+    if (isPresent(states_[size_t(pos_)]))
         return;
     const bool merge = !pendingKey_.isEmpty() && pendingKey_ == lastKey_ && pos_ > 0 && !canRedo();
     lastKey_ = pendingKey_;
     if (merge) {
-        states_[size_t(pos_)] = card.clone();
+        states_[size_t(pos_)] = present();
         ids_[size_t(pos_)] = nextId_++;
     } else {
         states_.resize(size_t(pos_) + 1);
         ids_.resize(size_t(pos_) + 1);
-        states_.push_back(card.clone());
+        states_.push_back(present());
         ids_.push_back(nextId_++);
         ++pos_;
         if (pos_ > kMaxSteps) {
@@ -199,7 +212,8 @@ bool CardHistory::undo()
     flush();
     if (held_ || !canUndo())
         return false;
-    restore(pos_ - 1);
+    // The side the undone step was made on.
+    restore(pos_ - 1, states_[size_t(pos_)].side);
     return true;
 }
 
@@ -208,16 +222,18 @@ bool CardHistory::redo()
     flush();
     if (held_ || !canRedo())
         return false;
-    restore(pos_ + 1);
+    restore(pos_ + 1, states_[size_t(pos_) + 1].side);
     return true;
 }
 
-void CardHistory::restore(int pos)
+void CardHistory::restore(int pos, CardSide side)
 {
     pos_ = pos;
     lastKey_.clear();
     restoring_ = true;
-    document_.replace(states_[size_t(pos_)]->clone());
+    const State &state = states_[size_t(pos_)];
+    document_.replace(state.front->clone(), state.back->clone());
+    document_.showSide(side);
     restoring_ = false;
     emit restored();
     emit stateChanged();
@@ -230,7 +246,7 @@ void CardHistory::clear()
     const bool wasClean = ids_[size_t(pos_)] == cleanId_;
     states_.clear();
     ids_.clear();
-    states_.push_back(document_.card().clone());
+    states_.push_back(present());
     ids_.push_back(nextId_++);
     if (wasClean)
         cleanId_ = ids_.front();
@@ -271,12 +287,14 @@ qint64 CardHistory::memoryBytes() const
         }
         return sum;
     };
-    pictures(document_.card(), false);
+    pictures(document_.front(), false);
+    pictures(document_.back(), false);
     qint64 sum = 0;
-    for (const auto &s : states_) {
-        sum += qint64(sizeof(Card)) + s->count() * qint64(sizeof(TKLabel) + 64);
-        sum += pictures(*s, true);
-    }
+    for (const State &s : states_)
+        for (const Card *side : {s.front.get(), s.back.get()}) {
+            sum += qint64(sizeof(Card)) + side->count() * qint64(sizeof(TKLabel) + 64);
+            sum += pictures(*side, true);
+        }
     return sum;
 }
 

@@ -18,8 +18,9 @@ bool sameContent(const Card &a, const Card &b);
 // by name); empty when there is none.
 QString changedElement(const Card &before, const Card &after);
 
-// Undo and redo over a CardDocument, as whole-card snapshots. Pictures are implicitly shared,
-// so a snapshot costs the elements' small data and whatever pictures actually changed.
+// Undo and redo over a CardDocument, as snapshots of both sides. Pictures are implicitly shared,
+// so a snapshot costs the elements' small data and whatever pictures actually changed. Showing
+// the other side is no step; undo and redo show the side their step changed.
 //
 // A change becomes a step when the document announces it (changed() as a user step, or a
 // replace() not made by the history itself) and the card then differs from the last
@@ -79,8 +80,16 @@ signals:
     void restored();
 
 private:
-    // Puts the stored state at pos into the document (undo and redo).
-    void restore(int pos);
+    // Both sides as they are now, and the side that was shown.
+    struct State {
+        std::unique_ptr<Card> front;
+        std::unique_ptr<Card> back;
+        CardSide side = CardSide::Front;
+    };
+    State present() const;
+    bool isPresent(const State &state) const;
+    // Puts the stored state at pos into the document (undo and redo), showing `side`.
+    void restore(int pos, CardSide side);
     void onChanged();
     void onReplaced();
     void record();
@@ -88,7 +97,7 @@ private:
 
     CardDocument &document_;
     // states_[pos_] is the card as last recorded; earlier ones are undo, later ones redo.
-    std::vector<std::unique_ptr<Card>> states_;
+    std::vector<State> states_;
     // One identity per recorded state, beside states_: a merged step gets a new one, a change
     // that is no step keeps it.
     std::vector<quint64> ids_;

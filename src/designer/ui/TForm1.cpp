@@ -121,6 +121,9 @@ void TForm1::buildControls()
     sPanel2 = new Toolbar(this);
     sBitBtn18 = bitBtn(this, "sBitBtn18", 736, 0, 24, 25, Glyph::Settings, QString(),
                        QStringLiteral("Ustawienia , informacje"));
+    // The side of the card shown, on the banner left of the settings button.
+    sideSwitch = new SideSwitch(this);
+    sideSwitch->move(736 - 4 - sideSwitch->width(), 2);
 
     sPanel8 = make<Panel>(this, "sPanel8", 0, 64, 47, 209);
     main_stringgrid = make<StringGrid>(this, "main_stringgrid", 48, 64, 135, 121);

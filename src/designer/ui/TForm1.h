@@ -3,6 +3,7 @@
 #include "designer/ui/ContactPanel.h"
 #include "designer/ui/PicturePanel.h"
 #include "designer/ui/SettingsPanel.h"
+#include "designer/ui/SideSwitch.h"
 #include "designer/ui/ShapePanel.h"
 #include "designer/ui/TextPanel.h"
 #include "designer/ui/Toolbar.h"
@@ -91,6 +92,7 @@ public:
     QLabel *Image2;
     Toolbar *sPanel2;
     BitBtn *sBitBtn18;
+    SideSwitch *sideSwitch;  // Przód / Tył
     Panel *sPanel8;
     StringGrid *main_stringgrid;
     StringGrid *main_stringgrid1;

@@ -115,6 +115,11 @@ constexpr Row kRows[] = {
     {UiText::ZoomWholePage, "ZoomWholePage", nullptr, "Cała strona"},
     {UiText::ZoomPageWidth, "ZoomPageWidth", nullptr, "Szerokość strony"},
     {UiText::ZoomPageHeight, "ZoomPageHeight", nullptr, "Wysokość strony"},
+    {UiText::BackNotRead, "BackNotRead", nullptr,
+     "Nie można odczytać tyłu szablonu %1 (%2); otwarto sam przód"},
+    {UiText::DropUnreadBack, "DropUnreadBack", nullptr,
+     "Tył tego szablonu nie został odczytany i zapis go pominie. Czy zapisać mimo to?"},
+    {UiText::TwoSidedTemplate, "TwoSidedTemplate", nullptr, "Wizytówka dwustronna"},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

@@ -94,6 +94,10 @@ enum class UiText : int {
     ZoomWholePage,
     ZoomPageWidth,
     ZoomPageHeight,
+    // Two-sided cards.
+    BackNotRead,      // "%1" the template, "%2" the reason
+    DropUnreadBack,   // asked before a template whose back was not read is saved
+    TwoSidedTemplate, // the browser's mark on the tile of a two-sided template
     Count
 };
 

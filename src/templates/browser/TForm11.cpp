@@ -266,6 +266,7 @@ void TForm11::addNextTile()
     }
     ThumbTile *tile = tiles_[n];
     QLabel *label = labels_[n];
+    tile->setTwoSided(!blank && templateFileHasBack(templateForThumbnail(file)), uiText(UiText::TwoSidedTemplate));
     tile->move(x_, y_);
     label->move(x_, y_ + 78);
     label->setText(blank ? pusta_->text() : thumbnailCaption(file));

@@ -18,6 +18,13 @@ void ThumbTile::setPicture(const QImage &picture)
     update();
 }
 
+void ThumbTile::setTwoSided(bool twoSided, const QString &toolTip)
+{
+    twoSided_ = twoSided;
+    setToolTip(twoSided ? toolTip : QString());
+    update();
+}
+
 void ThumbTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -27,6 +34,14 @@ void ThumbTile::paintEvent(QPaintEvent *)
         p.drawImage(rect(), pic_);
     p.setPen(Qt::black);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (twoSided_) {
+        // Two cards, one behind the other, in the lower right corner: readable on any picture.
+        const QRect back(width() - 22, height() - 17, 15, 10);
+        p.setBrush(QColor(96, 96, 96));
+        p.drawRect(back);
+        p.setBrush(Qt::white);
+        p.drawRect(back.translated(3, 3));
+    }
 }
 
 void ThumbTile::mouseReleaseEvent(QMouseEvent *event)

@@ -12,6 +12,10 @@ public:
     int number() const { return number_; }
     const QImage &picture() const { return pic_; }
     void setPicture(const QImage &picture);
+    // A two-sided template's tile carries a mark of two cards in its corner and says so in its
+    // tooltip; the picture stays the front's.
+    void setTwoSided(bool twoSided, const QString &toolTip = QString());
+    bool twoSided() const { return twoSided_; }
 
 signals:
     void clicked(int number);
@@ -23,5 +27,6 @@ protected:
 private:
     int number_;
     QImage pic_;
+    bool twoSided_ = false;
 };
 }  // namespace tessaly

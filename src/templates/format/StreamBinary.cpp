@@ -93,6 +93,7 @@ public:
         object(o, 0);
         return o;
     }
+    qsizetype position() const { return pos_; }
 
 private:
     [[noreturn]] void fail(const QString &what) const
@@ -516,9 +517,13 @@ bool hasBinarySignature(const QByteArray &bytes)
     return bytes.size() > 4 && std::memcmp(bytes.constData(), kSignature, 4) == 0;
 }
 
-StreamObject readObjectBinary(const QByteArray &bytes)
+StreamObject readObjectBinary(const QByteArray &bytes, qsizetype *end)
 {
-    return BinaryReader(bytes).root();
+    BinaryReader reader(bytes);
+    StreamObject root = reader.root();
+    if (end)
+        *end = reader.position();
+    return root;
 }
 
 QByteArray writeObjectBinary(const StreamObject &root)

@@ -12,7 +12,8 @@ bool hasBinarySignature(const QByteArray &bytes);
 
 // Reads the root object after the signature. Every count is checked against the bytes
 // present; throws StreamError with the offset of the fault.
-StreamObject readObjectBinary(const QByteArray &bytes);
+// What follows the root object is not looked at; *end gets the offset just past it.
+StreamObject readObjectBinary(const QByteArray &bytes, qsizetype *end = nullptr);
 
 // Writes signature and tree. Integers take the shortest type that holds them; strings of ASCII
 // characters are 0x06 (up to 255 bytes) or 0x0C, any other string 0x14 in UTF-8. Throws

@@ -370,6 +370,7 @@ public:
         object(o, 0);
         return o;
     }
+    qsizetype position() const { return pos_; }
 
 private:
     [[noreturn]] void fail(const QString &what) const
@@ -787,9 +788,13 @@ QByteArray writeObjectText(const StreamObject &root)
     return out;
 }
 
-StreamObject readObjectText(const QByteArray &text)
+StreamObject readObjectText(const QByteArray &text, qsizetype *end)
 {
-    return TextReader(text).root();
+    TextReader reader(text);
+    StreamObject root = reader.root();
+    if (end)
+        *end = reader.position();
+    return root;
 }
 
 }  // namespace tessaly

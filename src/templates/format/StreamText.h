@@ -11,7 +11,8 @@ QByteArray writeObjectText(const StreamObject &root);
 
 // Reads the first object of a text form. Keywords are recognised without regard to case;
 // strings, sets, binary data, lists, collections, floats and "inherited"/"inline" blocks are
-// all accepted. Throws StreamError with the offset of the fault on any syntax error.
-StreamObject readObjectText(const QByteArray &text);
+// all accepted. Throws StreamError with the offset of the fault on any syntax error. What
+// follows the first object is not looked at; *end gets the offset just past its "end".
+StreamObject readObjectText(const QByteArray &text, qsizetype *end = nullptr);
 
 }  // namespace tessaly

@@ -28,11 +28,11 @@ QString thumbnailFileName(const QString &templateFile)
     return name.left(name.size() - kTemplateExt.size()) + kThumbExt;
 }
 
-QString SaveTemplate(const Card &card, const QString &chosen, bool withThumbnail)
+QString SaveTemplate(const Card &card, const QString &chosen, bool withThumbnail, const Card *back)
 {
     const QString file = templateFileName(chosen);
     try {
-        writeFileAtomic(file, saveCardToBytes(card));
+        writeFileAtomic(file, saveTwoSidedToBytes(card, back));
     } catch (const IoError &e) {
         throw IoError(e.code(), templateTexts::cannotWrite(QDir::toNativeSeparators(file)) + QStringLiteral(": ") + e.text());
     }
@@ -48,7 +48,8 @@ QString SaveTemplate(const Card &card, const QString &chosen, bool withThumbnail
     return file;
 }
 
-std::unique_ptr<Card> OpenTemplate(const QString &fileName, const QString &cardFormat, bool convert)
+std::unique_ptr<Card> OpenTemplate(const QString &fileName, const QString &cardFormat, bool convert,
+                                   TemplateBack *back)
 {
     if (!QFileInfo(fileName).isFile())
         return nullptr;
@@ -60,21 +61,45 @@ std::unique_ptr<Card> OpenTemplate(const QString &fileName, const QString &cardF
         throw IoError(e.code(), templateTexts::cannotRead(shown) + QStringLiteral(" (") + e.text() + QStringLiteral(")"));
     }
     QString error;
-    auto card = openTemplateBytes(bytes, cardFormat, convert, &error);
+    auto card = openTemplateBytes(bytes, cardFormat, convert, &error, back);
     if (!card)
         throw IoError(0, templateTexts::cannotRead(shown) + QStringLiteral(" (") + error + QStringLiteral(")"));
     return card;
 }
 
-std::unique_ptr<Card> openTemplateBytes(const QByteArray &bytes, const QString &cardFormat, bool convert, QString *error)
+std::unique_ptr<Card> openTemplateBytes(const QByteArray &bytes, const QString &cardFormat, bool convert, QString *error,
+                                        TemplateBack *back)
 {
     auto card = std::make_unique<Card>();
-    if (!loadCardFromBytes(*card, bytes, error))
+    TemplateBack read;
+    if (!(back ? loadTwoSidedFromBytes(*card, read, bytes, error) : loadCardFromBytes(*card, bytes, error)))
         return nullptr;
     normaliseCard(*card);
     if (convert)
         convertCard(*card, cardFormat);
+    if (read.card) {
+        // The back follows the front: into the format the front now has, whatever it was saved in.
+        normaliseCard(*read.card);
+        if (read.card->size() != card->size())
+            convertCard(*read.card, card->width() == kCard85x54.width() ? kFormat85x54 : kFormat90x50);
+        if (read.card->size() != card->size()) {
+            read.error = QStringLiteral("%1 x %2 / %3 x %4")
+                             .arg(read.card->width()).arg(read.card->height()).arg(card->width()).arg(card->height());
+            read.card.reset();
+        }
+    }
+    if (back)
+        *back = std::move(read);
     return card;
+}
+
+bool templateFileHasBack(const QString &fileName)
+{
+    try {
+        return hasBackPart(readWholeFile(fileName));
+    } catch (const IoError &) {
+        return false;
+    }
 }
 
 QStringList thumbnailFiles(const QString &folder)

@@ -48,6 +48,9 @@ QString TemplateController::askSaveName()
     const QString dir = form_.programFile(QStringLiteral("szablony"));
     QDir().mkpath(dir);
     Dialogs &dialogs = Dialogs::instance();
+    // The back that was not read would be gone from the file saved.
+    if (backNotRead_ && !dialogs.question(&form_, uiText(UiText::DropUnreadBack)))
+        return QString();
     for (;;) {
         // The dialog does not ask itself: ".wzz" may still be added to the name typed.
         const QString chosen = saveFileFor(FolderKind::Templates, &form_, form_.SaveDialog1->title(), dir,
@@ -123,7 +126,8 @@ void TemplateController::SaveTemplate()
     designer_.sort1().setActive(false);
     if (saveFileName_.isEmpty())
         return;
-    const QString file = tessaly::SaveTemplate(document_.card(), saveFileName_);
+    const QString file = tessaly::SaveTemplate(document_.front(), saveFileName_, true, document_.printedBack());
+    backNotRead_ = false;
     designer_.history().markClean();
     emit templateSaved(file);
 }
@@ -154,10 +158,15 @@ void TemplateController::OpenTemplate(const QString &fileName, bool convert)
     designer_.sort1().setActive(false);
     guarded(&form_, [&] {
         // Read whole before anything changes: a damaged file leaves the user's card alone.
-        std::unique_ptr<Card> card = tessaly::OpenTemplate(fileName, document_.cardFormat, convert);
+        TemplateBack back;
+        std::unique_ptr<Card> card = tessaly::OpenTemplate(fileName, document_.cardFormat, convert, &back);
         if (card) {
-            document_.replace(std::move(card));
+            document_.replace(std::move(card), std::move(back.card));
             designer_.history().markClean();
+            backNotRead_ = back.unreadable();
+            if (backNotRead_)
+                Dialogs::instance().warning(
+                    &form_, uiText(UiText::BackNotRead).arg(QDir::toNativeSeparators(fileName), back.error));
         }
     });
 }
@@ -170,6 +179,7 @@ void TemplateController::OpenBlankCard()
     designer_.sort1().setActive(false);
     document_.replace(blankCard(document_.cardFormat));
     designer_.history().markClean();
+    backNotRead_ = false;
 }
 
 void TemplateController::setSaving(bool on)

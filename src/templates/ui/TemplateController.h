@@ -24,8 +24,9 @@ public:
     void sButton11Click();
     void sButton12Click();
     // Replaces the document's card by the template's, normalised and, when convert is set,
-    // converted to the document's card format. A missing file changes nothing; a file that
-    // cannot be read whole is reported and the card stays as it was.
+    // converted to the document's card format, its back with it. A missing file changes
+    // nothing; a file that cannot be read whole is reported and the card stays as it was; a
+    // back that cannot be read is reported and the front opens alone.
     void OpenTemplate(const QString &fileName, bool convert);
     // Replaces the document's card by a blank card of the document's card format, the way a
     // template is opened.
@@ -63,5 +64,7 @@ private:
     TForm11 &browser_;
     QString saveFileName_;
     bool saving_ = false;
+    // The card was opened from a template whose back could not be read: saving asks first.
+    bool backNotRead_ = false;
 };
 }  // namespace tessaly

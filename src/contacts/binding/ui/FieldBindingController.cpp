@@ -122,9 +122,15 @@ void FieldBindingController::textSelected(TKLabel &label)
     }
 }
 
+int FieldBindingController::refreshBothSides()
+{
+    const ContactFieldTexts texts = fieldTexts();
+    return tessaly::RefreshBoundTexts(document_.front(), texts) + tessaly::RefreshBoundTexts(document_.back(), texts);
+}
+
 void FieldBindingController::RefreshBoundTexts()
 {
-    if (tessaly::RefreshBoundTexts(document_.card(), fieldTexts()) == 0)
+    if (refreshBothSides() == 0)
         return;
     const CardDocument::NotAStep derived(document_);
     if (TKLabel *label = designer_.current<TKLabel>(ElementKind::Label))
@@ -138,7 +144,7 @@ void FieldBindingController::cardReplaced()
     // A template shows the chosen contacts at once, not the texts it was saved with; so does a
     // card the history puts back. While it does so the history takes in no change: it hears of
     // this one once it is done (restored()).
-    refreshedOnReplace_ = tessaly::RefreshBoundTexts(document_.card(), fieldTexts()) > 0;
+    refreshedOnReplace_ = refreshBothSides() > 0;
     if (refreshedOnReplace_)
         document_.notifyChangedNotAStep();
 }

@@ -37,7 +37,7 @@ public slots:
     void snazMouseDown(int field);
     // The selection of a text element, after its panel was loaded.
     void textSelected(TKLabel &label);
-    // Every bound text element takes its field's text from the edits.
+    // Every bound text element, on both sides, takes its field's text from the edits.
     void RefreshBoundTexts();
 
 protected:
@@ -52,6 +52,8 @@ private:
     // Text typed into the panel for a text that takes its field's text.
     void boundTextEdited(TKLabel &label, const QString &typed);
     void cardReplaced();
+    // The number of bound texts changed on the front and the back.
+    int refreshBothSides();
 
     TForm1 &form_;
     DesignerController &designer_;
