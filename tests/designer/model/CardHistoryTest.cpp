@@ -182,3 +182,40 @@ TEST(CardHistory, SnapshotsShareUnchangedPictures)
     f.history.flush();
     EXPECT_EQ(f.history.undoCount(), 2);
 }
+
+TEST(CardHistory, CoversBothSidesAndShowsTheSideOfTheStepUndone)
+{
+    HistoryFixture f;
+    f.doc.showSide(CardSide::Back);
+    f.history.flush();
+    // Showing a side is no step.
+    EXPECT_EQ(f.history.undoCount(), 0);
+    f.doc.card().insertShape(QPoint(5, 5));
+    f.doc.notifyChanged();
+    f.history.flush();
+    f.doc.showSide(CardSide::Front);
+    f.moveTo(40);
+    ASSERT_EQ(f.history.undoCount(), 2);
+
+    // A change that is no step, made while the back is shown, leaves the last step the front's.
+    f.doc.showSide(CardSide::Back);
+    {
+        const CardDocument::NotAStep derived(f.doc);
+        f.doc.back().elementAt(0)->top = 7;
+        f.doc.notifyChanged();
+    }
+    EXPECT_EQ(f.history.undoCount(), 2);
+    ASSERT_TRUE(f.history.undo());
+    EXPECT_EQ(f.doc.side(), CardSide::Front);
+    EXPECT_EQ(f.label()->left, 10);
+    ASSERT_TRUE(f.history.undo());
+    EXPECT_EQ(f.doc.side(), CardSide::Back);
+    EXPECT_EQ(f.doc.back().count(), 0);
+    EXPECT_FALSE(f.doc.twoSided());
+    ASSERT_TRUE(f.history.redo());
+    EXPECT_EQ(f.doc.side(), CardSide::Back);
+    EXPECT_TRUE(f.doc.twoSided());
+    ASSERT_TRUE(f.history.redo());
+    EXPECT_EQ(f.doc.side(), CardSide::Front);
+    EXPECT_EQ(f.label()->left, 40);
+}
