@@ -37,8 +37,10 @@ DesignerController::DesignerController(TForm1 &form, CardDocument &document, QOb
             form_.ScrollBox1->setCard(&document_.card());
         cardReset();
     });
-    // The other side takes the canvas; what was held or shown in a panel stays on its side.
+    // The other side takes the canvas; what was held or shown in a panel stays on its side, and
+    // typing on this side never merges with typing on the other.
     connect(&document_, &CardDocument::sideShown, this, [this] {
+        history().breakMerge();
         sort1_->setCard(&document_.card());
         if (canvas_)
             form_.ScrollBox1->setCard(&document_.card());
@@ -47,7 +49,9 @@ DesignerController::DesignerController(TForm1 &form, CardDocument &document, QOb
     // The switch asks for a side and shows the one the document shows (a new card: the front).
     SideSwitch *sides = form_.sideSwitch;
     connect(sides, &SideSwitch::sideChosen, this, [this](bool back) {
+        // What was typed on this side is its step, recorded before the other side shows.
         commitSizeFields();
+        history().flush();
         document_.showSide(back ? CardSide::Back : CardSide::Front);
     });
     for (auto signal : {&CardDocument::sideShown, &CardDocument::replaced})
