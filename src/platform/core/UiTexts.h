@@ -94,6 +94,13 @@ enum class UiText : int {
     ZoomWholePage,
     ZoomPageWidth,
     ZoomPageHeight,
+    // Two-sided sheets: the preview's tab names, the question between the sides on a printer
+    // that prints one side, and the back of the calibration page.
+    PageFront,            // "%1" the sheet number
+    PageBack,             // "%1" the sheet number
+    TurnStack,            // "%1" the number of sheets
+    CalibrationBackTitle,
+    CalibrationBackHelp,  // "%1", "%2" the back offset the page was printed with, in mm
     Count
 };
 
