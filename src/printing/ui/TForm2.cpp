@@ -10,6 +10,7 @@
 #include "printing/ui/SpinEdit.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
@@ -172,8 +173,12 @@ void TForm2::buildControls()
     sobr1_->setToolTip(QStringLiteral("Dla wizytówek dwustronnych: arkusz obracany jak kartka kalendarza"));
     sobr1_->setGeometry(272, 378, 170, 22);
     sobr0_->setChecked(true);
-    for (QRadioButton *r : {sobr0_, sobr1_})
+    // A group of their own: the merge choices beside them are a separate choice.
+    auto *turn = new QButtonGroup(this);
+    for (QRadioButton *r : {sobr0_, sobr1_}) {
+        turn->addButton(r);
         connect(r, &QRadioButton::clicked, this, &TForm2::sobrClick);
+    }
 
     scznc_ = new QCheckBox(QStringLiteral("Pokaż znaczniki"), this);
     scznc_->setObjectName(QStringLiteral("scznc"));
