@@ -151,21 +151,25 @@ QList<QPointF> calibrationBackCrosshairs(const Paper &paper, DuplexFlip flip)
 namespace {
 constexpr double kScaleReach = 5.0;  // mm either way from a back crosshair
 
-// Two scales crossing at `at`: ticks every half millimetre, numbered every millimetre, the
-// horizontal one below its arm and the vertical one right of it.
+// Two scales crossing at `at`, ticks every half millimetre, numbered every other millimetre.
+// Each quarter around the centre holds the numbers of one half-scale only: left of the centre
+// above the arm, right of it below, above the centre on the right, below it on the left.
 void drawBackScales(QPainter &p, QPointF at)
 {
     p.drawLine(at - QPointF(kScaleReach + 1, 0), at + QPointF(kScaleReach + 1, 0));
     p.drawLine(at - QPointF(0, kScaleReach + 1), at + QPointF(0, kScaleReach + 1));
     for (int half = -2 * int(kScaleReach); half <= 2 * int(kScaleReach); ++half) {
-        const double d = half / 2.0, tick = half % 2 == 0 ? 1.2 : 0.6;
-        p.drawLine(at + QPointF(d, 0), at + QPointF(d, tick));
-        p.drawLine(at + QPointF(0, d), at + QPointF(tick, d));
-        if (half % 2 != 0 || half == 0)
+        const double d = half / 2.0, tick = half % 4 == 0 ? 1.4 : half % 2 == 0 ? 1.0 : 0.6;
+        const double side = half < 0 ? -1 : 1;
+        p.drawLine(at + QPointF(d, 0), at + QPointF(d, side * tick));
+        p.drawLine(at + QPointF(0, d), at + QPointF(-side * tick, d));
+        if (half % 4 != 0 || half == 0)
             continue;
-        const QString n = (half > 0 ? QStringLiteral("+") : QString()) + QString::number(half / 2);
-        drawTextMm(p, QRectF(at.x() + d - 2, at.y() + 1.4, 4, 2), Qt::AlignHCenter | Qt::AlignTop, n, 1.4);
-        drawTextMm(p, QRectF(at.x() + 1.5, at.y() + d - 1, 4, 2), Qt::AlignLeft | Qt::AlignVCenter, n, 1.4);
+        const QString n = QString::number(half / 2);
+        const double below = half > 0 ? 1.5 : -3.3;
+        drawTextMm(p, QRectF(at.x() + d - 2, at.y() + below, 4, 1.8), Qt::AlignHCenter | Qt::AlignVCenter, n, 1.4);
+        drawTextMm(p, QRectF(half > 0 ? at.x() - 5.6 : at.x() + 1.6, at.y() + d - 0.9, 4, 1.8),
+                   (half > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, n, 1.4);
     }
 }
 }  // namespace
@@ -189,11 +193,7 @@ void drawCalibrationBack(QPainter &p, const Paper &paper, DuplexFlip flip, const
     y += 9;
     const Calibration c = current.clamped();
     const QString help = uiText(UiText::CalibrationBackHelp).arg(c.bdx / 10.0, 0, 'f', 1).arg(c.bdy / 10.0, 0, 'f', 1);
-    for (const QString &paragraph : help.split(QLatin1Char('\n'))) {
-        const double used = drawTextMm(p, QRectF(left, y, width, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                       paragraph, 3.0);
-        y += std::max(4.5, used + 1.5);
-    }
+    drawTextMm(p, QRectF(left, y, width, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, help, 3.0);
     p.restore();
 }
 }  // namespace tessaly
