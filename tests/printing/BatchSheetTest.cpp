@@ -95,6 +95,7 @@ TEST(BatchSheet, MarginMarksAreTheWindowsMarginLinesAndBothCommandsOfferThem)
         const auto line = std::find_if(usage.begin(), usage.end(), [&](const QString &l) { return l.startsWith(QLatin1String(command)); });
         ASSERT_NE(line, usage.end()) << command;
         EXPECT_TRUE(line->contains(QStringLiteral("[--margin-marks]"))) << line->toStdString();
+        EXPECT_TRUE(line->contains(QStringLiteral("[--back BACK.wzz] [--duplex long|short]"))) << line->toStdString();
     }
 }
 

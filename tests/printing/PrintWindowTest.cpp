@@ -269,6 +269,8 @@ TEST_F(TwoSidedWindowTest, EachStockKeepsItsTurnAndEveryOutputGetsFrontsThenBack
     auto *list = setup.findChild<QListWidget *>(QStringLiteral("sListBox1"));
     auto *longEdge = setup.findChild<QRadioButton *>(QStringLiteral("sobr0"));
     auto *shortEdge = setup.findChild<QRadioButton *>(QStringLiteral("sobr1"));
+    auto *noMerge = setup.findChild<QRadioButton *>(QStringLiteral("scal0"));
+    EXPECT_TRUE(noMerge->isChecked());
     list->setCurrentRow(LetterPortrait);
     EXPECT_TRUE(longEdge->isChecked());
     shortEdge->click();
@@ -277,6 +279,7 @@ TEST_F(TwoSidedWindowTest, EachStockKeepsItsTurnAndEveryOutputGetsFrontsThenBack
     list->setCurrentRow(LetterPortrait);
     EXPECT_TRUE(shortEdge->isChecked());
     EXPECT_EQ(setup.duplexFlip(), DuplexFlip::ShortEdge);
+    EXPECT_TRUE(noMerge->isChecked());  // the turn is a choice of its own
     EXPECT_EQ(dir.read("obracanie.opt"), QByteArray("ust90x50.opt|Letter pionowo=short\r\n"));
     EXPECT_EQ(dir.read("ust90x50.opt"), layouts);
     setup.close();

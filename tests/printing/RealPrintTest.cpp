@@ -424,4 +424,30 @@ TEST_F(RealPrintTest, ATwoSidedJobAsksForDuplexAndOnlyItsBacksTakeTheBackOffset)
     EXPECT_TRUE(notes.contains(QStringLiteral("sides=two-sided-short-edge"))) << notes.toStdString();
     EXPECT_TRUE(dialogs->texts("question").isEmpty());
     EXPECT_TRUE(dialogs->texts("error").isEmpty());
+
+    // The batch command with --back sends the same kind of job, backs moved by the offset.
+    const QString front = dir.file(QStringLiteral("przod.wzz")), backFile = dir.file(QStringLiteral("tyl.wzz"));
+    ASSERT_TRUE(SaveContainerToFile(document.front(), front));
+    ASSERT_TRUE(SaveContainerToFile(document.back(), backFile));
+    CalibrationFile f;
+    f.set(QLatin1String(kQueue), {0, 0, 1000, 1000, 15, 0});
+    f.save(CalibrationFile::pathIn(dir.path()));
+    QProcess batch;
+    batch.setProcessChannelMode(QProcess::MergedChannels);
+    batch.start(QStringLiteral(TESSALY_BATCH),
+                {QStringLiteral("print"), front, QStringLiteral("--back"), backFile, QStringLiteral("--duplex"),
+                 QStringLiteral("short"), QStringLiteral("--layout"), QStringLiteral("A4 poziomo"),
+                 QStringLiteral("--printer"), QLatin1String(kQueue), QStringLiteral("--dir"), dir.path()});
+    ASSERT_TRUE(batch.waitForFinished(60000));
+    const QByteArray said = batch.readAll();
+    ASSERT_EQ(batch.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("took 2 pages")) << said.toStdString();
+    const QString pdf = Scheduler::get().nextJob(&notes);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(notes.contains(QStringLiteral("sides=two-sided-short-edge"))) << notes.toStdString();
+    const auto byBatch = printcheck::wordsByPage(pdf);
+    ASSERT_EQ(byBatch.size(), 2);
+    ASSERT_EQ(byBatch[1].size(), cells);
+    for (int i = 0; i < cells; ++i)
+        EXPECT_EQ(byBatch[0][i].text, QLatin1String("Karta"));
 }

@@ -172,13 +172,14 @@ void TForm2::buildControls()
     sobr1_->setObjectName(QStringLiteral("sobr1"));
     sobr1_->setToolTip(QStringLiteral("Dla wizytówek dwustronnych: arkusz obracany jak kartka kalendarza"));
     sobr1_->setGeometry(272, 378, 170, 22);
-    sobr0_->setChecked(true);
-    // A group of their own: the merge choices beside them are a separate choice.
+    // A group of their own (joined before either is checked): the merge choices beside them
+    // are a separate choice.
     auto *turn = new QButtonGroup(this);
     for (QRadioButton *r : {sobr0_, sobr1_}) {
         turn->addButton(r);
         connect(r, &QRadioButton::clicked, this, &TForm2::sobrClick);
     }
+    sobr0_->setChecked(true);
 
     scznc_ = new QCheckBox(QStringLiteral("Pokaż znaczniki"), this);
     scznc_->setObjectName(QStringLiteral("scznc"));
