@@ -3,6 +3,11 @@
 // the same iterations. "vs_one_page" is the time of one merged page (its share of composing,
 // filling and the PDF) divided by the time of composing one page.
 //
+// "TwoSidedMergeToPdf" makes the same job two-sided (a personalised back of as many elements
+// behind every card, 200 pages) and the one-sided job in the same iteration: "back_vs_front"
+// is what one back page adds to the job divided by what one front page costs in it (aim: 1
+// or less).
+//
 // `bench_merge --fixtures DIR` writes the template, the CSV and the gLabels 3 document of the
 // same job, for timing the whole process against glabels-3-batch (see vs-glabels.sh).
 #include "../common/BusySheet.h"
@@ -59,6 +64,21 @@ std::unique_ptr<Card> mergeCard()
     return card;
 }
 
+// The back: the same kinds of elements elsewhere, filled from the same entry.
+std::unique_ptr<Card> backCard()
+{
+    auto card = std::make_unique<Card>(kCard90x50);
+    TKShape *box = card->insertShape(QPoint(190, 120));
+    box->setRect(QRect(190, 120, 113, 57));
+    box->setBrushColor(rgbColor(0, 0, 160));
+    boundText(*card, QPoint(20, 20), 1, 14, true);
+    boundText(*card, QPoint(20, 45), 2, 9, false);
+    boundText(*card, QPoint(20, 60), 8, 9, false);
+    boundText(*card, QPoint(20, 140), 3, 9, false);
+    boundText(*card, QPoint(20, 155), 5, 9, false);
+    return card;
+}
+
 MergeEntries entries()
 {
     MergeEntries e;
@@ -72,6 +92,7 @@ MergeEntries entries()
 
 struct Fixture {
     std::unique_ptr<Card> card = mergeCard();
+    std::unique_ptr<Card> back = backCard();
     SheetLayout layout = tenUp();
     Paper paper = a4Portrait();
     MergeEntries people = entries();
@@ -85,10 +106,12 @@ Fixture &fixture()
 
 using Clock = std::chrono::steady_clock;
 
-int mergedJobToPdf()
+int mergedJobToPdf(bool twoSided = false)
 {
     Fixture &f = fixture();
     MergeJob job(*f.card, f.layout, false, MergeMode::PerCard, f.people);
+    if (twoSided)
+        job.setBack(f.back.get(), DuplexFlip::LongEdge, f.paper.size);
     QList<QByteArray> pages;
     for (int i = 0; i < job.pageCount(); ++i)
         pages.append(job.composePage(i, f.paper));
@@ -124,6 +147,29 @@ void BM_MergedJobToPdfVsOnePage(benchmark::State &state)
     state.counters["pages_per_s"] = job > 0 ? pages * double(state.iterations()) / job : 0;
     state.counters["one_page_per_s"] = one > 0 ? double(state.iterations()) / one : 0;
     state.counters["vs_one_page"] = one > 0 ? (job / pages) / one : 0;
+}
+
+void BM_TwoSidedMergeToPdfVsOneSided(benchmark::State &state)
+{
+    double one = 0, two = 0;
+    int frontPages = 0, allPages = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        frontPages = mergedJobToPdf(false);
+        const auto t1 = Clock::now();
+        allPages = mergedJobToPdf(true);
+        const auto t2 = Clock::now();
+        const double b = std::chrono::duration<double>(t2 - t1).count();
+        one += std::chrono::duration<double>(t1 - t0).count();
+        two += b;
+        state.SetIterationTime(b);
+    }
+    const double n = double(state.iterations());
+    state.counters["pages"] = allPages;
+    state.counters["pages_per_s"] = two > 0 ? allPages * n / two : 0;
+    state.counters["one_sided_pages_per_s"] = one > 0 ? frontPages * n / one : 0;
+    const int backs = allPages - frontPages;
+    state.counters["back_vs_front"] = one > 0 && backs > 0 ? ((two - one) / backs) / (one / frontPages) : 0;
 }
 
 // The same job as files: the template, the CSVs of the people and the company, and a gLabels 3
@@ -181,6 +227,7 @@ int writeFixtures(const QString &dir)
 
 BENCHMARK(BM_ComposeOnePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergedJobToPdfVsOnePage)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_TwoSidedMergeToPdfVsOneSided)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char **argv)
 {

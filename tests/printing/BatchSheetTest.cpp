@@ -6,6 +6,7 @@
 #include "printing/merge/MergeJob.h"
 #include "printing/page/PageComposer.h"
 #include "printing/page/PrintJobFile.h"
+#include "printing/PrintCheck.h"
 #include "support/TempDir.h"
 #include "templates/format/CompFileIo.h"
 
@@ -94,6 +95,7 @@ TEST(BatchSheet, MarginMarksAreTheWindowsMarginLinesAndBothCommandsOfferThem)
         const auto line = std::find_if(usage.begin(), usage.end(), [&](const QString &l) { return l.startsWith(QLatin1String(command)); });
         ASSERT_NE(line, usage.end()) << command;
         EXPECT_TRUE(line->contains(QStringLiteral("[--margin-marks]"))) << line->toStdString();
+        EXPECT_TRUE(line->contains(QStringLiteral("[--back BACK.wzz] [--duplex long|short]"))) << line->toStdString();
     }
 }
 
@@ -202,4 +204,149 @@ TEST(BatchSheet, MergedJobsFillEveryPageFromTheContactFiles)
         EXPECT_FALSE(r.errors.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(dir.file("bad.pdf")));
     }
+}
+
+namespace {
+// A stock whose margins differ on every side (16.5 / 18.5 mm across, 6 / 15 mm down), so that
+// a back placed from the wrong edge misses its front by millimetres.
+const QString kUnequalStock = QStringLiteral("Sattleford VM-6253 (10 kart, A4)");
+
+// The text of a card in its top-left corner, 20 units in.
+QByteArray cornerCard(const QString &caption, int field = 0)
+{
+    Card card(kCard85x54);
+    TKLabel *t = card.insertText(QPoint(20, 20));
+    t->setCaption(caption);
+    if (field) {
+        t->highlightDepth = field;
+        t->showHint = true;
+        t->parentShowHint = false;
+    }
+    return saveCardToBytes(card);
+}
+
+// The cells of the stock in points from the paper's top-left corner, in drawing order.
+QList<QRectF> cellsInPoints(const QString &stock)
+{
+    const LayoutFile layouts = LayoutFile::load(kProgramDir + QStringLiteral("/ust85x54.opt"));
+    const SheetLayout l = toPixels(layouts.layout(int(layouts.names().indexOf(stock))));
+    QList<QRectF> cells;
+    for (int c = 0; c < l.columns; ++c)
+        for (int r = 0; r < l.rows; ++r)
+            cells.append(QRectF(QPointF(cellOrigin(l, c, r)) * 0.75, QSizeF(kCard85x54) * 0.75));
+    return cells;
+}
+
+// A back word seen through the paper from the front, for a sheet turned as `flip` says.
+QRectF throughThePaper(const QRectF &box, QSizeF paper, const QString &flip)
+{
+    if (flip == QLatin1String("long"))
+        return QRectF(QPointF(paper.width() - box.right(), box.top()), box.size());
+    return QRectF(QPointF(box.left(), paper.height() - box.bottom()), box.size());
+}
+}  // namespace
+
+TEST(BatchSheet, TwoSidedSheetsPutEveryBackBehindItsFront)
+{
+    if (!printcheck::havePoppler())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    TempDir dir;
+    dir.write("front.wzz", cornerCard(QStringLiteral("F")));
+    dir.write("back.wzz", cornerCard(QStringLiteral("B")));
+    const QList<QRectF> cells = cellsInPoints(kUnequalStock);
+    for (const QString &flip : {QStringLiteral("long"), QStringLiteral("short")}) {
+        SCOPED_TRACE(flip.toStdString());
+        const BatchRun run = sheet({dir.file("front.wzz"), dir.file("two.pdf"), QStringLiteral("--layout"), kUnequalStock,
+                                    QStringLiteral("--back"), dir.file("back.wzz"), QStringLiteral("--duplex"), flip});
+        ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+        const printcheck::Info info = printcheck::info(dir.file("two.pdf"));
+        ASSERT_EQ(info.pages, 2);
+        const auto pages = printcheck::wordsByPage(dir.file("two.pdf"));
+        ASSERT_EQ(pages.size(), 2);
+        ASSERT_EQ(pages[0].size(), cells.size());
+        ASSERT_EQ(pages[1].size(), cells.size());
+        // Every front F in the top-left corner of its cell; every back B, seen through the
+        // paper, in the corner of a cell on the other side (top right for the long edge,
+        // bottom left for the short), as far in from the cell's edges as the F is.
+        QList<int> backed;
+        for (const printcheck::Word &b : pages[1]) {
+            ASSERT_EQ(b.text, QLatin1String("B"));
+            const QRectF seen = throughThePaper(b.box, info.size, flip);
+            int cell = -1;
+            for (int i = 0; i < cells.size(); ++i)
+                if (cells[i].contains(seen))
+                    cell = i;
+            ASSERT_GE(cell, 0) << "a back outside every cell at " << seen.x() << "," << seen.y();
+            backed.append(cell);
+            const QRectF &c = cells[cell];
+            const QRectF f = pages[0][0].box.translated(c.topLeft() - cells[0].topLeft());
+            if (flip == QLatin1String("long")) {
+                EXPECT_NEAR(c.right() - seen.right(), f.left() - c.left(), 1.5);
+                EXPECT_NEAR(seen.top(), f.top(), 1.0);
+            } else {
+                EXPECT_NEAR(c.bottom() - seen.bottom(), f.top() - c.top(), 1.5);
+                EXPECT_NEAR(seen.left(), f.left(), 1.0);
+            }
+        }
+        std::sort(backed.begin(), backed.end());
+        EXPECT_EQ(std::adjacent_find(backed.begin(), backed.end()), backed.end()) << "two backs behind one front";
+    }
+    // Without a back the sheet stays one page; bad values are refused before anything is made.
+    ASSERT_EQ(sheet({dir.file("front.wzz"), dir.file("one.pdf"), QStringLiteral("--layout"), kUnequalStock}).status, 0);
+    EXPECT_EQ(printcheck::info(dir.file("one.pdf")).pages, 1);
+    dir.write("wide.wzz", saveCardToBytes(Card(kCard90x50)));
+    const struct { QStringList options; int status; const char *message; } refusals[] = {
+        {{QStringLiteral("--duplex"), QStringLiteral("sideways"), QStringLiteral("--back"), dir.file("back.wzz")}, 2, "--duplex takes"},
+        {{QStringLiteral("--back")}, 2, "--back needs"},
+        {{QStringLiteral("--back"), dir.file("missing.wzz")}, 1, "missing.wzz"},
+        {{QStringLiteral("--back"), dir.file("wide.wzz")}, 1, "the back is a card"},
+    };
+    for (const auto &r : refusals) {
+        const BatchRun run = sheet(QStringList{dir.file("front.wzz"), dir.file("bad.pdf")} + r.options);
+        EXPECT_EQ(run.status, r.status) << r.message;
+        EXPECT_TRUE(run.errors.contains(QLatin1String(r.message))) << run.errors.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.file("bad.pdf")));
+}
+
+TEST(BatchSheet, AMergedTwoSidedJobBacksEveryCardWithTheSameName)
+{
+    if (!printcheck::havePoppler())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    TempDir dir;
+    dir.write("front.wzz", cornerCard(QStringLiteral("pole"), 1));
+    dir.write("back.wzz", cornerCard(QStringLiteral("pole"), 1));
+    std::vector<ContactTexts> people;
+    for (int i = 0; i < 23; ++i)
+        people.push_back({QStringLiteral("Osoba%1").arg(i, 2, 10, QLatin1Char('0'))});
+    dir.write("people.csv", writeCsv(people, ContactKind::Person));
+    const BatchRun run = sheet({dir.file("front.wzz"), dir.file("merged.pdf"), QStringLiteral("--layout"), kUnequalStock,
+                                QStringLiteral("--back"), dir.file("back.wzz"), QStringLiteral("--merge"),
+                                QStringLiteral("cards"), QStringLiteral("--contacts"), dir.file("people.csv")});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    const printcheck::Info info = printcheck::info(dir.file("merged.pdf"));
+    const auto pages = printcheck::wordsByPage(dir.file("merged.pdf"));
+    ASSERT_EQ(info.pages, 6);
+    ASSERT_EQ(pages.size(), 6);
+    const QList<QRectF> cells = cellsInPoints(kUnequalStock);
+    auto cellOf = [&](const QRectF &box) {
+        for (int i = 0; i < cells.size(); ++i)
+            if (cells[i].contains(box))
+                return i;
+        return -1;
+    };
+    int backs = 0;
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        QHash<QString, int> front;
+        for (const printcheck::Word &w : pages[2 * sheet])
+            front.insert(w.text, cellOf(w.box));
+        EXPECT_EQ(pages[2 * sheet + 1].size(), front.size());
+        for (const printcheck::Word &w : pages[2 * sheet + 1]) {
+            ++backs;
+            ASSERT_TRUE(front.contains(w.text)) << w.text.toStdString() << " is on no front of sheet " << sheet;
+            EXPECT_EQ(cellOf(throughThePaper(w.box, info.size, QStringLiteral("long"))), front.value(w.text))
+                << w.text.toStdString();
+        }
+    }
+    EXPECT_EQ(backs, 23);
 }

@@ -4,6 +4,7 @@
 #include "PrintCheck.h"
 
 #include "platform/core/Cp1250.h"
+#include "printing/page/PrintJobFile.h"
 #include "printing/printer/PrinterCalibration.h"
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QTabBar>
 
 using namespace tessaly;
 using namespace printfixture;
@@ -198,7 +200,7 @@ TEST_F(PrintWindowTest, AMergedJobPrintsEveryPageInOneJob)
     });
     setup.findChild<QRadioButton *>(QStringLiteral("scal1"))->setChecked(true);
     compose(A4Landscape);  // nine cards a sheet: three pages
-    ASSERT_EQ(preview()->pageCount(), 3);
+    ASSERT_EQ(preview()->pageCount(), 3) << dialogs->texts("error").join(' ').toStdString();
     QList<QByteArray> stored;
     for (int i = 0; i < 3; ++i)
         stored.append(preview()->pages().pageBytes(i));
@@ -218,4 +220,129 @@ TEST_F(PrintWindowTest, AMergedJobPrintsEveryPageInOneJob)
         EXPECT_EQ(preview()->pages().pageBytes(i), stored[i]);
     EXPECT_EQ(text->caption(), QStringLiteral("Karta"));
     EXPECT_TRUE(dialogs->texts("error").isEmpty());
+}
+
+namespace {
+class TwoSidedWindowTest : public PrintWindowTest {
+protected:
+    // A back with its own text, and the designer showing the back while the sheet is made.
+    void SetUp() override
+    {
+        TKLabel *t = document.back().insertText(QPoint(20, 20));
+        CardFont font = t->font();
+        font.name = QStringLiteral("Liberation Sans");
+        font.setSize(20);
+        t->setFont(font);
+        t->setCaption(QStringLiteral("Tyl"));
+        document.showSide(CardSide::Back);
+    }
+    QStringList tabTexts()
+    {
+        QStringList out;
+        auto *tabs = child<QTabBar>("PageNavigator");
+        for (int i = 0; i < tabs->count(); ++i)
+            out << tabs->tabText(i);
+        return out;
+    }
+    // The words of each page of a PDF, as one string a page ("Karta" x 10, ...).
+    QStringList pageTexts(const QString &pdf)
+    {
+        QStringList out;
+        for (const auto &page : printcheck::wordsByPage(pdf)) {
+            QStringList words;
+            for (const printcheck::Word &w : page)
+                words << w.text;
+            words.removeDuplicates();
+            out << words.join(' ');
+        }
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(TwoSidedWindowTest, EachStockKeepsItsTurnAndEveryOutputGetsFrontsThenBacks)
+{
+    if (!printcheck::havePoppler())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QByteArray layouts = dir.read("ust90x50.opt");
+    setup.showForCanvasWidth(340);
+    auto *list = setup.findChild<QListWidget *>(QStringLiteral("sListBox1"));
+    auto *longEdge = setup.findChild<QRadioButton *>(QStringLiteral("sobr0"));
+    auto *shortEdge = setup.findChild<QRadioButton *>(QStringLiteral("sobr1"));
+    auto *noMerge = setup.findChild<QRadioButton *>(QStringLiteral("scal0"));
+    EXPECT_TRUE(noMerge->isChecked());
+    list->setCurrentRow(LetterPortrait);
+    EXPECT_TRUE(longEdge->isChecked());
+    shortEdge->click();
+    list->setCurrentRow(A4Landscape);
+    EXPECT_TRUE(longEdge->isChecked());
+    list->setCurrentRow(LetterPortrait);
+    EXPECT_TRUE(shortEdge->isChecked());
+    EXPECT_EQ(setup.duplexFlip(), DuplexFlip::ShortEdge);
+    EXPECT_TRUE(noMerge->isChecked());  // the turn is a choice of its own
+    EXPECT_EQ(dir.read("obracanie.opt"), QByteArray("ust90x50.opt|Letter pionowo=short\r\n"));
+    EXPECT_EQ(dir.read("ust90x50.opt"), layouts);
+    setup.close();
+    form.CreatePages();
+
+    ASSERT_EQ(preview()->pageCount(), 2);
+    EXPECT_EQ(tabTexts(), QStringList({QStringLiteral("1 przód"), QStringLiteral("1 tył")}));
+
+    // The print-job file holds both pages in that order.
+    dialogs->fileAnswers.enqueue(dir.file("job.ppv"));
+    child<QPushButton>("SaveButton2")->click();
+    const PrintJob job = loadPrintJob(dir.file("job.ppv"));
+    ASSERT_EQ(job.offsets.size(), 2);
+    EXPECT_EQ(job.pages, preview()->pages().pageBytes(0) + preview()->pages().pageBytes(1));
+    // Loaded again its pages are plain numbered pages: the file does not say which is a back.
+    dialogs->fileAnswers.enqueue(dir.file("job.ppv"));
+    child<QPushButton>("LoadButton2")->click();
+    EXPECT_EQ(tabTexts(), QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    form.CreatePages();
+
+    // "Wszystkie strony": a numbered file a page; the PDF interleaves them.
+    auto *format = child<QComboBox>("sComboBox1");
+    format->setCurrentText(QStringLiteral("BMP"));
+    child<QCheckBox>("sCheckBox1")->setChecked(true);
+    dialogs->fileAnswers.enqueue(dir.file("strona.bmp"));
+    child<QPushButton>("sButton1")->click();
+    EXPECT_TRUE(QFile::exists(dir.file("strona-1.bmp")));
+    EXPECT_TRUE(QFile::exists(dir.file("strona-2.bmp")));
+    format->setCurrentText(QStringLiteral("PDF"));
+    dialogs->fileAnswers.enqueue(dir.file("arkusz.pdf"));
+    child<QPushButton>("sButton1")->click();
+    EXPECT_EQ(pageTexts(dir.file("arkusz.pdf")), QStringList({QStringLiteral("Karta"), QStringLiteral("Tyl")}));
+
+    // The printer gets one job of both sides (the real queue's test sees the duplex asked).
+    printTo(dir.file("printed.pdf"), QPageSize::Letter);
+    clickPrint();
+    EXPECT_TRUE(dialogs->texts("error").isEmpty()) << dialogs->texts("error").join(' ').toStdString();
+    EXPECT_EQ(preview()->printedPages(), 2);
+    EXPECT_EQ(pageTexts(dir.file("printed.pdf")), QStringList({QStringLiteral("Karta"), QStringLiteral("Tyl")}));
+    EXPECT_TRUE(dialogs->texts("question").isEmpty());
+}
+
+TEST_F(TwoSidedWindowTest, APrinterForOneSideGetsTheFrontsThenAQuestionThenTheBacks)
+{
+    if (!printcheck::havePoppler())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    form.setDuplexCheckForTesting([](const QPrinter &) { return false; });
+    compose(LetterPortrait);
+    ASSERT_EQ(preview()->pageCount(), 2);
+    // The file printed to is written by each job: after the question it holds the backs.
+    dialogs->questionAnswers.enqueue(true);
+    printTo(dir.file("sides.pdf"), QPageSize::Letter);
+    clickPrint();
+    ASSERT_EQ(dialogs->texts("question").size(), 1);
+    EXPECT_TRUE(dialogs->texts("question").first().contains(QStringLiteral("Odwróć"))) << dialogs->texts("question").first().toStdString();
+    EXPECT_EQ(preview()->printedPages(), 2);
+    EXPECT_EQ(pageTexts(dir.file("sides.pdf")), QStringList({QStringLiteral("Tyl")}));
+
+    // Saying no leaves the fronts printed and no backs.
+    dialogs->questionAnswers.enqueue(false);
+    printTo(dir.file("fronts.pdf"), QPageSize::Letter);
+    clickPrint();
+    EXPECT_EQ(preview()->printedPages(), 1);
+    EXPECT_EQ(pageTexts(dir.file("fronts.pdf")), QStringList({QStringLiteral("Karta")}));
+    EXPECT_EQ(preview()->state(), TPrintPreview::DocState::Idle);
 }

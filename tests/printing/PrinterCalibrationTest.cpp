@@ -135,3 +135,39 @@ TEST(CalibrationPage, CrosshairsSitAtTheirMillimetres)
     EXPECT_FALSE(dark(1005, 20));  // between millimetre ticks
     EXPECT_TRUE(dark(20, 1500));   // left ruler
 }
+
+TEST(CalibrationFile, TheBackOffsetSitsBesideTheFrontsKeysAndIsZeroWhenMissing)
+{
+    CalibrationFile f = CalibrationFile::fromBytes("[A]\r\ndx=20\r\ndy=10\r\nsx=1000\r\nsy=1000\r\n[B]\r\nbdx=15\r\nbdy=x\r\n");
+    EXPECT_EQ(f.get(QStringLiteral("A")), (Calibration{20, 10, 1000, 1000, 0, 0}));
+    EXPECT_EQ(f.get(QStringLiteral("B")), (Calibration{0, 0, 1000, 1000, 15, 0}));
+    // A printer without a back offset keeps its file as it was; one with it gets its keys.
+    const QByteArray before = f.toBytes();
+    f.set(QStringLiteral("A"), {20, 10, 1000, 1000});
+    EXPECT_EQ(f.toBytes(), before);
+    f.set(QStringLiteral("A"), {20, 10, 1000, 1000, -15, 9999});
+    EXPECT_EQ(f.toBytes(), QByteArray("[A]\r\ndx=20\r\ndy=10\r\nsx=1000\r\nsy=1000\r\nbdx=-15\r\nbdy=500\r\n"
+                                      "[B]\r\nbdx=15\r\nbdy=x\r\n"));
+    // Back pages take the front's offset and their own, within the limits; scales are shared.
+    EXPECT_EQ((Calibration{20, 10, 1010, 990, -15, 495}.backPage()), (Calibration{5, 500, 1010, 990, 0, 0}));
+}
+
+TEST(CalibrationPage, TheBacksCrosshairsLieBehindTheFrontsAndCarryScales)
+{
+    const Paper a4{PaperType::A4, Orientation::Portrait, Paper::sizeFor(PaperType::A4, Orientation::Portrait)};
+    EXPECT_EQ(calibrationBackCrosshairs(a4, DuplexFlip::LongEdge), (QList<QPointF>{{190, 20}, {20, 20}, {190, 270}, {20, 270}}));
+    EXPECT_EQ(calibrationBackCrosshairs(a4, DuplexFlip::ShortEdge), (QList<QPointF>{{20, 277}, {190, 277}, {20, 27}, {190, 27}}));
+
+    QImage img(2100, 2970, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setTransform(printerTransform(254, 254, {}));
+    drawCalibrationBack(p, a4, DuplexFlip::LongEdge, {});
+    p.end();
+    auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 160; };
+    // At (190, 20) mm: the arms, a millimetre tick 3 mm right of the centre and none between.
+    EXPECT_TRUE(dark(1900 - 50, 200) && dark(1900, 200 + 50));
+    EXPECT_TRUE(dark(1930, 205));
+    EXPECT_FALSE(dark(1920 + 2, 205) && dark(1930 + 2, 205) && dark(1925 + 2, 205));
+    EXPECT_FALSE(dark(1000, 20));  // no rulers on the back
+}

@@ -1,6 +1,7 @@
 // Printing for real: a CUPS scheduler of the test's own (configuration in a temporary folder,
 // listening only on a private socket, the test pointed at it with CUPS_SERVER) with one queue
-// whose PPD has non-zero margins and whose backend, a script of the test, keeps each job's PDF.
+// whose PPD has non-zero margins and a duplex unit, and whose backend, a script of the test,
+// keeps each job's PDF and options.
 // The machine's own print setup is not touched.
 #include "PrintCheck.h"
 #include "PrintFixture.h"
@@ -18,6 +19,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRadioButton>
 #include <QThread>
 
 #include <csignal>
@@ -64,6 +66,13 @@ const char *kPpd = R"PPD(*PPD-Adobe: "4.3"
 *PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
 *PageRegion Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
 *CloseUI: *PageRegion
+*OpenUI *Duplex/Double-Sided Printing: PickOne
+*OrderDependency: 20 AnySetup *Duplex
+*DefaultDuplex: None
+*Duplex None/Off: ""
+*Duplex DuplexNoTumble/Long Edge: ""
+*Duplex DuplexTumble/Short Edge: ""
+*CloseUI: *Duplex
 *DefaultImageableArea: A4
 *ImageableArea A4/A4: "18 36 577 806"
 *ImageableArea Letter/Letter: "18 36 594 756"
@@ -77,7 +86,7 @@ const char *kBackend = R"SH(#!/bin/sh
 if [ $# -eq 0 ]; then echo 'direct tslytest "Unknown" "Test sink"'; exit 0; fi
 dir="${DEVICE_URI#tslytest:}"
 if [ -n "$6" ]; then cp "$6" "$dir/job-$1.part"; else cat > "$dir/job-$1.part"; fi
-printf 'title=%s\ncopies=%s\n' "$3" "$4" > "$dir/job-$1.txt"
+printf 'title=%s\ncopies=%s\noptions=%s\n' "$3" "$4" "$5" > "$dir/job-$1.txt"
 mv "$dir/job-$1.part" "$dir/job-$1.pdf"
 )SH";
 
@@ -360,4 +369,85 @@ TEST_F(RealPrintTest, TheBatchCommandPrintsTheSameSheetWithTheCalibration)
     ASSERT_TRUE(batch.waitForFinished(60000));
     EXPECT_EQ(batch.exitCode(), 1);
     EXPECT_TRUE(batch.readAll().contains("nie_ma"));
+}
+
+TEST_F(RealPrintTest, ATwoSidedJobAsksForDuplexAndOnlyItsBacksTakeTheBackOffset)
+{
+    TKLabel *back = document.back().insertText(QPoint(20, 20));
+    back->setFont(text->font());
+    back->setCaption(QStringLiteral("Tyl"));
+    document.showSide(CardSide::Back);  // the front prints, whichever side is edited
+    // The words of both pages of a print with this calibration: options asked, then by page.
+    auto printWith = [&](const Calibration &c, QString *notes) {
+        CalibrationFile f;
+        f.set(QLatin1String(kQueue), c);
+        f.save(CalibrationFile::pathIn(dir.path()));
+        answerDialog();
+        clickPrint();
+        const QString pdf = Scheduler::get().nextJob(notes);
+        EXPECT_FALSE(pdf.isEmpty()) << "no job arrived";
+        EXPECT_EQ(printcheck::info(pdf).pages, 2);
+        return printcheck::wordsByPage(pdf);
+    };
+    compose(A4Landscape);
+    ASSERT_EQ(preview()->pageCount(), 2);
+    QString notes;
+    const auto plain = printWith({}, &notes);
+    EXPECT_TRUE(notes.contains(QStringLiteral("sides=two-sided-long-edge"))) << notes.toStdString();
+    ASSERT_EQ(plain.size(), 2);
+    const int cells = layout().rows * layout().columns;
+    ASSERT_EQ(plain[0].size(), cells);
+    ASSERT_EQ(plain[1].size(), cells);
+    for (const printcheck::Word &w : plain[0])
+        EXPECT_EQ(w.text, QLatin1String("Karta"));
+    for (const printcheck::Word &w : plain[1])
+        EXPECT_EQ(w.text, QLatin1String("Tyl"));
+
+    // 1.5 mm to the right on the back: the fronts stay, every back word moves 4.25 points.
+    const auto offset = printWith({0, 0, 1000, 1000, 15, 0}, nullptr);
+    ASSERT_EQ(offset.size(), 2);
+    ASSERT_EQ(offset[1].size(), cells);
+    for (int i = 0; i < cells; ++i) {
+        EXPECT_NEAR(offset[0][i].box.left(), plain[0][i].box.left(), 0.05);
+        EXPECT_NEAR(offset[0][i].box.top(), plain[0][i].box.top(), 0.05);
+        EXPECT_NEAR(offset[1][i].box.left() - plain[1][i].box.left(), 1.5 * 72 / 25.4, 0.1);
+        EXPECT_NEAR(offset[1][i].box.top(), plain[1][i].box.top(), 0.05);
+    }
+
+    // The short edge, as chosen in the sheet setup, goes to the queue as such.
+    setup.showForCanvasWidth(340);
+    setup.findChild<QListWidget *>(QStringLiteral("sListBox1"))->setCurrentRow(int(A4Landscape));
+    setup.findChild<QRadioButton *>(QStringLiteral("sobr1"))->click();
+    setup.close();
+    form.CreatePages();
+    printWith({}, &notes);
+    EXPECT_TRUE(notes.contains(QStringLiteral("sides=two-sided-short-edge"))) << notes.toStdString();
+    EXPECT_TRUE(dialogs->texts("question").isEmpty());
+    EXPECT_TRUE(dialogs->texts("error").isEmpty());
+
+    // The batch command with --back sends the same kind of job, backs moved by the offset.
+    const QString front = dir.file(QStringLiteral("przod.wzz")), backFile = dir.file(QStringLiteral("tyl.wzz"));
+    ASSERT_TRUE(SaveContainerToFile(document.front(), front));
+    ASSERT_TRUE(SaveContainerToFile(document.back(), backFile));
+    CalibrationFile f;
+    f.set(QLatin1String(kQueue), {0, 0, 1000, 1000, 15, 0});
+    f.save(CalibrationFile::pathIn(dir.path()));
+    QProcess batch;
+    batch.setProcessChannelMode(QProcess::MergedChannels);
+    batch.start(QStringLiteral(TESSALY_BATCH),
+                {QStringLiteral("print"), front, QStringLiteral("--back"), backFile, QStringLiteral("--duplex"),
+                 QStringLiteral("short"), QStringLiteral("--layout"), QStringLiteral("A4 poziomo"),
+                 QStringLiteral("--printer"), QLatin1String(kQueue), QStringLiteral("--dir"), dir.path()});
+    ASSERT_TRUE(batch.waitForFinished(60000));
+    const QByteArray said = batch.readAll();
+    ASSERT_EQ(batch.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("took 2 pages")) << said.toStdString();
+    const QString pdf = Scheduler::get().nextJob(&notes);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(notes.contains(QStringLiteral("sides=two-sided-short-edge"))) << notes.toStdString();
+    const auto byBatch = printcheck::wordsByPage(pdf);
+    ASSERT_EQ(byBatch.size(), 2);
+    ASSERT_EQ(byBatch[1].size(), cells);
+    for (int i = 0; i < cells; ++i)
+        EXPECT_EQ(byBatch[0][i].text, QLatin1String("Karta"));
 }

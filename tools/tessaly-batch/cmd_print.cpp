@@ -1,3 +1,4 @@
+#include "BatchBack.h"
 #include "BatchCommand.h"
 #include "BatchMerge.h"
 #include "BatchTemplate.h"
@@ -34,10 +35,13 @@ QString takeOption(QStringList &args, const QString &name, bool *ok)
 }  // namespace
 
 // Prints a template's card on a label sheet, as "Drukuj..." in the preview does, on a printer
-// queue with that printer's calibration; a merge prints all its pages in one job.
+// queue with that printer's calibration; a merge prints all its pages in one job. A two-sided
+// card (its own back, or --back BACK.wzz) goes as one duplex job, fronts and backs by turns,
+// turned about the long edge or as --duplex says.
 static BatchCommandRegistration reg(
     "print", {"print TEMPLATE.wzz [--layout NAME] [--printer QUEUE] [--marks] [--margin-marks] [--dir PROGRAMDIR]"
-              " [--merge cards|sheets --contacts FILE.{adb,vcf,csv} [--company FILE]]",
+              " [--merge cards|sheets --contacts FILE.{adb,vcf,csv} [--company FILE]] [--back BACK.wzz]"
+              " [--duplex long|short]",
               [](const QStringList &argsIn) {
                   QStringList args = argsIn;
                   bool ok = true;
@@ -45,6 +49,9 @@ static BatchCommandRegistration reg(
                   const bool marginMarks = takeFlag(args, QStringLiteral("--margin-marks"));
                   BatchMerge merge;
                   if (const int status = takeMergeOptions(args, &merge))
+                      return status;
+                  BatchBack back;
+                  if (const int status = takeBackOptions(args, &back))
                       return status;
                   const QString layoutName = takeOption(args, QStringLiteral("--layout"), &ok);
                   QString queue = takeOption(args, QStringLiteral("--printer"), &ok);
@@ -72,7 +79,7 @@ static BatchCommandRegistration reg(
                   }
                   try {
                       tessaly::Card card;
-                      if (!loadTemplateForBatch(args[0], card))
+                      if (!loadTemplateForBatch(args[0], card) || !loadBackForBatch(args[0], card, &back))
                           return 1;
                       const QString layoutPath = QDir(dir).filePath(tessaly::layoutFileNameForCanvas(card.width()));
                       const tessaly::LayoutFile file = tessaly::LayoutFile::load(layoutPath);
@@ -95,10 +102,19 @@ static BatchCommandRegistration reg(
                       // Every page of a merge in the one job.
                       tessaly::MergeJob job(card, layout, tessaly::PageMarks(marks, marginMarks), merge.mode,
                                             std::move(merge.entries));
+                      job.setBack(back.printed(), back.flip, paper.size);
+                      // A script has no one to turn the stack: the printer prints both sides.
+                      if (job.twoSided()) {
+                          tessaly::applyPrinterDuplex(printer, back.flip);
+                          if (!tessaly::printerCanDuplex(printer))
+                              batchError(QStringLiteral("note: '%1' prints one side only; each back comes on a sheet of its own")
+                                             .arg(queue));
+                      }
                       QPainter &painter = page.begin();
                       for (int i = 0; i < job.pageCount(); ++i) {
                           if (i > 0)
                               page.nextPage();
+                          page.setBackPage(job.isBackPage(i));
                           job.drawPage(painter, i);
                       }
                       page.end();

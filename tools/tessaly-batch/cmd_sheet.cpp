@@ -1,3 +1,4 @@
+#include "BatchBack.h"
 #include "BatchCommand.h"
 #include "BatchMerge.h"
 #include "BatchTemplate.h"
@@ -80,6 +81,9 @@ int sheet(const QStringList &argsIn)
     BatchMerge merge;
     if (const int status = takeMergeOptions(args, &merge))
         return status;
+    BatchBack back;
+    if (const int status = takeBackOptions(args, &back))
+        return status;
     if (!takeIntOption(args, QStringLiteral("--dpi"), &dpi))
         return 2;
     QString layoutName;
@@ -108,7 +112,7 @@ int sheet(const QStringList &argsIn)
         return 2;
     }
     Card card;
-    if (!loadTemplateForBatch(args[0], card))
+    if (!loadTemplateForBatch(args[0], card) || !loadBackForBatch(args[0], card, &back))
         return 1;
     SheetLayout layout;
     if (!findLayout(card, layoutName, &layout))
@@ -117,6 +121,7 @@ int sheet(const QStringList &argsIn)
     applyLayoutPaper(paper, layout);
     try {
         MergeJob job(card, layout, PageMarks(marks, marginMarks), merge.mode, std::move(merge.entries));
+        job.setBack(back.printed(), back.flip, paper.size);
         const int count = job.pageCount();
         QList<QByteArray> pages;
         for (int i = 0; i < count; ++i) {
@@ -155,7 +160,10 @@ int sheet(const QStringList &argsIn)
 // over as many pages as they need: a PDF or print-job file holds them all, pictures go to
 // name-1, name-2 ... (or only the first page, to the name given, with --first-page). --marks
 // draws the corner marks of every card, --margin-marks the cut lines in the sheet's margin.
+// A two-sided card (its own back, or --back BACK.wzz) follows every sheet with its back page,
+// the sheet turned about its long edge or as --duplex says.
 static BatchCommandRegistration reg(
     "sheet", {"sheet TEMPLATE.wzz OUT.{png,jpg,bmp,tif,pdf,emf,ppv} [--layout NAME] [--marks] [--margin-marks] [--dpi N]"
-              " [--merge cards|sheets --contacts FILE.{adb,vcf,csv} [--company FILE]] [--first-page]",
+              " [--merge cards|sheets --contacts FILE.{adb,vcf,csv} [--company FILE]] [--first-page]"
+              " [--back BACK.wzz] [--duplex long|short]",
               sheet});

@@ -120,6 +120,16 @@ constexpr Row kRows[] = {
     {UiText::DropUnreadBack, "DropUnreadBack", nullptr,
      "Tył tego szablonu nie został odczytany i zapis go pominie. Czy zapisać mimo to?"},
     {UiText::TwoSidedTemplate, "TwoSidedTemplate", nullptr, "Wizytówka dwustronna"},
+    {UiText::PageFront, "PageFront", nullptr, "%1 przód"},
+    {UiText::PageBack, "PageBack", nullptr, "%1 tył"},
+    {UiText::TurnStack, "TurnStack", nullptr,
+     "Przednie strony są wydrukowane (arkuszy: %1). Odwróć zadrukowany stos, włóż go z powrotem do podajnika "
+     "i wybierz Tak, aby wydrukować tylne strony."},
+    {UiText::CalibrationBackTitle, "CalibrationBackTitle", nullptr, "Strona kalibracji drukarki – tył"},
+    {UiText::CalibrationBackHelp, "CalibrationBackHelp", nullptr,
+     "Obejrzyj ten arkusz od tej strony pod światło. Krzyżyk z przodu prześwituje przez podziałki krzyżyka z tyłu: "
+     "liczby pod nim (w mm, w prawo i w dół) dodaj do przesunięcia tyłu w oknie kalibracji. Ten arkusz wydrukowano "
+     "z przesunięciem tyłu %1 mm w prawo i %2 mm w dół."},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

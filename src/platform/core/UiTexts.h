@@ -98,6 +98,13 @@ enum class UiText : int {
     BackNotRead,      // "%1" the template, "%2" the reason
     DropUnreadBack,   // asked before a template whose back was not read is saved
     TwoSidedTemplate, // the browser's mark on the tile of a two-sided template
+    // Two-sided sheets: the preview's tab names, the question between the sides on a printer
+    // that prints one side, and the back of the calibration page.
+    PageFront,            // "%1" the sheet number
+    PageBack,             // "%1" the sheet number
+    TurnStack,            // "%1" the number of sheets
+    CalibrationBackTitle,
+    CalibrationBackHelp,  // "%1", "%2" the back offset the page was printed with, in mm
     Count
 };
 

@@ -35,10 +35,25 @@ MergeJob::MergeJob(const Card &card, const SheetLayout &layout, PageMarks marks,
 
 MergeJob::~MergeJob() = default;
 
+void MergeJob::setBack(const Card *back, DuplexFlip flip, QSize paper)
+{
+    back_ = back;
+    flip_ = flip;
+    paper_ = paper;
+    if (back_)
+        backLayout_ = backLayout(layout_, paper, card_.size(), flip);
+}
+
 qsizetype MergeJob::entryAt(int page, int cell) const
 {
-    if (page < 0 || page >= pages_ || cell < 0 || cell >= cells_)
+    if (page < 0 || page >= pageCount() || cell < 0 || cell >= cells_)
         return -1;
+    if (back_) {
+        // A back cell shows the entry of the front cell it lies behind.
+        if (page % 2 == 1)
+            cell = backCellOf(layout_, cell, paper_, flip_);
+        page /= 2;
+    }
     const qsizetype n = qsizetype(entries_.persons.size());
     switch (mode_) {
     case MergeMode::Off: return -1;
@@ -53,8 +68,11 @@ qsizetype MergeJob::entryAt(int page, int cell) const
 
 void MergeJob::drawPage(QPainter &painter, int page)
 {
+    const bool back = isBackPage(page);
+    const Card &side = back ? *back_ : card_;
+    const SheetLayout &layout = back ? backLayout_ : layout_;
     if (mode_ == MergeMode::Off) {
-        tessaly::drawPage(painter, card_, layout_, marks_);
+        tessaly::drawPage(painter, side, layout, marks_);
         return;
     }
     // One filled copy per entry on the page; a sheet of one entry fills one copy.
@@ -63,12 +81,12 @@ void MergeJob::drawPage(QPainter &painter, int page)
         for (const auto &[e, card] : filled)
             if (e == entry)
                 return card.get();
-        std::unique_ptr<Card> copy = card_.clone();
+        std::unique_ptr<Card> copy = side.clone();
         RefreshBoundTexts(*copy, entries_.fieldsFor(size_t(entry)));
         filled.emplace_back(entry, std::move(copy));
         return filled.back().second.get();
     };
-    printer_->drawPage(painter, layout_, marks_, [&](int cell) -> const Card * {
+    printer_->drawPage(painter, layout, marks_, [&](int cell) -> const Card * {
         const qsizetype entry = entryAt(page, cell);
         return entry < 0 ? nullptr : cardFor(entry);
     });

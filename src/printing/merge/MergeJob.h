@@ -1,11 +1,14 @@
 #pragma once
 #include "printing/merge/MergeEntries.h"
 #include "printing/layout/SheetLayout.h"
+#include "printing/page/Duplex.h"
 #include "printing/page/PageComposer.h"
 #include "printing/page/Paper.h"
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 class QPainter;
@@ -33,7 +36,16 @@ public:
     MergeJob(const MergeJob &) = delete;
     MergeJob &operator=(const MergeJob &) = delete;
 
-    int pageCount() const { return pages_; }
+    // Makes the job two-sided: every sheet's page is followed by its back page, where the
+    // back card (filled from the same entry as the front it lies behind) sits behind each
+    // front cell for a sheet of the given size turned as `flip` says. Null: one-sided.
+    void setBack(const Card *back, DuplexFlip flip, QSize paper);
+    bool twoSided() const { return back_ != nullptr; }
+    // Whether page `page` (from 0) is the back of a sheet.
+    bool isBackPage(int page) const { return back_ && page % 2 == 1; }
+
+    // Front and back pages together.
+    int pageCount() const { return back_ ? 2 * std::min(pages_, INT_MAX / 2) : pages_; }
     // The entry cell `cell` of page `page` (both from 0) shows, or -1 for an empty cell.
     qsizetype entryAt(int page, int cell) const;
     // Draws page `page` (from 0) in page units, as drawPage draws a sheet.
@@ -48,8 +60,12 @@ private:
     MergeMode mode_;
     MergeEntries entries_;
     int cells_;
-    int pages_;
+    int pages_;  // sheets
     std::unique_ptr<CellPrinter> printer_;
+    const Card *back_ = nullptr;
+    SheetLayout backLayout_;
+    DuplexFlip flip_ = DuplexFlip::LongEdge;
+    QSize paper_;
 };
 
 // Refuses, before a job is composed, one whose pages would take the page store past the bytes

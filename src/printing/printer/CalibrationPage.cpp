@@ -137,4 +137,63 @@ void drawCalibrationPage(QPainter &p, const Paper &paper, const QString &queue, 
     }
     p.restore();
 }
+
+QList<QPointF> calibrationBackCrosshairs(const Paper &paper, DuplexFlip flip)
+{
+    const QSizeF mm = paperSizeMm(paper);
+    const bool columns = flipMirrorsColumns(flip, paper.size);
+    QList<QPointF> out;
+    for (const QPointF &at : calibrationCrosshairs(paper))
+        out.append(columns ? QPointF(mm.width() - at.x(), at.y()) : QPointF(at.x(), mm.height() - at.y()));
+    return out;
+}
+
+namespace {
+constexpr double kScaleReach = 5.0;  // mm either way from a back crosshair
+
+// Two scales crossing at `at`, ticks every half millimetre, numbered every other millimetre.
+// Each quarter around the centre holds the numbers of one half-scale only: left of the centre
+// above the arm, right of it below, above the centre on the right, below it on the left.
+void drawBackScales(QPainter &p, QPointF at)
+{
+    p.drawLine(at - QPointF(kScaleReach + 1, 0), at + QPointF(kScaleReach + 1, 0));
+    p.drawLine(at - QPointF(0, kScaleReach + 1), at + QPointF(0, kScaleReach + 1));
+    for (int half = -2 * int(kScaleReach); half <= 2 * int(kScaleReach); ++half) {
+        const double d = half / 2.0, tick = half % 4 == 0 ? 1.4 : half % 2 == 0 ? 1.0 : 0.6;
+        const double side = half < 0 ? -1 : 1;
+        p.drawLine(at + QPointF(d, 0), at + QPointF(d, side * tick));
+        p.drawLine(at + QPointF(0, d), at + QPointF(-side * tick, d));
+        if (half % 4 != 0 || half == 0)
+            continue;
+        const QString n = QString::number(half / 2);
+        const double below = half > 0 ? 1.5 : -3.3;
+        drawTextMm(p, QRectF(at.x() + d - 2, at.y() + below, 4, 1.8), Qt::AlignHCenter | Qt::AlignVCenter, n, 1.4);
+        drawTextMm(p, QRectF(half > 0 ? at.x() - 5.6 : at.x() + 1.6, at.y() + d - 0.9, 4, 1.8),
+                   (half > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, n, 1.4);
+    }
+}
+}  // namespace
+
+void drawCalibrationBack(QPainter &p, const Paper &paper, DuplexFlip flip, const Calibration &current)
+{
+    const QSizeF mm = paperSizeMm(paper);
+    p.save();
+    p.scale(units::S / 25.4, units::S / 25.4);
+    QPen pen(Qt::black);
+    pen.setWidthF(0.15);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QList<QPointF> marks = calibrationBackCrosshairs(paper, flip);
+    for (const QPointF &at : marks)
+        drawBackScales(p, at);
+    const double left = kInset + 12, width = mm.width() - 2 * left;
+    double y = kInset + 12;
+    drawTextMm(p, QRectF(left, y, width, 8), Qt::AlignLeft | Qt::AlignTop, uiText(UiText::CalibrationBackTitle), 5.0, true);
+    y += 9;
+    const Calibration c = current.clamped();
+    const QString help = uiText(UiText::CalibrationBackHelp).arg(c.bdx / 10.0, 0, 'f', 1).arg(c.bdy / 10.0, 0, 'f', 1);
+    drawTextMm(p, QRectF(left, y, width, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, help, 3.0);
+    p.restore();
+}
 }  // namespace tessaly

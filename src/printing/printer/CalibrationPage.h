@@ -1,5 +1,6 @@
 #pragma once
 #include "printing/printer/PrinterCalibration.h"
+#include "printing/page/Duplex.h"
 #include "printing/page/Paper.h"
 
 #include <QList>
@@ -25,4 +26,13 @@ QStringList calibrationHelpLines();
 // positions above with their coordinates, the printer and the values it was printed with, and
 // the explanation.
 void drawCalibrationPage(QPainter &painter, const Paper &paper, const QString &queue, const Calibration &current);
+
+// Where the back of the calibration page puts its crosshairs, in millimetres from the back's
+// own top-left corner: behind the front's crosshairs for a sheet turned as `flip` says.
+QList<QPointF> calibrationBackCrosshairs(const Paper &paper, DuplexFlip flip);
+// The back of the calibration page: each crosshair is the zero of two millimetre scales along
+// its arms. Held against the light, the front's crosshair shows through on those scales where
+// the back must move to meet it: the reading is the back offset to add, right and down as the
+// back is seen.
+void drawCalibrationBack(QPainter &painter, const Paper &paper, DuplexFlip flip, const Calibration &current);
 }  // namespace tessaly

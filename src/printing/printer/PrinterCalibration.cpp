@@ -42,7 +42,14 @@ int readValue(const QByteArray &line, int fallback, int low, int high)
 Calibration Calibration::clamped() const
 {
     return {std::clamp(dx, -kOffsetLimit, kOffsetLimit), std::clamp(dy, -kOffsetLimit, kOffsetLimit),
-            std::clamp(sx, kScaleMin, kScaleMax), std::clamp(sy, kScaleMin, kScaleMax)};
+            std::clamp(sx, kScaleMin, kScaleMax), std::clamp(sy, kScaleMin, kScaleMax),
+            std::clamp(bdx, -kOffsetLimit, kOffsetLimit), std::clamp(bdy, -kOffsetLimit, kOffsetLimit)};
+}
+
+Calibration Calibration::backPage() const
+{
+    const Calibration c = clamped();
+    return Calibration{c.dx + c.bdx, c.dy + c.bdy, c.sx, c.sy}.clamped();
 }
 
 QString CalibrationFile::pathIn(const QString &programDir) { return QDir(programDir).filePath(fileName()); }
@@ -119,6 +126,10 @@ Calibration CalibrationFile::get(const QString &queue) const
             c.sx = readValue(line, c.sx, Calibration::kScaleMin, Calibration::kScaleMax);
         else if (key == "sy")
             c.sy = readValue(line, c.sy, Calibration::kScaleMin, Calibration::kScaleMax);
+        else if (key == "bdx")
+            c.bdx = readValue(line, c.bdx, -Calibration::kOffsetLimit, Calibration::kOffsetLimit);
+        else if (key == "bdy")
+            c.bdy = readValue(line, c.bdy, -Calibration::kOffsetLimit, Calibration::kOffsetLimit);
     }
     return c;
 }
@@ -135,9 +146,11 @@ void CalibrationFile::set(const QString &queue, const Calibration &calibration)
         sections_.append({name, {}});
         s = &sections_.last();
     }
-    const std::pair<QByteArray, int> values[] = {{"dx", c.dx}, {"dy", c.dy}, {"sx", c.sx}, {"sy", c.sy}};
+    const std::pair<QByteArray, int> values[] = {{"dx", c.dx},  {"dy", c.dy},  {"sx", c.sx},
+                                                 {"sy", c.sy},  {"bdx", c.bdx}, {"bdy", c.bdy}};
     for (const auto &[key, value] : values) {
         const QByteArray line = key + '=' + QByteArray::number(value);
+        const bool backKey = key.startsWith('b');
         bool done = false;
         for (QByteArray &l : s->lines) {
             if (keyOf(l) == key) {
@@ -146,7 +159,7 @@ void CalibrationFile::set(const QString &queue, const Calibration &calibration)
                 done = true;
             }
         }
-        if (!done) {
+        if (!done && !(backKey && value == 0)) {
             // After the section's last key line, before any blank lines that end it.
             qsizetype at = s->lines.size();
             while (at > 0 && s->lines[at - 1].trimmed().isEmpty())

@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace tessaly {
 namespace {
@@ -40,6 +41,22 @@ void applyPrinterPaper(QPrinter &printer, const Paper &paper)
     printer.setPageSize(size);
     printer.setPageOrientation(paper.orientation == Orientation::Landscape ? QPageLayout::Landscape
                                                                            : QPageLayout::Portrait);
+}
+
+void applyPrinterDuplex(QPrinter &printer, std::optional<DuplexFlip> flip)
+{
+    printer.setDuplex(!flip ? QPrinter::DuplexNone
+                      : *flip == DuplexFlip::LongEdge ? QPrinter::DuplexLongSide
+                                                     : QPrinter::DuplexShortSide);
+}
+
+bool printerCanDuplex(const QPrinter &printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return true;
+    const QList<QPrinter::DuplexMode> modes = QPrinterInfo(printer).supportedDuplexModes();
+    return modes.contains(QPrinter::DuplexLongSide) || modes.contains(QPrinter::DuplexShortSide)
+        || modes.contains(QPrinter::DuplexAuto);
 }
 
 QTransform printerTransform(int dpiX, int dpiY, const Calibration &calibration)
@@ -75,6 +92,13 @@ QPainter &PrinterPage::begin()
     painter_->setRenderHint(QPainter::Antialiasing, true);
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
     return *painter_;
+}
+
+void PrinterPage::setBackPage(bool back)
+{
+    if (painter_)
+        painter_->setTransform(printerTransform(printer_.logicalDpiX(), printer_.logicalDpiY(),
+                                                back ? calibration_.backPage() : calibration_));
 }
 
 void PrinterPage::nextPage()

@@ -1,10 +1,12 @@
 #pragma once
 #include "printing/printer/PrinterCalibration.h"
+#include "printing/page/Duplex.h"
 #include "printing/page/Paper.h"
 
 #include <QTransform>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPrinter;
@@ -18,6 +20,12 @@ QString printJobTitle();
 // is needed. The painter then works over the whole paper (full-page mode), whatever the
 // printer's margins; the printer, copies and other choices of the setup dialog stay.
 void applyPrinterPaper(QPrinter &printer, const Paper &paper);
+
+// Asks the printer to print both sides, turning the sheet as `flip` says, or one side only.
+void applyPrinterDuplex(QPrinter &printer, std::optional<DuplexFlip> flip);
+// Whether the printer prints both sides of a sheet itself; a file printed to takes the pages
+// in any order, so it counts as one.
+bool printerCanDuplex(const QPrinter &printer);
 
 // Page units onto a printer of the given resolution in full-page mode, where the painter's
 // origin already is the paper's corner: scaled by the resolution over S and by the
@@ -35,6 +43,9 @@ public:
     PrinterPage &operator=(const PrinterPage &) = delete;
 
     QPainter &begin();
+    // Whether the page being drawn is the back of a sheet, which the calibration moves by its
+    // back offset as well.
+    void setBackPage(bool back);
     // Ends the page and starts the next one of the same job. Throws IoError.
     void nextPage();
     void end();

@@ -60,11 +60,16 @@ TCalibrationForm::TCalibrationForm(const QString &programDir, const QStringList 
     DyLabel_ = named(new QLabel(QStringLiteral("Przesunięcie w dół:"), this), "DyLabel");
     SxLabel_ = named(new QLabel(QStringLiteral("Skala w poziomie:"), this), "SxLabel");
     SyLabel_ = named(new QLabel(QStringLiteral("Skala w pionie:"), this), "SyLabel");
+    // Backs of two-sided sheets: moved by this much more than the fronts.
+    BdxLabel_ = named(new QLabel(QStringLiteral("Tył: przesunięcie w prawo:"), this), "BdxLabel");
+    BdyLabel_ = named(new QLabel(QStringLiteral("Tył: przesunięcie w dół:"), this), "BdyLabel");
     const double off = Calibration::kOffsetLimit / 10.0;
     DxEdit_ = valueEdit(this, "DxEdit", -off, off, QStringLiteral(" mm"));
     DyEdit_ = valueEdit(this, "DyEdit", -off, off, QStringLiteral(" mm"));
     SxEdit_ = valueEdit(this, "SxEdit", Calibration::kScaleMin / 10.0, Calibration::kScaleMax / 10.0, QStringLiteral(" %"));
     SyEdit_ = valueEdit(this, "SyEdit", Calibration::kScaleMin / 10.0, Calibration::kScaleMax / 10.0, QStringLiteral(" %"));
+    BdxEdit_ = valueEdit(this, "BdxEdit", -off, off, QStringLiteral(" mm"));
+    BdyEdit_ = valueEdit(this, "BdyEdit", -off, off, QStringLiteral(" mm"));
     // The explanation comes with the messages (the printed page shows it too), not from this
     // window's keys: a language file value cannot hold its paragraphs.
     HelpLabel_ = named(new QLabel(calibrationHelpLines().join(QLatin1Char('\n')), this), "HelpLabel");
@@ -82,6 +87,8 @@ TCalibrationForm::TCalibrationForm(const QString &programDir, const QStringList 
     form->addRow(DyLabel_, DyEdit_);
     form->addRow(SxLabel_, SxEdit_);
     form->addRow(SyLabel_, SyEdit_);
+    form->addRow(BdxLabel_, BdxEdit_);
+    form->addRow(BdyLabel_, BdyEdit_);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(CalibrationPageButton_);
     buttons->addStretch(1);
@@ -117,7 +124,8 @@ QString TCalibrationForm::queue() const { return PrinterComboBox_->currentText()
 
 Calibration TCalibrationForm::values() const
 {
-    return Calibration{tenths(DxEdit_), tenths(DyEdit_), tenths(SxEdit_), tenths(SyEdit_)}.clamped();
+    return Calibration{tenths(DxEdit_), tenths(DyEdit_), tenths(SxEdit_), tenths(SyEdit_), tenths(BdxEdit_), tenths(BdyEdit_)}
+        .clamped();
 }
 
 void TCalibrationForm::showValues(const Calibration &c)
@@ -126,6 +134,8 @@ void TCalibrationForm::showValues(const Calibration &c)
     DyEdit_->setValue(c.dy / 10.0);
     SxEdit_->setValue(c.sx / 10.0);
     SyEdit_->setValue(c.sy / 10.0);
+    BdxEdit_->setValue(c.bdx / 10.0);
+    BdyEdit_->setValue(c.bdy / 10.0);
 }
 
 void TCalibrationForm::keepEdits()

@@ -41,10 +41,10 @@ private:
     QString path_;
     CalibrationFile file_;
     QString shownQueue_;
-    QLabel *PrinterLabel_, *DxLabel_, *DyLabel_, *SxLabel_, *SyLabel_, *HelpLabel_;
+    QLabel *PrinterLabel_, *DxLabel_, *DyLabel_, *SxLabel_, *SyLabel_, *BdxLabel_, *BdyLabel_, *HelpLabel_;
     QLabel *CalibrationTitle_;  // hidden: the window title, so a language file can set it
     QComboBox *PrinterComboBox_;
-    QDoubleSpinBox *DxEdit_, *DyEdit_, *SxEdit_, *SyEdit_;
+    QDoubleSpinBox *DxEdit_, *DyEdit_, *SxEdit_, *SyEdit_, *BdxEdit_, *BdyEdit_;
     QPushButton *CalibrationPageButton_, *OkButton_, *CancelButton_;
 };
 }  // namespace tessaly

@@ -5,10 +5,12 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/BitBtn.h"
 #include "platform/widgets/Fonts.h"
+#include "printing/page/DuplexChoices.h"
 #include "printing/ui/SheetPicture.h"
 #include "printing/ui/SpinEdit.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
@@ -102,7 +104,7 @@ void TForm2::buildControls()
 
     sMemo1_ = new QPlainTextEdit(this);
     sMemo1_->setObjectName(QStringLiteral("sMemo1"));
-    sMemo1_->setGeometry(12, 224, 430, 176);
+    sMemo1_->setGeometry(12, 224, 430, 148);
     sMemo1_->setReadOnly(true);
     sMemo1_->setPlainText(uiText(UiText::LayoutDetails));
 
@@ -160,6 +162,25 @@ void TForm2::buildControls()
     for (QRadioButton *r : {scal0_, scal1_, scal2_})
         connect(r, &QRadioButton::toggled, this, [this] { szazn_->setEnabled(!scal0_->isChecked()); });
 
+    // Two-sided cards: how the printed sheets are turned, so that each back meets its front.
+    sLabel8_ = label(this, "sLabel8", QStringLiteral("Obracanie:"), 12, 381);
+    sobr0_ = new QRadioButton(QStringLiteral("po dłuższej krawędzi"), this);
+    sobr0_->setObjectName(QStringLiteral("sobr0"));
+    sobr0_->setToolTip(QStringLiteral("Dla wizytówek dwustronnych: arkusz obracany jak strona książki"));
+    sobr0_->setGeometry(96, 378, 170, 22);
+    sobr1_ = new QRadioButton(QStringLiteral("po krótszej krawędzi"), this);
+    sobr1_->setObjectName(QStringLiteral("sobr1"));
+    sobr1_->setToolTip(QStringLiteral("Dla wizytówek dwustronnych: arkusz obracany jak kartka kalendarza"));
+    sobr1_->setGeometry(272, 378, 170, 22);
+    // A group of their own (joined before either is checked): the merge choices beside them
+    // are a separate choice.
+    auto *turn = new QButtonGroup(this);
+    for (QRadioButton *r : {sobr0_, sobr1_}) {
+        turn->addButton(r);
+        connect(r, &QRadioButton::clicked, this, &TForm2::sobrClick);
+    }
+    sobr0_->setChecked(true);
+
     scznc_ = new QCheckBox(QStringLiteral("Pokaż znaczniki"), this);
     scznc_->setObjectName(QStringLiteral("scznc"));
     scznc_->setGeometry(rx, 318, 162, 20);
@@ -185,6 +206,23 @@ bool TForm2::marginMarks() const { return scznm_->isChecked(); }
 MergeMode TForm2::mergeMode() const
 {
     return scal1_->isChecked() ? MergeMode::PerCard : scal2_->isChecked() ? MergeMode::PerSheet : MergeMode::Off;
+}
+
+DuplexFlip TForm2::duplexFlip() const { return sobr1_->isChecked() ? DuplexFlip::ShortEdge : DuplexFlip::LongEdge; }
+
+void TForm2::sobrClick()
+{
+    // Kept for the stock chosen in this showing; before that the choice holds for this run.
+    if (!selectedSinceShow_)
+        return;
+    guarded(this, [&] {
+        const QString path = DuplexChoices::pathIn(programDir_);
+        DuplexChoices choices = DuplexChoices::load(path);
+        if (choices.get(fileName_, currentLayout_.name) == duplexFlip())
+            return;
+        choices.set(fileName_, currentLayout_.name, duplexFlip());
+        choices.save(path);
+    });
 }
 
 bool TForm2::onlyMarked() const { return mergeMode() != MergeMode::Off && szazn_->isChecked(); }
@@ -284,6 +322,8 @@ void TForm2::sListBox1Click()
     storedTop_ = px.topMargin;
     storedLeft_ = px.leftMargin;
     showPicture(sheetPictureFor(px), raw);
+    const DuplexFlip flip = DuplexChoices::load(DuplexChoices::pathIn(programDir_)).get(fileName_, raw.name);
+    (flip == DuplexFlip::ShortEdge ? sobr1_ : sobr0_)->setChecked(true);
     sMemo1_->setPlainText(layoutDetails(raw).join(QLatin1Char('\n')));
     sBitBtn1_->setEnabled(false);
     sBitBtn3_->setEnabled(true);

@@ -2,6 +2,7 @@
 #include "printing/layout/LayoutFile.h"
 #include "printing/layout/SheetLayout.h"
 #include "printing/merge/MergeJob.h"
+#include "printing/page/Duplex.h"
 #include "printing/page/PageComposer.h"
 
 #include <QWidget>
@@ -43,6 +44,8 @@ public:
     // How bound texts are filled: off (the entries chosen in the grids), one personal entry
     // per card, or one per sheet.
     MergeMode mergeMode() const;
+    // "Obracanie": how the sheets of a two-sided card are turned over; each stock keeps its own.
+    DuplexFlip duplexFlip() const;
     // Whether a merge takes only the entries marked in the personal grid.
     bool onlyMarked() const;
     // The first line of the selected block in the layout file.
@@ -70,6 +73,7 @@ private:
     void sBitBtn1Click();
     void sBitBtn3Click();
     void sEdit1Change();
+    void sobrClick();
     void buildControls();
     // Shows the picture of a sheet: number is its typical sheet (1..7), 0 for any other.
     void showPicture(int number, const SheetLayout &raw);
@@ -104,5 +108,7 @@ private:
     QLabel *sLabel5_;
     QRadioButton *scal0_, *scal1_, *scal2_;
     QCheckBox *szazn_;
+    QLabel *sLabel8_;
+    QRadioButton *sobr0_, *sobr1_;
 };
 }  // namespace tessaly

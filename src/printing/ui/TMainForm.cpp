@@ -118,7 +118,8 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowSystemMenuHint),
       programDir_(programDir),
-      printerInstalled_([] { return !QPrinterInfo::availablePrinterNames().isEmpty(); })
+      printerInstalled_([] { return !QPrinterInfo::availablePrinterNames().isEmpty(); }),
+      printerDuplex_([](const QPrinter &p) { return printerCanDuplex(p); })
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tessaly"));
@@ -249,7 +250,8 @@ bool TMainForm::CreatePages()
         awaitingLayout_ = false;
         PrintPreview_->applyLayoutPaper(sheetSetup_->currentLayout());
     }
-    if (sheetSetup_->mergeMode() != MergeMode::Off) {
+    // A two-sided card is a job of fronts and backs, merged or not.
+    if (sheetSetup_->mergeMode() != MergeMode::Off || document_->twoSided()) {
         bool done = false;
         guarded(this, [&] { done = composeMerged(); });
         return done;
@@ -257,6 +259,7 @@ bool TMainForm::CreatePages()
     guarded(this, [&] {
         const auto draw = [this](QPainter &p) { DrawCards(p); };
         if (!directPrinter_) {
+            storeTwoSided_ = false;
             PrintPreview_->compose(draw);
             return;
         }
@@ -281,11 +284,23 @@ Calibration TMainForm::directCalibration() const
                : Calibration{};
 }
 
+DuplexPrint TMainForm::duplexPrint(const QPrinter &printer, DuplexFlip flip, int sheets)
+{
+    DuplexPrint duplex;
+    duplex.flip = flip;
+    duplex.printerDuplex = printerDuplex_(printer);
+    duplex.turnStack = [this, sheets] { return Dialogs::instance().question(this, uiText(UiText::TurnStack).arg(sheets)); };
+    return duplex;
+}
+
 bool TMainForm::composeMerged()
 {
-    MergeEntries entries = mergeEntries_ ? mergeEntries_(sheetSetup_->onlyMarked()) : MergeEntries{};
-    MergeJob job(document_->card(), sheetSetup_->currentLayout(), sheetSetup_->pageMarks(), sheetSetup_->mergeMode(),
-                 std::move(entries));
+    const MergeMode mode = sheetSetup_->mergeMode();
+    MergeEntries entries = mergeEntries_ && mode != MergeMode::Off ? mergeEntries_(sheetSetup_->onlyMarked()) : MergeEntries{};
+    // The front, whichever side the designer shows.
+    MergeJob job(document_->front(), sheetSetup_->currentLayout(), sheetSetup_->pageMarks(), mode, std::move(entries));
+    const Paper paper = directPrinter_ ? layoutPaper() : PrintPreview_->paper();
+    job.setBack(document_->printedBack(), sheetSetup_->duplexFlip(), paper.size);
     const int pages = job.pageCount();
     if (pages == 0)
         throw IoError(0, uiText(UiText::MergeNoEntries));
@@ -294,13 +309,21 @@ bool TMainForm::composeMerged()
     const auto step = [this](int done) { return progress_->step(done); };
     if (directPrinter_) {
         progress_->start(pages);
-        return PrintPreview_->printDirectPages(*directPrinter_, layoutPaper(), directCalibration(), pages, draw, step);
+        const DuplexPrint duplex = duplexPrint(*directPrinter_, sheetSetup_->duplexFlip(), pages / 2);
+        return PrintPreview_->printDirectPages(*directPrinter_, paper, directCalibration(), pages, draw, step,
+                                               job.twoSided() ? &duplex : nullptr);
     }
     // A job the page store cannot hold is refused before its pages are made, judged by its
     // first page.
     checkJobFitsStore(job.composePage(0, PrintPreview_->paper()).size(), pages, PrintPreview_->pages().capacity());
     progress_->start(pages);
-    return PrintPreview_->composePages(pages, draw, step);
+    const bool wasTwoSided = storeTwoSided_;
+    storeTwoSided_ = job.twoSided();
+    if (PrintPreview_->composePages(pages, draw, step))
+        return true;
+    storeTwoSided_ = wasTwoSided;  // the store keeps its pages
+    PrintPreviewChange();
+    return false;
 }
 
 QPrinter &TMainForm::printer()
@@ -359,14 +382,23 @@ void TMainForm::printCalibrationPage(const QString &queue, const Calibration &va
         p.setOutputFileName(QString());
         p.setPrinterName(queue);
         const Paper paper = PrintPreview_->paper();
-        if (PrintPreview_->printDirect(p, paper, values, [&](QPainter &painter) { drawCalibrationPage(painter, paper, queue, values); }))
+        // The page and its back, on both sides of one sheet, turned about the long edge.
+        const DuplexFlip flip = DuplexFlip::LongEdge;
+        const DuplexPrint duplex = duplexPrint(p, flip, 1);
+        const auto draw = [&](QPainter &painter, int page) {
+            if (page == 0)
+                drawCalibrationPage(painter, paper, queue, values);
+            else
+                drawCalibrationBack(painter, paper, flip, values);
+        };
+        if (PrintPreview_->printDirectPages(p, paper, values, 2, draw, {}, &duplex))
             reportPrinted(p);
     });
 }
 
 void TMainForm::DrawCards(QPainter &painter)
 {
-    drawPage(painter, document_->card(), sheetSetup_->currentLayout(), sheetSetup_->pageMarks());
+    drawPage(painter, document_->front(), sheetSetup_->currentLayout(), sheetSetup_->pageMarks());
 }
 
 void TMainForm::showPreview()
@@ -419,9 +451,13 @@ void TMainForm::PrintPreviewChange()
     syncingTabs_ = true;
     const int pages = PrintPreview_->pageCount();
     while (PageNavigator_->count() < pages)
-        PageNavigator_->addTab(QString::number(PageNavigator_->count() + 1));
+        PageNavigator_->addTab(QString());
     while (PageNavigator_->count() > pages)
         PageNavigator_->removeTab(PageNavigator_->count() - 1);
+    // Fronts and backs by turns are named by their sheet; other pages by their number.
+    for (int i = 0; i < pages; ++i)
+        PageNavigator_->setTabText(i, !storeTwoSided_ ? QString::number(i + 1)
+                                      : uiText(i % 2 ? UiText::PageBack : UiText::PageFront).arg(i / 2 + 1));
     PageNavigator_->setCurrentIndex(PrintPreview_->currentPage() - 1);
     syncingTabs_ = false;
     if (PrintPreview_->state() != TPrintPreview::DocState::Idle) {
@@ -521,6 +557,7 @@ void TMainForm::loadPrintJobFile(const QString &file)
     if (job.paper)
         PrintPreview_->setPaper(*job.paper);
     TMetafileList &store = PrintPreview_->pages();
+    storeTwoSided_ = false;
     store.clear();
     store.setContent(job.offsets, job.pages);
 }
@@ -562,7 +599,7 @@ void TMainForm::sButton1Click()
             report = UiText::StatusPdfSaved;
             return;
         }
-        const int canvasWidth = document_ ? document_->card().width() : 0;
+        const int canvasWidth = document_ ? document_->front().width() : 0;
         // Each page is exported at its own size, whatever paper the preview holds.
         if (sCheckBox1_->isChecked() && store.count() > 1) {
             // Every page, each to its own numbered file.

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/UiTexts.h"
 #include "printing/merge/MergeEntries.h"
+#include "printing/page/Duplex.h"
 #include "printing/page/Paper.h"
 
 #include <QPointer>
@@ -20,6 +21,7 @@ class QTabBar;
 namespace tessaly {
 class CardDocument;
 struct Calibration;
+struct DuplexPrint;
 class TCalibrationForm;
 class TForm2;
 class MergeJob;
@@ -69,6 +71,8 @@ public:
     StatusLine *statusLine() const { return status_; }
     // Whether a printer is installed; tests decide it instead of the machine.
     void setPrinterCheckForTesting(std::function<bool()> check) { printerInstalled_ = std::move(check); }
+    // Whether a printer prints both sides itself; tests decide it instead of the driver.
+    void setDuplexCheckForTesting(std::function<bool(const QPrinter &)> check) { printerDuplex_ = std::move(check); }
 
 protected:
     bool event(QEvent *event) override;
@@ -76,6 +80,8 @@ protected:
 private:
     void DrawCards(QPainter &painter);
     bool composeMerged();
+    // How a two-sided job of `sheets` sheets goes to the direct printer.
+    DuplexPrint duplexPrint(const QPrinter &printer, DuplexFlip flip, int sheets);
     // The calibration of the printer chosen for a direct print job.
     Calibration directCalibration() const;
     // The paper the current layout asks for, as a copy of the preview's.
@@ -105,6 +111,9 @@ private:
     const CardDocument *document_ = nullptr;
     const TForm2 *sheetSetup_ = nullptr;
     std::function<bool()> printerInstalled_;
+    std::function<bool(const QPrinter &)> printerDuplex_;
+    // The stored pages are fronts and backs by turns (a two-sided job composed here).
+    bool storeTwoSided_ = false;
     bool activated_ = false;
     // A print job opened at start: its paper may suit no layout, so printing waits for one.
     bool awaitingLayout_ = false;

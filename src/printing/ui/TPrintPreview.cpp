@@ -370,7 +370,7 @@ bool TPrintPreview::composePages(int count, const std::function<void(QPainter &,
 
 bool TPrintPreview::printDirectPages(QPrinter &printer, const Paper &paper, const Calibration &calibration, int count,
                                      const std::function<void(QPainter &, int)> &draw,
-                                     const std::function<bool(int)> &progress)
+                                     const std::function<bool(int)> &progress, const DuplexPrint *duplex)
 {
     if (state_ != DocState::Idle)
         return false;
@@ -382,23 +382,48 @@ bool TPrintPreview::printDirectPages(QPrinter &printer, const Paper &paper, cons
         state_ = DocState::Idle;
         emit endDoc();
     });
+    QList<QList<int>> jobs(1);
+    if (duplex && !duplex->printerDuplex)
+        jobs.append(QList<int>());
+    for (int i = 0; i < count; ++i)
+        jobs[jobs.size() == 2 ? i % 2 : 0].append(i);
+    if (duplex)
+        applyPrinterDuplex(printer, duplex->printerDuplex ? std::optional(duplex->flip) : std::nullopt);
+    int done = 0;
+    for (qsizetype j = 0; j < jobs.size(); ++j) {
+        if (jobs[j].isEmpty())
+            continue;
+        // The printed fronts go back into the printer before their backs.
+        if (j > 0 && !(duplex->turnStack && duplex->turnStack()))
+            return false;
+        if (!printJob(printer, paper, calibration, jobs[j], duplex != nullptr, draw, progress, done))
+            return false;
+    }
+    return true;
+}
+
+bool TPrintPreview::printJob(QPrinter &printer, const Paper &paper, const Calibration &calibration,
+                             const QList<int> &pages, bool twoSided, const std::function<void(QPainter &, int)> &draw,
+                             const std::function<bool(int)> &progress, int &done)
+{
     PrinterPage job(printer, paper, calibration);
     QPainter *painter = &job.begin();
     // A page counts as printed once the printer has taken it.
-    for (int i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0) {
             job.nextPage();
             ++printedPages_;
         }
+        job.setBackPage(twoSided && pages[i] % 2 == 1);
         try {
-            draw(*painter, i);
+            draw(*painter, pages[i]);
         } catch (...) {
             // The job is ended even when drawing failed: the page keeps what was drawn.
             job.end();
             ++printedPages_;
             throw;
         }
-        if (progress && !progress(i + 1)) {
+        if (progress && !progress(++done)) {
             job.abort();
             return false;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include "printing/page/Duplex.h"
 #include "printing/page/Paper.h"
 
 #include <QAbstractScrollArea>
@@ -53,6 +54,16 @@ private:
     int renders_ = 0;
 };
 
+// How a two-sided job goes to the printer: its pages alternate front and back.
+struct DuplexPrint {
+    DuplexFlip flip = DuplexFlip::LongEdge;
+    // Whether the printer prints both sides itself. If not, the fronts go as one job, then
+    // `turnStack` asks for the printed sheets to be put back turned over (false stops there),
+    // then the backs go as a second job.
+    bool printerDuplex = true;
+    std::function<bool()> turnStack;
+};
+
 // The preview box: a scrolling view of the current page at a zoom, with the page store and the
 // document life cycle that page composition draws into.
 class TPrintPreview : public QAbstractScrollArea {
@@ -104,9 +115,11 @@ public:
     // throws IoError when a page cannot be created or the pages do not fit the store.
     bool composePages(int count, const std::function<void(QPainter &, int)> &draw,
                       const std::function<bool(int)> &progress);
-    // The same pages straight onto a printer, all in one job; a cancel drops the job.
+    // The same pages straight onto a printer, all in one job; a cancel drops the job. With
+    // `duplex` the pages are fronts and backs by turns, printed on both sides of each sheet.
     bool printDirectPages(QPrinter &printer, const Paper &paper, const Calibration &calibration, int count,
-                          const std::function<void(QPainter &, int)> &draw, const std::function<bool(int)> &progress);
+                          const std::function<void(QPainter &, int)> &draw, const std::function<bool(int)> &progress,
+                          const DuplexPrint *duplex = nullptr);
     // Pages sent to the printer by the running (or last) print job.
     int printedPages() const { return printedPages_; }
 
@@ -133,6 +146,10 @@ protected:
 private:
     friend class TPaperPreview;
     void storeChanged();
+    // One print job of the given pages; `done` counts the pages of the whole document.
+    bool printJob(QPrinter &printer, const Paper &paper, const Calibration &calibration, const QList<int> &pages,
+                  bool twoSided, const std::function<void(QPainter &, int)> &draw,
+                  const std::function<bool(int)> &progress, int &done);
     void pageChanged(int index);
     QSize viewSize(QSize available) const;
     void placePaper();
