@@ -115,6 +115,9 @@ constexpr Row kRows[] = {
     {UiText::ZoomWholePage, "ZoomWholePage", nullptr, "Cała strona"},
     {UiText::ZoomPageWidth, "ZoomPageWidth", nullptr, "Szerokość strony"},
     {UiText::ZoomPageHeight, "ZoomPageHeight", nullptr, "Wysokość strony"},
+    {UiText::VectorPassword, "VectorPassword", nullptr, "%1 jest chroniony hasłem; wstaw plik bez hasła"},
+    {UiText::VectorTooLarge, "VectorTooLarge", nullptr,
+     "Rysunek %1 jest za duży: plik i obraz z niego zrobiony mogą mieć najwyżej %2 MB"},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

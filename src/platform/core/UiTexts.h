@@ -94,6 +94,9 @@ enum class UiText : int {
     ZoomWholePage,
     ZoomPageWidth,
     ZoomPageHeight,
+    // Vector drawings (SVG, PDF) turned into metafile pictures on insertion.
+    VectorPassword,  // "%1" the file
+    VectorTooLarge,  // "%1" the file, "%2" the megabytes
     Count
 };
 

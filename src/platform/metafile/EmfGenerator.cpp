@@ -196,6 +196,8 @@ void EmfPaintEngine::endRecord()
     const uint32_t size = qToLittleEndian(uint32_t(m_body.size() - m_recordStart));
     std::memcpy(m_body.data() + m_recordStart + 4, &size, 4);
     ++m_records;
+    if (m_dev->m_sizeLimit > 0 && m_body.size() > m_dev->m_sizeLimit)
+        m_dev->m_overflowed = true;
 }
 
 QRect EmfPaintEngine::deviceBounds(const QRectF &logical, double margin)
@@ -213,6 +215,7 @@ void EmfPaintEngine::addBounds(const QRect &r)
 
 bool EmfPaintEngine::begin(QPaintDevice *)
 {
+    m_dev->m_overflowed = false;
     m_body.clear();
     m_records = 0;
     m_bounds = QRect();
@@ -652,6 +655,8 @@ void EmfPaintEngine::writePoly(uint32_t type16, uint32_t type32, const QPolygonF
 
 void EmfPaintEngine::drawPath(const QPainterPath &path)
 {
+    if (m_dev->m_overflowed)
+        return;
     const bool fill = m_brush.style() != Qt::NoBrush;
     const bool stroke = m_pen.style() != Qt::NoPen;
     if ((!fill && !stroke) || path.isEmpty())
@@ -694,7 +699,7 @@ void EmfPaintEngine::drawPath(const QPainterPath &path)
 
 void EmfPaintEngine::drawPolygon(const QPointF *points, int count, PolygonDrawMode mode)
 {
-    if (count < 2)
+    if (count < 2 || m_dev->m_overflowed)
         return;
     const QTransform t = toLogical();
     QPolygonF poly;
@@ -737,6 +742,8 @@ void EmfPaintEngine::drawLines(const QLineF *lines, int count)
 
 void EmfPaintEngine::drawEllipse(const QRectF &r)
 {
+    if (m_dev->m_overflowed)
+        return;
     if (m_transform.type() > QTransform::TxScale) {
         QPainterPath p;
         p.addEllipse(r);
@@ -766,7 +773,7 @@ void EmfPaintEngine::drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF
 
 void EmfPaintEngine::drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags)
 {
-    if (image.isNull() || r.isEmpty())
+    if (image.isNull() || r.isEmpty() || m_dev->m_overflowed)
         return;
     emitClip();
     const bool axisAligned = m_transform.type() <= QTransform::TxScale;
@@ -845,7 +852,7 @@ void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const Q
     if (src.isEmpty())
         return;
     // Keep no more detail than a 300 dpi rendering of the page can show.
-    const double maxScale = 300.0 / m_dev->m_dpi;
+    const double maxScale = double(m_dev->m_imageDpi) / m_dev->m_dpi;
     const int wantW = qMax(1, int(std::ceil(qAbs(dest.width()) / kSub * maxScale)));
     const int wantH = qMax(1, int(std::ceil(qAbs(dest.height()) / kSub * maxScale)));
     // A print page draws the same picture in every cell: its bits are converted once.
@@ -932,8 +939,10 @@ void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const Q
 
 void EmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &ti)
 {
+    if (m_dev->m_overflowed)
+        return;
     const QString text = ti.text();
-    if (text.isEmpty()) {
+    if (text.isEmpty() || m_dev->m_textOutlines) {
         // Glyphs without characters (QPainter::drawGlyphRun): only their outlines can say it.
         QPaintEngine::drawTextItem(p, ti);
         return;
@@ -1039,6 +1048,11 @@ void EmfGenerator::setSize(const QSize &pixels)
 void EmfGenerator::setResolution(int dpi)
 {
     m_dpi = qBound(1, dpi, 10000);
+}
+
+void EmfGenerator::setImageResolution(int dpi)
+{
+    m_imageDpi = qBound(1, dpi, 10000);
 }
 
 void EmfGenerator::setFrame(const QRect &r)

@@ -38,6 +38,16 @@ public:
     QRect frame() const;
     // Program and title put into the header's description.
     void setDescription(const QString &application, const QString &title);
+    // Pictures drawn onto the device are kept at no more than this many pixels per inch of
+    // the device's size; 300 unless set.
+    void setImageResolution(int dpi);
+    // Texts as filled glyph outlines instead of text records, so that they look the same
+    // wherever the metafile is played, whatever fonts are installed there.
+    void setTextAsOutlines(bool outlines) { m_textOutlines = outlines; }
+    // Recording stops once the metafile grows past this many bytes (0: no limit); what was
+    // recorded up to there is kept and overflowed() tells.
+    void setSizeLimit(qsizetype bytes) { m_sizeLimit = bytes; }
+    bool overflowed() const { return m_overflowed; }
 
     // The recorded EMF; empty before a painter has ended on the device.
     QByteArray data() const { return m_data; }
@@ -51,6 +61,10 @@ private:
     friend class EmfPaintEngine;
     QSize m_size{100, 100};
     int m_dpi = 96;
+    int m_imageDpi = 300;
+    bool m_textOutlines = false;
+    qsizetype m_sizeLimit = 0;
+    bool m_overflowed = false;
     QRect m_frame;
     QString m_application, m_title;
     QByteArray m_data;
