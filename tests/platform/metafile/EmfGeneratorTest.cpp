@@ -20,7 +20,7 @@ namespace {
 enum : uint32_t {
     kHeader = 1, kEof = 14, kSelectObject = 37, kCreatePen = 38, kCreateBrush = 39, kDeleteObject = 40,
     kSelectClipPath = 67, kExtSelectClipRgn = 75, kStretchDiBits = 81, kExtCreateFont = 82, kExtTextOutW = 84,
-    kExtCreatePen = 95, kAlphaBlend = 114, kSetWorldTransform = 35, kSaveDc = 33, kRestoreDc = 34,
+    kExtCreatePen = 95, kAlphaBlend = 114, kPolyline16 = 87, kSetWorldTransform = 35, kSaveDc = 33, kRestoreDc = 34,
 };
 
 int count(const std::vector<Record> &recs, uint32_t type)
@@ -233,6 +233,56 @@ TEST(EmfGenerator, ImagesAreDibsAndUnsupportedFillsFallBackToImages)
     EXPECT_EQ(img.pixel(150, 100), qRgb(255, 0, 0));
     EXPECT_LT(qGray(img.pixel(25, 110)), 40);
     EXPECT_GT(qGray(img.pixel(25, 190)), 215);
+}
+
+TEST(EmfGenerator, RecordingOptionsForPicturesMadeOnce)
+{
+    QImage photo(400, 400, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const auto scene = [&](QPainter &p) {
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 20));
+        p.drawText(QPointF(10, 40), QStringLiteral("Logo"));
+        p.drawImage(QRectF(0, 50, 100, 100), photo);
+        for (int i = 0; i < 2000; ++i)
+            p.drawLine(QLineF(0, i % 200, 200, 200 - i % 200));
+    };
+    tessaly::EmfGenerator plain, kept;
+    for (auto *gen : {&plain, &kept}) {
+        gen->setSize(QSize(200, 200));
+        gen->setResolution(1200);
+    }
+    kept.setTextAsOutlines(true);
+    kept.setImageResolution(1200);
+    for (auto *gen : {&plain, &kept}) {
+        QPainter p(gen);
+        scene(p);
+    }
+    const auto plainRecs = records(plain.data()), keptRecs = records(kept.data());
+    EXPECT_EQ(count(plainRecs, kExtTextOutW), 1);
+    EXPECT_EQ(count(keptRecs, kExtTextOutW), 0);  // the text is in the outlines' paths
+    EXPECT_EQ(count(keptRecs, kExtCreateFont), 0);
+    // A picture drawn 100 device pixels wide keeps 25 of them at 300 dpi of a 1200-dpi device,
+    // all 100 at the device's own resolution.
+    EXPECT_EQ(first(plainRecs, kStretchDiBits)->i32(80 + 4), 25);
+    EXPECT_EQ(first(keptRecs, kStretchDiBits)->i32(80 + 4), 100);
+    EXPECT_FALSE(kept.overflowed());
+
+    // Past the size limit the recording stops but still ends as a whole metafile.
+    tessaly::EmfGenerator limited;
+    limited.setSize(QSize(200, 200));
+    limited.setSizeLimit(4096);
+    {
+        QPainter p(&limited);
+        scene(p);
+    }
+    EXPECT_TRUE(limited.overflowed());
+    const auto limitedRecs = records(limited.data());
+    ASSERT_FALSE(limitedRecs.empty());
+    EXPECT_EQ(count(limitedRecs, kStretchDiBits), 1);  // the record that crossed the limit
+    EXPECT_EQ(count(limitedRecs, kPolyline16), 0);     // nothing after it
+    EXPECT_EQ(limitedRecs.back().type, kEof);
+    tessaly::MetafileRenderer r;
+    EXPECT_TRUE(r.load(limited.data()));
 }
 
 #ifdef TESSALY_HAVE_EMF2SVG
