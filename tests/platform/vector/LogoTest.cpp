@@ -122,9 +122,12 @@ TEST(Logos, SheetPdfKeepsALogoAsPathsSharpAt1200Dpi)
     if (pdfimages.isEmpty() || pdftoppm.isEmpty())
         GTEST_SKIP() << "poppler-utils is not installed";
     TempDir dir;
-    // A plain logo: flat colours and curves, nothing that needs pixels.
-    dir.write("logo.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 50">)"
-                          R"(<circle cx="25" cy="25" r="24" fill="#c00000"/><path d="M55 45 L75 5 L95 45 Z" fill="#000080"/></svg>)");
+    // A logo of curves, a linear gradient and a see-through band: nothing that needs pixels.
+    dir.write("logo.svg", R"x(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 50">)x"
+                          R"x(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#000080"/>)x"
+                          R"x(<stop offset="1" stop-color="#00a0ff"/></linearGradient></defs>)x"
+                          R"x(<circle cx="25" cy="25" r="24" fill="#c00000"/><path d="M55 45 L75 5 L95 45 Z" fill="url(#g)"/>)x"
+                          R"x(<rect x="50" y="20" width="50" height="8" fill="#ffff00" fill-opacity="0.5"/></svg>)x");
     Card card;
     auto image = std::make_unique<TKImage>();
     image->name = QStringLiteral("KImage1");
