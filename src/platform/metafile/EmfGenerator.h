@@ -19,6 +19,13 @@ class EmfPaintEngine;
 //     emf.setSize(QSize(794, 1123));          // A4 at 96 dpi
 //     QPainter p(&emf); ...; p.end();
 //     writeFileAtomic(path, emf.data());
+//
+// What plain EMF records cannot hold is still recorded: see-through colours and opacity as a
+// one-pixel blend clipped by the shape, linear gradients of opaque stops that pad as
+// GRADIENTFILL rectangles clipped by the shape. Radial and conical gradients, gradients with
+// see-through stops or that repeat or reflect, pattern and picture brushes, gradient pens and
+// gradients under opacity are drawn into a picture (at setImageResolution()) inside the
+// metafile. Composition modes are not recorded.
 class EmfGenerator : public QPaintDevice {
 public:
     EmfGenerator();

@@ -1,6 +1,7 @@
 // SVG and PDF drawings recorded once into a metafile: their size, what they keep as vectors,
 // and the files they are not allowed to reach or that they cannot be.
 #include "designer/editing/PictureFile.h"
+#include "designer/model/Picture.h"
 #include "platform/core/IoError.h"
 #include "platform/core/UiTexts.h"
 #include "platform/metafile/GdiConstants.h"
@@ -258,6 +259,12 @@ TEST(VectorDrawing, NothingOutsideTheChosenFileIsRead)
         EXPECT_EQ(countPixels(img, Qt::red), 0);
         EXPECT_EQ(img.pixelColor(50, 50), QColor(Qt::blue));
     }
+    // Nor do the picture readers take a drawing as a raster picture, under any class.
+    const QByteArray linked = QStringLiteral(R"x(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="10" height="10"><image width="10" height="10" xlink:href="%1"/></svg>)x")
+                                  .arg(png)
+                                  .toUtf8();
+    EXPECT_TRUE(Picture::fromFileBytes(linked).isNull());
+    EXPECT_FALSE(Picture::fromClassData(QStringLiteral("TBitmap"), linked).isDecoded());
     // Inline pictures and links inside the drawing stay.
     QByteArray pngBytes;
     QBuffer buf(&pngBytes);
