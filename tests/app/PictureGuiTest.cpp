@@ -238,3 +238,43 @@ TEST(PictureGui, CornerHandlesOfAProportionalPictureKeepItsRatio)
         EXPECT_EQ(image->rect(), c.expected);
     }
 }
+
+TEST(PictureGui, SvgLogoBecomesAMetafilePictureThatLooksTheSameAfterSaveAndReopen)
+{
+    Program p;
+    p.dir.write("clipart/logo.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">)"
+                                    R"(<circle cx="50" cy="50" r="45" fill="#c00000"/><rect x="110" y="10" width="80" height="80" fill="#0000c0"/></svg>)");
+    p.dir.write("clipart/broken.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100"><circle)");
+    TKImage *image = p.insertPicture("clipart/logo.svg", QPoint(5, 5));
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(p.dialogs->lastFilter.contains(QStringLiteral("*.svg *.svgz *.pdf")));
+    EXPECT_EQ(image->picture.className(), "TMetafile");
+    const QSize card = p.card().size();
+    EXPECT_EQ(image->rect().size(), QSize(card.width() / 2, card.width() / 4));  // the viewBox's 2 : 1
+    const QImage before = renderCard(p.card(), 3);
+    const QRect box = image->rect();
+    EXPECT_EQ(before.pixelColor((box.topLeft() + QPoint(box.width() / 4, box.height() / 2)) * 3), QColor(0xc0, 0, 0));
+
+    // A drawing that cannot be read says so and leaves the card as it was.
+    const int count = p.card().count();
+    p.insertPicture("clipart/broken.svg", QPoint(5, 5));
+    EXPECT_EQ(p.card().count(), count);
+    EXPECT_EQ(p.dialogs->texts(QStringLiteral("error")).size(), 1);
+
+    p.dialogs->fileAnswers.enqueue(p.dir.file("szablony/logo"));
+    p.form()->sPanel2->sBitBtn20->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.templates().isSaving(); }, 5000));
+    Card reopened;
+    ASSERT_TRUE(LoadContainerFromFile(reopened, p.dir.file("szablony/logo.wzz")));
+    ASSERT_EQ(reopened.count(), 1);
+    const auto *again = static_cast<const TKImage *>(reopened.stacking().last());
+    EXPECT_EQ(again->picture.className(), "TMetafile");
+    EXPECT_EQ(again->picture.bytes(), image->picture.bytes());
+    const QImage after = renderCard(reopened, 3);
+    ASSERT_EQ(after.size(), before.size());
+    int differing = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            differing += after.pixel(x, y) != before.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}

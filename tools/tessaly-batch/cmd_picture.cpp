@@ -1,8 +1,12 @@
-// tessaly-batch picture: draws a picture file (EMF, WMF, JPEG, BMP, GIF, ICO) as PNG.
+// tessaly-batch picture: draws a picture file (EMF, WMF, JPEG, BMP, GIF, ICO, SVG, SVGZ, PDF) as
+// PNG; an SVG or PDF drawing goes through the metafile it becomes on insertion.
 #include "BatchCommand.h"
 #include "platform/core/FileIo.h"
 #include "platform/core/IoError.h"
 #include "platform/metafile/PictureRaster.h"
+#include "platform/vector/VectorDrawing.h"
+
+#include <QFileInfo>
 
 #include <QBuffer>
 
@@ -19,7 +23,11 @@ int runPicture(QStringList args)
     QString current = args[0];  // the file an IoError is about
     try {
         QString error;
-        const QImage img = tessaly::rasterizePicture(tessaly::readWholeFile(args[0]), dpi, &error);
+        QByteArray bytes = tessaly::readWholeFile(args[0]);
+        // A drawing is taken as the designer takes it: recorded into a metafile first.
+        if (tessaly::vectorKindOf(bytes) != tessaly::VectorKind::None)
+            bytes = tessaly::metafileFromDrawing(bytes, QFileInfo(args[0]).fileName());
+        const QImage img = tessaly::rasterizePicture(bytes, dpi, &error);
         if (img.isNull()) {
             batchError(QStringLiteral("%1: %2").arg(args[0], error));
             return 1;
@@ -41,6 +49,6 @@ int runPicture(QStringList args)
 }
 
 BatchCommandRegistration reg(QStringLiteral("picture"),
-                             {QStringLiteral("picture IN OUT.png [--dpi N]   draw EMF, WMF, JPEG, BMP, GIF or ICO as PNG"),
+                             {QStringLiteral("picture IN OUT.png [--dpi N]   draw EMF, WMF, JPEG, BMP, GIF, ICO, SVG or PDF as PNG"),
                               [](const QStringList &args) { return runPicture(args); }});
 }  // namespace

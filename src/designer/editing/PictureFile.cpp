@@ -4,6 +4,7 @@
 #include "platform/core/MulDiv.h"
 #include "platform/core/UiTexts.h"
 #include "platform/core/IoError.h"
+#include "platform/vector/VectorDrawing.h"
 
 #include <QFileInfo>
 
@@ -12,9 +13,11 @@
 
 namespace tessaly {
 const char *const kPictureFilter =
-    "All (*.jpg;*.jpeg;*.png;*.bmp;*.emf;*.wmf;*.gif)|*.jpg;*.jpeg;*.png;*.bmp;*.emf;*.wmf;*.gif|"
+    "All (*.jpg;*.jpeg;*.png;*.bmp;*.emf;*.wmf;*.gif;*.svg;*.svgz;*.pdf)|"
+    "*.jpg;*.jpeg;*.png;*.bmp;*.emf;*.wmf;*.gif;*.svg;*.svgz;*.pdf|"
     "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|PNG Image File (*.png)|*.png|"
-    "Bitmaps (*.bmp)|*.bmp|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|GIF (*.gif)|*.gif";
+    "Bitmaps (*.bmp)|*.bmp|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|GIF (*.gif)|*.gif|"
+    "SVG Drawings (*.svg;*.svgz)|*.svg;*.svgz|PDF Documents (*.pdf)|*.pdf";
 
 QString dialogFilter(const QString &pairs)
 {
@@ -32,9 +35,16 @@ QString dialogFilter(const QString &pairs)
 Picture readPictureFile(const QString &path)
 {
     const QByteArray bytes = readWholeFile(path);
+    const QString name = QFileInfo(path).fileName();
+    if (vectorKindOf(bytes) != VectorKind::None) {
+        // A vector drawing becomes a metafile here, once; from then on it is one.
+        Picture picture = Picture::fromFileBytes(metafileFromDrawing(bytes, name));
+        if (!picture.isMetafile())
+            throw IoError(0, uiText(UiText::NotAPicture).arg(name));
+        return picture;
+    }
     Picture picture = Picture::fromFileBytes(bytes);
     if (picture.isNull()) {
-        const QString name = QFileInfo(path).fileName();
         if (Picture::isTooLarge(bytes))
             throw IoError(0, uiText(UiText::PictureTooLarge)
                                  .arg(name)

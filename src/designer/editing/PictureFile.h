@@ -11,7 +11,8 @@ extern const char *const kPictureFilter;
 // A description|pattern filter in the form the file dialogs take ("Desc (*.a *.b);;...").
 QString dialogFilter(const QString &pairs);
 
-// Reads a picture file; throws IoError when the file cannot be read or holds no picture.
+// Reads a picture file; an SVG, SVGZ or PDF drawing becomes a metafile picture. Throws
+// IoError when the file cannot be read or holds no picture.
 Picture readPictureFile(const QString &path);
 
 // The box of a newly inserted picture: its own ratio, no larger than its own size and at most

@@ -33,6 +33,11 @@ QImage decodeRaster(const QByteArray &bytes, const char *format, bool largest)
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf, format);
     reader.setDecideFormatFromContent(false);
+    // Qt's SVG image reader follows a drawing's links to other files. Drawings are recorded
+    // into metafiles where they are inserted, without those links; as raster pictures they are
+    // not read at all.
+    if (reader.format().startsWith("svg"))
+        return QImage();
     if (tooLarge(reader.size()))
         return QImage();
     QImage best = reader.read();  // the first frame of an animation

@@ -130,6 +130,9 @@ constexpr Row kRows[] = {
      "Obejrzyj ten arkusz od tej strony pod światło. Krzyżyk z przodu prześwituje przez podziałki krzyżyka z tyłu: "
      "liczby pod nim (w mm, w prawo i w dół) dodaj do przesunięcia tyłu w oknie kalibracji. Ten arkusz wydrukowano "
      "z przesunięciem tyłu %1 mm w prawo i %2 mm w dół."},
+    {UiText::VectorPassword, "VectorPassword", nullptr, "%1 jest chroniony hasłem; wstaw plik bez hasła"},
+    {UiText::VectorTooLarge, "VectorTooLarge", nullptr,
+     "Rysunek %1 jest za duży: plik i obraz z niego zrobiony mogą mieć najwyżej %2 MB"},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

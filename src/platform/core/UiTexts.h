@@ -105,6 +105,9 @@ enum class UiText : int {
     TurnStack,            // "%1" the number of sheets
     CalibrationBackTitle,
     CalibrationBackHelp,  // "%1", "%2" the back offset the page was printed with, in mm
+    // Vector drawings (SVG, PDF) turned into metafile pictures on insertion.
+    VectorPassword,  // "%1" the file
+    VectorTooLarge,  // "%1" the file, "%2" the megabytes
     Count
 };
 

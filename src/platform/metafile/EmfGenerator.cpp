@@ -61,7 +61,10 @@ uint32_t colorRef(const QColor &c)
 class EmfPaintEngine : public QPaintEngine {
 public:
     explicit EmfPaintEngine(EmfGenerator *device)
-        : QPaintEngine(PrimitiveTransform | PixmapTransform | PainterPaths | Antialiasing), m_dev(device)
+        : QPaintEngine(PrimitiveTransform | PixmapTransform | PainterPaths | Antialiasing | AlphaBlend | ConstantOpacity
+                       | LinearGradientFill | RadialGradientFill | ConicalGradientFill | ObjectBoundingModeGradients
+                       | PatternBrush | PatternTransform | BrushStroke),
+          m_dev(device)
     {
     }
 
@@ -117,7 +120,7 @@ private:
     // Device pixel bounds of a logical (1/16 px) rectangle, with a margin for the pen.
     QRect deviceBounds(const QRectF &logical, double margin = 0);
     void addBounds(const QRect &r);
-    static int lround(double v) { return int(qBound(-2147483000.0, std::round(v), 2147483000.0)); }
+    static int lround(double v) { return v == v ? int(qBound(-2147483000.0, std::round(v), 2147483000.0)) : 0; }
 
     // Objects, created when first needed and deleted when replaced.
     uint32_t newHandle();
@@ -132,7 +135,22 @@ private:
     void emitClip();
     void writePathBracket(const QPainterPath &devicePath);
     void writePoly(uint32_t type16, uint32_t type32, const QPolygonF &pts, const QRect &bounds);
-    void writeImage(const QRectF &r, const QImage &image, const QRectF &sr);
+    void writeImage(const QRectF &r, const QImage &image, const QRectF &sr, int constantAlpha = 255);
+    // What plain GDI records cannot say: see-through colours, gradients, patterns, opacity.
+    bool plainFill() const;
+    bool plainStroke() const;
+    void fillPathSpecial(const QPainterPath &userPath);
+    void strokePathSpecial(const QPainterPath &userPath);
+    // A see-through colour over a logical path: the path clips a one-pixel picture blended
+    // with a constant alpha.
+    void writeAlphaFill(const QPainterPath &logical, const QColor &color);
+    // A linear gradient of opaque stops that pads: rectangles of GRADIENTFILL in the
+    // gradient's own frame, clipped by the path. False when the brush is not such a gradient.
+    bool writeLinearGradient(const QPainterPath &userPath, const QBrush &brush);
+    void beginClippedBy(const QPainterPath &logical);
+    void endClipped();
+    // Anything else is drawn into a picture at the device's resolution.
+    void writeAsPixels(const QPainterPath &userPath, bool fill, bool stroke);
     struct Dib {
         QByteArray bits;
         int width = 0, height = 0;
@@ -157,6 +175,8 @@ private:
     QTransform m_transform;
     QPen m_pen;
     QBrush m_brush;
+    qreal m_opacity = 1;
+    QPointF m_brushOrigin;
     struct Clip {
         QPainterPath path;  // logical units
     };
@@ -196,13 +216,17 @@ void EmfPaintEngine::endRecord()
     const uint32_t size = qToLittleEndian(uint32_t(m_body.size() - m_recordStart));
     std::memcpy(m_body.data() + m_recordStart + 4, &size, 4);
     ++m_records;
+    if (m_dev->m_sizeLimit > 0 && m_body.size() > m_dev->m_sizeLimit)
+        m_dev->m_overflowed = true;
 }
 
 QRect EmfPaintEngine::deviceBounds(const QRectF &logical, double margin)
 {
     const QRectF r = logical.adjusted(-margin, -margin, margin, margin);
-    return QRect(QPoint(int(std::floor(r.left() / kSub)), int(std::floor(r.top() / kSub))),
-                 QPoint(int(std::ceil(r.right() / kSub)), int(std::ceil(r.bottom() / kSub))));
+    // Drawings from outside can place things anywhere: the bounds stay within what an int holds.
+    auto toInt = [](double v) { return v == v ? int(qBound(-2147483000.0, v, 2147483000.0)) : 0; };
+    return QRect(QPoint(toInt(std::floor(r.left() / kSub)), toInt(std::floor(r.top() / kSub))),
+                 QPoint(toInt(std::ceil(r.right() / kSub)), toInt(std::ceil(r.bottom() / kSub))));
 }
 
 void EmfPaintEngine::addBounds(const QRect &r)
@@ -213,6 +237,7 @@ void EmfPaintEngine::addBounds(const QRect &r)
 
 bool EmfPaintEngine::begin(QPaintDevice *)
 {
+    m_dev->m_overflowed = false;
     m_body.clear();
     m_records = 0;
     m_bounds = QRect();
@@ -220,6 +245,8 @@ bool EmfPaintEngine::begin(QPaintDevice *)
     m_transform = QTransform();
     m_pen = QPen();
     m_brush = QBrush();
+    m_opacity = 1;
+    m_brushOrigin = QPointF();
     m_clips.clear();
     m_clipEnabled = false;
     m_clipEmitted = false;
@@ -536,6 +563,10 @@ void EmfPaintEngine::updateState(const QPaintEngineState &state)
         m_pen = state.pen();
     if (flags & DirtyBrush)
         m_brush = state.brush();
+    if (flags & DirtyOpacity)
+        m_opacity = qBound<qreal>(0, state.opacity(), 1);
+    if (flags & DirtyBrushOrigin)
+        m_brushOrigin = state.brushOrigin();
     bool clipChanged = false;
     if (flags & (DirtyClipPath | DirtyClipRegion)) {
         QPainterPath p;
@@ -652,11 +683,20 @@ void EmfPaintEngine::writePoly(uint32_t type16, uint32_t type32, const QPolygonF
 
 void EmfPaintEngine::drawPath(const QPainterPath &path)
 {
+    if (m_dev->m_overflowed)
+        return;
     const bool fill = m_brush.style() != Qt::NoBrush;
     const bool stroke = m_pen.style() != Qt::NoPen;
     if ((!fill && !stroke) || path.isEmpty())
         return;
     emitClip();
+    if ((fill && !plainFill()) || (stroke && !plainStroke())) {
+        if (fill)
+            fillPathSpecial(path);
+        if (stroke)
+            strokePathSpecial(path);
+        return;
+    }
     const QPainterPath logical = path * toLogical();
     addBounds(deviceBounds(logical.controlPointRect(), penMargin()));
     setFillMode(path.fillRule());
@@ -692,9 +732,242 @@ void EmfPaintEngine::drawPath(const QPainterPath &path)
     }
 }
 
+// ---- what GDI's plain records cannot say -------------------------------------------------
+
+bool EmfPaintEngine::plainFill() const
+{
+    return m_brush.style() == Qt::SolidPattern && m_brush.color().alpha() == 255 && m_opacity >= 1;
+}
+
+bool EmfPaintEngine::plainStroke() const
+{
+    return m_pen.style() == Qt::NoPen
+        || (m_pen.brush().style() == Qt::SolidPattern && m_pen.color().alpha() == 255 && m_opacity >= 1);
+}
+
+void EmfPaintEngine::beginClippedBy(const QPainterPath &logical)
+{
+    setFillMode(logical.fillRule());
+    simple(EMR_SAVEDC, {});
+    writePathBracket(logical);
+    simple(EMR_SELECTCLIPPATH, {m_clipEnabled ? RGN_AND : RGN_COPY});
+}
+
+void EmfPaintEngine::endClipped()
+{
+    simple(EMR_RESTOREDC, {uint32_t(-1)});
+}
+
+void EmfPaintEngine::writeAlphaFill(const QPainterPath &logical, const QColor &color)
+{
+    const int a = qRound(color.alphaF() * m_opacity * 255);
+    if (a <= 0 || logical.isEmpty())
+        return;
+    const QRectF box = logical.controlPointRect();
+    const QRect bounds = deviceBounds(box);
+    addBounds(bounds);
+    beginClippedBy(logical);
+    beginRecord(EMR_ALPHABLEND);
+    rectL(bounds);
+    i32(lround(box.left()));
+    i32(lround(box.top()));
+    i32(qMax(1, lround(box.width())));
+    i32(qMax(1, lround(box.height())));
+    u32(uint32_t(a) << 16);  // AC_SRC_OVER with the constant alpha; the pixel itself is opaque
+    i32(0);
+    i32(0);
+    f32(1); f32(0); f32(0); f32(1); f32(0); f32(0);
+    u32(0);
+    u32(DIB_RGB_COLORS);
+    u32(108);  // offBmiSrc
+    u32(40);
+    u32(148);  // offBitsSrc
+    u32(4);
+    i32(1);
+    i32(1);
+    u32(40);
+    i32(1);
+    i32(1);
+    u32(1 | (24u << 16));
+    u32(BI_RGB);
+    u32(4);
+    i32(3780);
+    i32(3780);
+    u32(0);
+    u32(0);
+    m_body.append(char(color.blue()));
+    m_body.append(char(color.green()));
+    m_body.append(char(color.red()));
+    m_body.append('\0');
+    endRecord();
+    endClipped();
+}
+
+bool EmfPaintEngine::writeLinearGradient(const QPainterPath &userPath, const QBrush &brush)
+{
+    const QGradient *g = brush.gradient();
+    if (!g || g->type() != QGradient::LinearGradient || g->spread() != QGradient::PadSpread || m_opacity < 1)
+        return false;
+    const QGradientStops stops = g->stops();
+    if (stops.isEmpty())
+        return false;
+    for (const QGradientStop &st : stops)
+        if (st.second.alpha() != 255)
+            return false;
+    // Gradient coordinates to the painter's user space, as Qt's own engines take them.
+    const QRectF box = userPath.boundingRect();
+    const QTransform bbox(box.width(), 0, 0, box.height(), box.x(), box.y());
+    QTransform toUser;
+    switch (g->coordinateMode()) {
+    case QGradient::LogicalMode: toUser = brush.transform(); break;
+    case QGradient::ObjectBoundingMode: toUser = bbox * brush.transform(); break;
+    case QGradient::ObjectMode: toUser = brush.transform() * bbox; break;
+    default: return false;
+    }
+    const auto *lg = static_cast<const QLinearGradient *>(g);
+    const QPointF a = lg->start(), d = lg->finalStop() - lg->start();
+    if (QPointF::dotProduct(d, d) < 1e-12)
+        return false;
+    // The gradient's frame: u runs along the axis from 0 to 1, v across it; vertices are
+    // whole numbers, so the frame is kept in steps of 1/4096.
+    constexpr double kSteps = 4096;
+    const QTransform frame = QTransform::fromScale(1 / kSteps, 1 / kSteps) * QTransform(d.x(), d.y(), -d.y(), d.x(), a.x(), a.y());
+    const QTransform world = frame * toUser * toLogical();
+    bool invertible = false;
+    const QTransform back = world.inverted(&invertible);
+    const QPainterPath logical = userPath * toLogical();
+    if (!invertible || !std::isfinite(world.m11()) || !std::isfinite(back.m11()))
+        return false;
+    const QRectF span = back.mapRect(logical.controlPointRect());
+    const double limit = 1e8;
+    if (!(qAbs(span.left()) < limit && qAbs(span.right()) < limit && qAbs(span.top()) < limit && qAbs(span.bottom()) < limit))
+        return false;
+    // Pieces along u: the padded ends in the end colours, a gradient between neighbouring stops.
+    struct Piece {
+        double u0, u1;
+        QColor c0, c1;
+    };
+    std::vector<Piece> pieces;
+    const double lo = std::min(span.left(), stops.first().first * kSteps) - 1;
+    const double hi = std::max(span.right(), stops.last().first * kSteps) + 1;
+    pieces.push_back({lo, stops.first().first * kSteps, stops.first().second, stops.first().second});
+    for (qsizetype i = 0; i + 1 < stops.size(); ++i)
+        if (stops[i + 1].first > stops[i].first)
+            pieces.push_back({stops[i].first * kSteps, stops[i + 1].first * kSteps, stops[i].second, stops[i + 1].second});
+    pieces.push_back({stops.last().first * kSteps, hi, stops.last().second, stops.last().second});
+    const QRect bounds = deviceBounds(logical.controlPointRect());
+    addBounds(bounds);
+    beginClippedBy(logical);
+    simple(EMR_SAVEDC, {});
+    beginRecord(EMR_SETWORLDTRANSFORM);
+    f32(float(world.m11()));
+    f32(float(world.m12()));
+    f32(float(world.m21()));
+    f32(float(world.m22()));
+    f32(float(world.dx()));
+    f32(float(world.dy()));
+    endRecord();
+    beginRecord(EMR_GRADIENTFILL);
+    rectL(bounds);
+    u32(uint32_t(pieces.size() * 2));
+    u32(uint32_t(pieces.size()));
+    u32(0);  // GRADIENT_FILL_RECT_H
+    auto vertex = [&](double u, double v, const QColor &c) {
+        i32(lround(u));
+        i32(lround(v));
+        i16(c.red() << 8);
+        i16(c.green() << 8);
+        i16(c.blue() << 8);
+        i16(0xFF00);
+    };
+    for (const Piece &p : pieces) {
+        vertex(p.u0, std::floor(span.top()) - 1, p.c0);
+        vertex(p.u1, std::ceil(span.bottom()) + 1, p.c1);
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        u32(uint32_t(2 * i));
+        u32(uint32_t(2 * i + 1));
+    }
+    endRecord();
+    simple(EMR_RESTOREDC, {uint32_t(-1)});
+    endClipped();
+    return true;
+}
+
+void EmfPaintEngine::fillPathSpecial(const QPainterPath &userPath)
+{
+    if (m_brush.style() == Qt::SolidPattern) {
+        writeAlphaFill(userPath * toLogical(), m_brush.color());
+        return;
+    }
+    if (!writeLinearGradient(userPath, m_brush))
+        writeAsPixels(userPath, true, false);
+}
+
+void EmfPaintEngine::strokePathSpecial(const QPainterPath &userPath)
+{
+    if (m_pen.brush().style() != Qt::SolidPattern) {
+        writeAsPixels(userPath, false, true);
+        return;
+    }
+    // The stroke's outline, filled: in device pixels for a cosmetic pen, else in user space.
+    QPainterPathStroker stroker(m_pen);
+    QPainterPath outline;
+    if (m_pen.isCosmetic() || m_pen.widthF() == 0) {
+        stroker.setWidth(qMax<qreal>(1, m_pen.widthF()));
+        outline = stroker.createStroke(userPath * m_transform) * QTransform::fromScale(kSub, kSub);
+    } else {
+        outline = stroker.createStroke(userPath) * toLogical();
+    }
+    outline.setFillRule(Qt::WindingFill);
+    writeAlphaFill(outline, m_pen.color());
+}
+
+void EmfPaintEngine::writeAsPixels(const QPainterPath &userPath, bool fill, bool stroke)
+{
+    const QSize devSize = m_dev->m_size;
+    QRectF area = (userPath * m_transform).controlPointRect();
+    if (stroke) {
+        const double m = penMargin() / kSub + 1;
+        area.adjust(-m, -m, m, m);
+    }
+    area = area.intersected(QRectF(QPointF(0, 0), QSizeF(devSize)));
+    if (m_clipEnabled)
+        for (const Clip &c : m_clips) {
+            const QRectF r = c.path.controlPointRect();
+            area = area.intersected(QRectF(r.x() / kSub - 1, r.y() / kSub - 1, r.width() / kSub + 2, r.height() / kSub + 2));
+        }
+    const QRect px = area.toAlignedRect();
+    if (px.isEmpty())
+        return;
+    // As much detail as pictures keep, up to 16 megapixels for one fill.
+    double scale = qMax(1.0, double(m_dev->m_imageDpi) / m_dev->m_dpi);
+    scale = qMin(scale, std::sqrt(16e6 / (double(px.width()) * px.height())));
+    const QSize size(qMax(1, int(std::ceil(px.width() * scale))), qMax(1, int(std::ceil(px.height() * scale))));
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull())
+        return;
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        p.scale(double(size.width()) / px.width(), double(size.height()) / px.height());
+        p.translate(-px.x(), -px.y());
+        p.setTransform(m_transform, true);
+        p.setOpacity(m_opacity);
+        p.setBrushOrigin(m_brushOrigin);
+        p.setPen(stroke ? m_pen : QPen(Qt::NoPen));
+        p.setBrush(fill ? m_brush : QBrush(Qt::NoBrush));
+        p.drawPath(userPath);
+    }
+    const QRectF dest(px.x() * kSub, px.y() * kSub, px.width() * kSub, px.height() * kSub);
+    writeImage(dest, img, img.rect());
+    addBounds(deviceBounds(dest));
+}
+
 void EmfPaintEngine::drawPolygon(const QPointF *points, int count, PolygonDrawMode mode)
 {
-    if (count < 2)
+    if (count < 2 || m_dev->m_overflowed)
         return;
     const QTransform t = toLogical();
     QPolygonF poly;
@@ -706,6 +979,24 @@ void EmfPaintEngine::drawPolygon(const QPointF *points, int count, PolygonDrawMo
     const bool stroke = m_pen.style() != Qt::NoPen;
     if (!fill && !stroke)
         return;
+    if ((fill && !plainFill()) || (stroke && !plainStroke())) {
+        QPainterPath path;
+        path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+        path.moveTo(points[0]);
+        for (int i = 1; i < count; ++i)
+            path.lineTo(points[i]);
+        if (!polyline)
+            path.closeSubpath();
+        if (polyline) {
+            const QBrush keep = m_brush;
+            m_brush = QBrush();
+            drawPath(path);
+            m_brush = keep;
+        } else {
+            drawPath(path);
+        }
+        return;
+    }
     emitClip();
     selectPen(stroke);
     selectBrush(fill);
@@ -737,7 +1028,9 @@ void EmfPaintEngine::drawLines(const QLineF *lines, int count)
 
 void EmfPaintEngine::drawEllipse(const QRectF &r)
 {
-    if (m_transform.type() > QTransform::TxScale) {
+    if (m_dev->m_overflowed)
+        return;
+    if (m_transform.type() > QTransform::TxScale || !plainFill() || !plainStroke()) {
         QPainterPath p;
         p.addEllipse(r);
         drawPath(p);
@@ -766,12 +1059,15 @@ void EmfPaintEngine::drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF
 
 void EmfPaintEngine::drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags)
 {
-    if (image.isNull() || r.isEmpty())
+    if (image.isNull() || r.isEmpty() || m_dev->m_overflowed)
         return;
     emitClip();
     const bool axisAligned = m_transform.type() <= QTransform::TxScale;
+    const int constantAlpha = qRound(m_opacity * 255);
+    if (constantAlpha == 0)
+        return;
     if (axisAligned) {
-        writeImage(toLogical().mapRect(r), image, sr);
+        writeImage(toLogical().mapRect(r), image, sr, constantAlpha);
         addBounds(deviceBounds(toLogical().mapRect(r)));
         return;
     }
@@ -786,7 +1082,7 @@ void EmfPaintEngine::drawImage(const QRectF &r, const QImage &image, const QRect
     f32(float(world.dx()));
     f32(float(world.dy()));
     endRecord();
-    writeImage(QRectF(r.x() * kSub, r.y() * kSub, r.width() * kSub, r.height() * kSub), image, sr);
+    writeImage(QRectF(r.x() * kSub, r.y() * kSub, r.width() * kSub, r.height() * kSub), image, sr, constantAlpha);
     simple(EMR_RESTOREDC, {uint32_t(-1)});
     addBounds(deviceBounds(toLogical().mapRect(r)));
 }
@@ -839,15 +1135,19 @@ EmfPaintEngine::Dib EmfPaintEngine::makeDib(QImage img)
     return dib;
 }
 
-void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const QRectF &sr)
+void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const QRectF &sr, int constantAlpha)
 {
     QRect src = sr.toAlignedRect().intersected(image.rect());
     if (src.isEmpty())
         return;
     // Keep no more detail than a 300 dpi rendering of the page can show.
-    const double maxScale = 300.0 / m_dev->m_dpi;
-    const int wantW = qMax(1, int(std::ceil(qAbs(dest.width()) / kSub * maxScale)));
-    const int wantH = qMax(1, int(std::ceil(qAbs(dest.height()) / kSub * maxScale)));
+    const double maxScale = double(m_dev->m_imageDpi) / m_dev->m_dpi;
+    // Not a NaN, and no more pixels than any picture holds.
+    auto want = [&](double logical) {
+        const double v = std::ceil(qAbs(logical) / kSub * maxScale);
+        return v >= 1 ? int(std::min(v, 1e6)) : 1;
+    };
+    const int wantW = want(dest.width()), wantH = want(dest.height());
     // A print page draws the same picture in every cell: its bits are converted once.
     const DibKey key{image.cacheKey(), src, wantW, wantH};
     if (!(key == m_dibKey)) {
@@ -883,7 +1183,7 @@ void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const Q
         u32(0);
         u32(0);
     };
-    if (!alpha) {
+    if (!alpha && constantAlpha >= 255) {
         beginRecord(EMR_STRETCHDIBITS);
         rectL(bounds);
         i32(xDest);
@@ -910,7 +1210,8 @@ void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const Q
         i32(yDest);
         i32(cxDest);
         i32(cyDest);
-        u32(0x01FF0000);  // AC_SRC_OVER, constant alpha 255, AC_SRC_ALPHA
+        // AC_SRC_OVER, the constant alpha, AC_SRC_ALPHA when the bits carry their own.
+        u32((uint32_t(qBound(0, constantAlpha, 255)) << 16) | (alpha ? 0x01000000u : 0u));
         i32(0);
         i32(0);
         f32(1); f32(0); f32(0); f32(1); f32(0); f32(0);  // source transform
@@ -932,8 +1233,10 @@ void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const Q
 
 void EmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &ti)
 {
+    if (m_dev->m_overflowed)
+        return;
     const QString text = ti.text();
-    if (text.isEmpty()) {
+    if (text.isEmpty() || m_dev->m_textOutlines) {
         // Glyphs without characters (QPainter::drawGlyphRun): only their outlines can say it.
         QPaintEngine::drawTextItem(p, ti);
         return;
@@ -945,7 +1248,7 @@ void EmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &ti)
     const QFont font = ti.font();
     const bool plainFont = (font.stretch() == 0 || font.stretch() == 100) && font.capitalization() == QFont::MixedCase;
     const QColor color = m_pen.color();
-    if (!similarity || !plainFont || m_pen.brush().style() != Qt::SolidPattern || color.alpha() != 255
+    if (!similarity || !plainFont || m_pen.brush().style() != Qt::SolidPattern || color.alpha() != 255 || m_opacity < 1
         || (ti.renderFlags() & QTextItem::RightToLeft)) {
         // Outlines, through QPainter, keep what EXTTEXTOUTW cannot say.
         QPaintEngine::drawTextItem(p, ti);
@@ -1039,6 +1342,11 @@ void EmfGenerator::setSize(const QSize &pixels)
 void EmfGenerator::setResolution(int dpi)
 {
     m_dpi = qBound(1, dpi, 10000);
+}
+
+void EmfGenerator::setImageResolution(int dpi)
+{
+    m_imageDpi = qBound(1, dpi, 10000);
 }
 
 void EmfGenerator::setFrame(const QRect &r)

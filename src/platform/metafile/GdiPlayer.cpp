@@ -1221,6 +1221,18 @@ void GdiPlayer::blit(const QRectF &dest, const QImage &image, const QRectF &sour
 
 void GdiPlayer::alphaBlend(const QRectF &dest, const QImage &image, const QRectF &source, int constantAlpha)
 {
+    if (image.width() == 1 && image.height() == 1) {
+        // A one-pixel picture is a colour: filled as one, it stays a vector fill on vector
+        // outputs (a see-through area clipped by a shape).
+        const QTransform &f = fullTransform();
+        if (!finite(f))
+            return;
+        useTransform(f);
+        QColor c = image.pixelColor(0, 0);
+        c.setAlphaF(c.alphaF() * qBound(0, constantAlpha, 255) / 255.0);
+        m_painter->fillRect(dest.normalized(), c);
+        return;
+    }
     const double keep = m_painter->opacity();
     m_painter->setOpacity(keep * qBound(0, constantAlpha, 255) / 255.0);
     blit(dest, image, source, SRCCOPY);

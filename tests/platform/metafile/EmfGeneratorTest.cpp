@@ -20,7 +20,7 @@ namespace {
 enum : uint32_t {
     kHeader = 1, kEof = 14, kSelectObject = 37, kCreatePen = 38, kCreateBrush = 39, kDeleteObject = 40,
     kSelectClipPath = 67, kExtSelectClipRgn = 75, kStretchDiBits = 81, kExtCreateFont = 82, kExtTextOutW = 84,
-    kExtCreatePen = 95, kAlphaBlend = 114, kSetWorldTransform = 35, kSaveDc = 33, kRestoreDc = 34,
+    kExtCreatePen = 95, kAlphaBlend = 114, kPolyline16 = 87, kGradientFill = 118, kSetWorldTransform = 35, kSaveDc = 33, kRestoreDc = 34,
 };
 
 int count(const std::vector<Record> &recs, uint32_t type)
@@ -209,7 +209,7 @@ TEST(EmfGenerator, ImagesAreDibsAndUnsupportedFillsFallBackToImages)
         p.rotate(45);
         p.drawImage(QRectF(-20, -20, 40, 40), opaque);
         p.restore();
-        QLinearGradient g(0, 100, 0, 200);
+        QRadialGradient g(QPointF(25, 150), 50);
         g.setColorAt(0, Qt::black);
         g.setColorAt(1, Qt::white);
         p.fillRect(QRectF(0, 100, 50, 100), g);
@@ -224,15 +224,123 @@ TEST(EmfGenerator, ImagesAreDibsAndUnsupportedFillsFallBackToImages)
     // The rotated image goes through a world transform between SaveDC and RestoreDC.
     EXPECT_EQ(count(recs, kSetWorldTransform), 1);
     EXPECT_EQ(count(recs, kSaveDc), count(recs, kRestoreDc));
-    EXPECT_GE(count(recs, kStretchDiBits), 3);  // the gradient came as a picture
+    EXPECT_EQ(count(recs, kStretchDiBits) + count(recs, kAlphaBlend), 4);  // the radial gradient came as a picture
 
     const QImage img = play(emf, QSize(200, 200));
     EXPECT_EQ(img.pixel(20, 20), qRgb(255, 0, 0));
     EXPECT_NEAR(qBlue(img.pixel(70, 20)), 255, 2);
     EXPECT_NEAR(qRed(img.pixel(70, 20)), 127, 3);
     EXPECT_EQ(img.pixel(150, 100), qRgb(255, 0, 0));
-    EXPECT_LT(qGray(img.pixel(25, 110)), 40);
-    EXPECT_GT(qGray(img.pixel(25, 190)), 215);
+    EXPECT_LT(qGray(img.pixel(25, 150)), 40);
+    EXPECT_GT(qGray(img.pixel(25, 101)), 140);
+}
+
+TEST(EmfGenerator, SeeThroughColoursOpacityAndLinearGradientsStayVector)
+{
+    // Each scene: what it draws, and the records that must carry it instead of a picture.
+    const struct {
+        const char *what;
+        Scene scene;
+        uint32_t carrier;
+    } cases[] = {
+        {"see-through fill", [](QPainter &p) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(255, 0, 0, 128));
+             p.drawEllipse(QRectF(20, 20, 120, 80));
+         }, kAlphaBlend},
+        {"opacity on a plain fill and stroke", [](QPainter &p) {
+             p.setOpacity(0.4);
+             p.setPen(QPen(Qt::darkGreen, 6));
+             p.setBrush(Qt::blue);
+             p.drawRect(QRectF(30, 30, 100, 60));
+         }, kAlphaBlend},
+        {"rotated linear gradient in the object's box", [](QPainter &p) {
+             QLinearGradient g(0, 0, 1, 1);
+             g.setCoordinateMode(QGradient::ObjectMode);
+             g.setColorAt(0, Qt::yellow);
+             g.setColorAt(0.5, Qt::red);
+             g.setColorAt(1, Qt::blue);
+             QPainterPath path;
+             path.addEllipse(QRectF(10, 10, 150, 100));
+             p.translate(90, 60);
+             p.rotate(20);
+             p.translate(-90, -60);
+             p.fillPath(path, g);
+         }, kGradientFill},
+        {"gradient inside a clip, padded", [](QPainter &p) {
+             p.setClipRect(QRectF(20, 0, 100, 120));
+             QLinearGradient g(QPointF(60, 0), QPointF(100, 0));
+             g.setColorAt(0, Qt::black);
+             g.setColorAt(1, Qt::green);
+             p.fillRect(QRectF(0, 10, 180, 100), g);
+         }, kGradientFill},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray emf = record(QSize(180, 120), c.scene);
+        const auto recs = records(emf);
+        EXPECT_GE(count(recs, c.carrier), 1);
+        EXPECT_EQ(count(recs, kStretchDiBits), 0);
+        if (c.carrier == kAlphaBlend) {
+            for (const Record &r : recs)
+                if (r.type == kAlphaBlend) {
+                    EXPECT_EQ(r.i32(108 + 4), 1);  // a one-pixel colour, clipped by the shape
+                }
+        }
+        const Diff d = compare(play(emf, QSize(360, 240)), direct(QSize(360, 240), 2, c.scene));
+        EXPECT_LT(d.mean, 2.0);
+        EXPECT_LT(d.farShare, 0.01);
+    }
+}
+
+TEST(EmfGenerator, RecordingOptionsForPicturesMadeOnce)
+{
+    QImage photo(400, 400, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const auto scene = [&](QPainter &p) {
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 20));
+        p.drawText(QPointF(10, 40), QStringLiteral("Logo"));
+        p.drawImage(QRectF(0, 50, 100, 100), photo);
+        for (int i = 0; i < 2000; ++i)
+            p.drawLine(QLineF(0, i % 200, 200, 200 - i % 200));
+    };
+    tessaly::EmfGenerator plain, kept;
+    for (auto *gen : {&plain, &kept}) {
+        gen->setSize(QSize(200, 200));
+        gen->setResolution(1200);
+    }
+    kept.setTextAsOutlines(true);
+    kept.setImageResolution(1200);
+    for (auto *gen : {&plain, &kept}) {
+        QPainter p(gen);
+        scene(p);
+    }
+    const auto plainRecs = records(plain.data()), keptRecs = records(kept.data());
+    EXPECT_EQ(count(plainRecs, kExtTextOutW), 1);
+    EXPECT_EQ(count(keptRecs, kExtTextOutW), 0);  // the text is in the outlines' paths
+    EXPECT_EQ(count(keptRecs, kExtCreateFont), 0);
+    // A picture drawn 100 device pixels wide keeps 25 of them at 300 dpi of a 1200-dpi device,
+    // all 100 at the device's own resolution.
+    EXPECT_EQ(first(plainRecs, kStretchDiBits)->i32(80 + 4), 25);
+    EXPECT_EQ(first(keptRecs, kStretchDiBits)->i32(80 + 4), 100);
+    EXPECT_FALSE(kept.overflowed());
+
+    // Past the size limit the recording stops but still ends as a whole metafile.
+    tessaly::EmfGenerator limited;
+    limited.setSize(QSize(200, 200));
+    limited.setSizeLimit(4096);
+    {
+        QPainter p(&limited);
+        scene(p);
+    }
+    EXPECT_TRUE(limited.overflowed());
+    const auto limitedRecs = records(limited.data());
+    ASSERT_FALSE(limitedRecs.empty());
+    EXPECT_EQ(count(limitedRecs, kStretchDiBits), 1);  // the record that crossed the limit
+    EXPECT_EQ(count(limitedRecs, kPolyline16), 0);     // nothing after it
+    EXPECT_EQ(limitedRecs.back().type, kEof);
+    tessaly::MetafileRenderer r;
+    EXPECT_TRUE(r.load(limited.data()));
 }
 
 #ifdef TESSALY_HAVE_EMF2SVG
