@@ -115,6 +115,13 @@ constexpr Row kRows[] = {
     {UiText::ZoomWholePage, "ZoomWholePage", nullptr, "Cała strona"},
     {UiText::ZoomPageWidth, "ZoomPageWidth", nullptr, "Szerokość strony"},
     {UiText::ZoomPageHeight, "ZoomPageHeight", nullptr, "Wysokość strony"},
+    {UiText::ShopSideFront, "ShopSideFront", nullptr, "przód"},
+    {UiText::ShopSideBack, "ShopSideBack", nullptr, "tył"},
+    {UiText::ShopBleedRange, "ShopBleedRange", nullptr, "Spad musi mieć od 0 do 5 mm, a nie %1 mm"},
+    {UiText::ShopNotIccProfile, "ShopNotIccProfile", nullptr, "%1 nie jest profilem ICC drukarki CMYK: %2"},
+    {UiText::ShopCmykFailed, "ShopCmykFailed", nullptr, "Nie udało się przekształcić PDF na CMYK: %1"},
+    {UiText::ShopLowResolution, "ShopLowResolution", nullptr, "Obraz %1 (%2) wydrukuje się w %3 dpi, poniżej 250 dpi"},
+    {UiText::StatusShopPdfSaved, "StatusShopPdfSaved", nullptr, "Zapisano PDF do drukarni %1 – stron: %2, %3"},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

@@ -94,6 +94,14 @@ enum class UiText : int {
     ZoomWholePage,
     ZoomPageWidth,
     ZoomPageHeight,
+    // The print-shop PDF: its options, its warnings and its failures.
+    ShopSideFront,        // the side named in the slug line
+    ShopSideBack,
+    ShopBleedRange,       // "%1" the bleed asked for
+    ShopNotIccProfile,    // "%1" the file, "%2" what it is instead
+    ShopCmykFailed,       // "%1" Ghostscript's reason
+    ShopLowResolution,    // "%1" the picture, "%2" the side, "%3" its dots per inch
+    StatusShopPdfSaved,   // "%1" the file, "%2" the pages, "%3" the size
     Count
 };
 
