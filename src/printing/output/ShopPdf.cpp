@@ -8,6 +8,8 @@
 #include "platform/core/IoError.h"
 #include "platform/core/UiTexts.h"
 #include "platform/core/Units.h"
+#include "platform/metafile/EmfGenerator.h"
+#include "platform/metafile/MetafileRenderer.h"
 #include "printing/merge/MergeEntries.h"
 #include "printing/output/CmykConversion.h"
 #include "printing/output/PdfPageBoxes.h"
@@ -137,6 +139,29 @@ void extendShape(QPainter &p, const TKShape &shape, const QRectF &card, const QR
     p.setClipPath(outside, Qt::IntersectClip);
     drawShape(p, grownShape, QRectF(whole));
     p.restore();
+}
+
+// A text goes onto the page the way it goes onto every sheet: recorded as a picture of the
+// card at screen resolution and played back, so each glyph keeps the place the screen's
+// metrics gave it (a PDF lays text out again with the font's own metrics, which runs wider or
+// narrower than the card shows). It stays text, with its font embedded.
+void drawTextAsOnCard(QPainter &p, const TKLabel &label, QSize canvas)
+{
+    EmfGenerator recording;
+    recording.setSize(canvas);
+    recording.setResolution(units::S);
+    recording.setFrame(QRect(0, 0, units::toHundredthsMm(canvas.width()), units::toHundredthsMm(canvas.height())));
+    QPainter recorder;
+    MetafileRenderer player;
+    if (recorder.begin(&recording)) {
+        drawElement(recorder, label, QRectF(label.rect()));
+        recorder.end();
+        if (player.load(recording.data())) {
+            player.render(&p, QRectF(QPointF(0, 0), QSizeF(canvas)));
+            return;
+        }
+    }
+    drawElement(p, label, QRectF(label.rect()));
 }
 
 void drawCropMarks(QPainter &p, const ShopPageGeometry &g)
@@ -274,7 +299,10 @@ void drawShopSide(QPainter &p, const Card &card, const ShopPageGeometry &g, bool
             continue;
         p.save();
         p.setClipRect(cardArea, Qt::IntersectClip);
-        drawElement(p, *e, QRectF(e->rect()));
+        if (e->kind() == ElementKind::Label)
+            drawTextAsOnCard(p, static_cast<const TKLabel &>(*e), card.size());
+        else
+            drawElement(p, *e, QRectF(e->rect()));
         p.restore();
         switch (e->kind()) {
         case ElementKind::Shape: extendShape(p, static_cast<const TKShape &>(*e), cardArea, bleed); break;
@@ -308,10 +336,10 @@ QStringList shopWarnings(const QList<ShopCard> &cards)
                                                    image.stretch, image.proportional, image.center);
                 const double dpiX = image.picture.width() * 25.4 / (dest.width() * mmPerUnit);
                 const double dpiY = image.picture.height() * 25.4 / (dest.height() * mmPerUnit);
-                const int dpi = int(std::floor(std::min(dpiX, dpiY)));
+                const double dpi = std::min(dpiX, dpiY);
                 if (dpi >= kShopMinPictureDpi)
                     continue;
-                const QString text = uiText(UiText::ShopLowResolution).arg(e->name, sideName(card == c.back)).arg(dpi);
+                const QString text = uiText(UiText::ShopLowResolution).arg(e->name, sideName(card == c.back)).arg(int(std::lround(dpi)));
                 if (!out.contains(text))
                     out << text;
             }
@@ -358,6 +386,9 @@ QByteArray shopPdfBytes(const QList<ShopCard> &cards, const ShopPdfOptions &o)
         QPainter p;
         if (!p.begin(&writer))
             throw IoError(kWriteFault, QString());
+        // Pictures go in as their pixels, not recompressed as JPEG: a print shop gets every
+        // pixel as the card has it.
+        p.setRenderHint(QPainter::LosslessImageRendering, true);
         for (qsizetype i = 0; i < sides.size(); ++i) {
             const ShopPageGeometry g = shopPageGeometry(sides[i].card->size(), o.bleedMm, o.marks);
             if (i > 0) {
