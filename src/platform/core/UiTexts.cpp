@@ -121,6 +121,7 @@ constexpr Row kRows[] = {
     {UiText::ShopNotIccProfile, "ShopNotIccProfile", nullptr, "%1 nie jest profilem ICC drukarki CMYK: %2"},
     {UiText::ShopCmykFailed, "ShopCmykFailed", nullptr, "Nie udało się przekształcić PDF na CMYK: %1"},
     {UiText::ShopLowResolution, "ShopLowResolution", nullptr, "Obraz %1 (%2) wydrukuje się w %3 dpi, poniżej 250 dpi"},
+    {UiText::ShopBackground, "ShopBackground", nullptr, "tło"},
     {UiText::StatusShopPdfSaved, "StatusShopPdfSaved", nullptr, "Zapisano PDF do drukarni %1 – stron: %2, %3"},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");

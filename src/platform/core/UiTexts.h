@@ -101,6 +101,7 @@ enum class UiText : int {
     ShopNotIccProfile,    // "%1" the file, "%2" what it is instead
     ShopCmykFailed,       // "%1" Ghostscript's reason
     ShopLowResolution,    // "%1" the picture, "%2" the side, "%3" its dots per inch
+    ShopBackground,       // the background named as "%1" there
     StatusShopPdfSaved,   // "%1" the file, "%2" the pages, "%3" the size
     Count
 };

@@ -339,7 +339,7 @@ QStringList shopWarnings(const QList<ShopCard> &cards)
                 const double dpi = std::min(dpiX, dpiY);
                 if (dpi >= kShopMinPictureDpi)
                     continue;
-                const QString text = uiText(UiText::ShopLowResolution).arg(e->name, sideName(card == c.back)).arg(int(std::lround(dpi)));
+                const QString text = uiText(UiText::ShopLowResolution).arg(e->kind() == ElementKind::Background ? uiText(UiText::ShopBackground) : e->name, sideName(card == c.back)).arg(int(std::lround(dpi)));
                 if (!out.contains(text))
                     out << text;
             }
