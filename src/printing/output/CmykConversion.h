@@ -11,9 +11,10 @@ QString iccOutputProfileProblem(const QByteArray &bytes);
 void checkIccOutputProfile(const QString &path);
 
 // Converts a PDF to DeviceCMYK with Ghostscript's library, in this process: pictures, texts and
-// shapes are converted through `profile` (a CMYK output profile; empty: Ghostscript's own
-// default CMYK profile), fonts stay embedded, pictures keep their pixels (no downsampling, no
-// lossy recompression) and the page boxes are carried over. Returns the new file's bytes;
-// throws IoError with Ghostscript's reason. Nothing is left behind on disk.
+// shapes become CMYK, fonts stay embedded, pictures keep their pixels (no downsampling, no
+// lossy recompression) and the page boxes are carried over. `profile` (a CMYK output profile;
+// empty: Ghostscript's own default CMYK profile) is handed to Ghostscript as the output
+// profile. Returns the new file's bytes; throws IoError with Ghostscript's reason. Nothing is
+// left behind on disk.
 QByteArray convertPdfToCmyk(const QByteArray &pdf, const QString &profile);
 }  // namespace tessaly

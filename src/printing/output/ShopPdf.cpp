@@ -245,7 +245,7 @@ int ShopJob::pageCount() const
 
 QSizeF shopTrimMm(QSize canvas)
 {
-    if (canvas == kCard85x54 || canvas.width() == kCard85x54.width())
+    if (canvas.width() == kCard85x54.width())
         return QSizeF(85, 54);
     if (canvas.width() == kCard90x50.width())
         return QSizeF(90, 50);
