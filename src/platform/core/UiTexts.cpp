@@ -133,6 +133,14 @@ constexpr Row kRows[] = {
     {UiText::VectorPassword, "VectorPassword", nullptr, "%1 jest chroniony hasłem; wstaw plik bez hasła"},
     {UiText::VectorTooLarge, "VectorTooLarge", nullptr,
      "Rysunek %1 jest za duży: plik i obraz z niego zrobiony mogą mieć najwyżej %2 MB"},
+    {UiText::ShopSideFront, "ShopSideFront", nullptr, "przód"},
+    {UiText::ShopSideBack, "ShopSideBack", nullptr, "tył"},
+    {UiText::ShopBleedRange, "ShopBleedRange", nullptr, "Spad musi mieć od 0 do 5 mm, a nie %1 mm"},
+    {UiText::ShopNotIccProfile, "ShopNotIccProfile", nullptr, "%1 nie jest profilem ICC drukarki CMYK: %2"},
+    {UiText::ShopCmykFailed, "ShopCmykFailed", nullptr, "Nie udało się przekształcić PDF na CMYK: %1"},
+    {UiText::ShopLowResolution, "ShopLowResolution", nullptr, "Obraz %1 (%2) wydrukuje się w %3 dpi, poniżej 250 dpi"},
+    {UiText::ShopBackground, "ShopBackground", nullptr, "tło"},
+    {UiText::StatusShopPdfSaved, "StatusShopPdfSaved", nullptr, "Zapisano PDF do drukarni %1 – stron: %2, %3"},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

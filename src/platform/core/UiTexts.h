@@ -108,6 +108,15 @@ enum class UiText : int {
     // Vector drawings (SVG, PDF) turned into metafile pictures on insertion.
     VectorPassword,  // "%1" the file
     VectorTooLarge,  // "%1" the file, "%2" the megabytes
+    // The print-shop PDF: its options, its warnings and its failures.
+    ShopSideFront,        // the side named in the slug line
+    ShopSideBack,
+    ShopBleedRange,       // "%1" the bleed asked for
+    ShopNotIccProfile,    // "%1" the file, "%2" what it is instead
+    ShopCmykFailed,       // "%1" Ghostscript's reason
+    ShopLowResolution,    // "%1" the picture, "%2" the side, "%3" its dots per inch
+    ShopBackground,       // the background named as "%1" there
+    StatusShopPdfSaved,   // "%1" the file, "%2" the pages, "%3" the size
     Count
 };
 

@@ -10,6 +10,7 @@
 #include "shell/settings/FileFolders.h"
 #include "printing/output/PageExport.h"
 #include "printing/output/PdfExport.h"
+#include "printing/output/ShopPdf.h"
 #include "printing/printer/CalibrationPage.h"
 #include "printing/printer/PrinterCalibration.h"
 #include "printing/printer/PrinterPage.h"
@@ -19,6 +20,7 @@
 #include "printing/merge/MergeJob.h"
 #include "printing/ui/MergeProgress.h"
 #include "printing/ui/TCalibrationForm.h"
+#include "printing/ui/TShopPdfForm.h"
 #include "shell/language/LanguageLoader.h"
 #include "shell/language/Translatable.h"
 #include "printing/ui/TForm2.h"
@@ -163,6 +165,9 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     sComboBox1_->setFixedWidth(70);
     sCheckBox1_ = named(new QCheckBox(QStringLiteral("Wszystkie strony"), toolbar), "sCheckBox1");
     sCheckBox1_->setToolTip(QStringLiteral("Każda strona do osobnego pliku: nazwa-1, nazwa-2 ..."));
+    ShopPdfButton_ = named(new QPushButton(QStringLiteral("PDF do drukarni"), toolbar), "ShopPdfButton");
+    ShopPdfButton_->setToolTip(QStringLiteral("Karta ze spadem i znacznikami cięcia, dla drukarni"));
+    ShopPdfButton_->setFixedSize(ShopPdfButton_->sizeHint().width() + 16, 28);
 
     bar->addWidget(sLabel1_);
     bar->addWidget(ZoomComboBox_);
@@ -179,6 +184,10 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     bar->addWidget(sButton1_);
     bar->addWidget(sComboBox1_);
     bar->addWidget(sCheckBox1_);
+    bar->addSpacing(4);
+    bar->addWidget(separator(toolbar));
+    bar->addSpacing(4);
+    bar->addWidget(ShopPdfButton_);
     bar->addStretch(1);
 
     PrintPreview_ = named(new TPrintPreview(this), "PrintPreview");
@@ -232,6 +241,7 @@ TMainForm::TMainForm(const QString &programDir, QWidget *parent)
     connect(SaveButton2_, &QPushButton::clicked, this, &TMainForm::SaveButtonClick);
     connect(LoadButton2_, &QPushButton::clicked, this, &TMainForm::LoadButtonClick);
     connect(sButton1_, &QPushButton::clicked, this, &TMainForm::sButton1Click);
+    connect(ShopPdfButton_, &QPushButton::clicked, this, &TMainForm::ShopPdfButtonClick);
 }
 
 TMainForm::~TMainForm() = default;
@@ -618,5 +628,51 @@ void TMainForm::sButton1Click()
     });
     // Pages written before a failure are said too: the error names what failed.
     reportWritten(report, written, pages);
+}
+
+TShopPdfForm *TMainForm::shopPdfForm() const { return shopPdfForm_.data(); }
+
+void TMainForm::ShopPdfButtonClick()
+{
+    if (!document_)
+        return;
+    shopPdfForm_ = new TShopPdfForm(this);
+    shopPdfForm_->setAttribute(Qt::WA_DeleteOnClose);
+    // Made after the language was loaded: its texts come from this window's section now.
+    translateLateControls(this);
+    shopPdfForm_->setWarnings(shopWarnings(ShopJob(document_->front(), document_->printedBack()).cards()));
+    shopPdfForm_->saveShopPdf = [this](const ShopPdfOptions &options) { return saveShopPdf(options); };
+    shopPdfForm_->open();
+}
+
+bool TMainForm::saveShopPdf(ShopPdfOptions options)
+{
+    bool written = false;
+    guarded(this, [&] {
+        // A bad choice is said before the file is asked for.
+        checkShopOptions(options);
+        const QString file = saveFileFor(FolderKind::Exports, this, QString(), QString(),
+                                         dialogFilter(QStringLiteral("PDF (*.pdf)|*.pdf")), QStringLiteral("pdf"));
+        if (file.isEmpty())
+            return;
+        WaitCursor wait;
+        // The preview does not know the template's name; the file is named after the card.
+        options.name = QFileInfo(file).completeBaseName();
+        const Card &front = document_->front();
+        const Card *back = document_->printedBack();
+        std::unique_ptr<ShopJob> job;
+        if (sheetSetup_ && sheetSetup_->mergeMode() != MergeMode::Off) {
+            const MergeEntries entries = mergeEntries_ ? mergeEntries_(sheetSetup_->onlyMarked()) : MergeEntries{};
+            if (entries.persons.empty())
+                throw IoError(0, uiText(UiText::MergeNoEntries));
+            job = std::make_unique<ShopJob>(front, back, entries);
+        } else {
+            job = std::make_unique<ShopJob>(front, back);
+        }
+        const int pages = writeShopPdf(job->cards(), options, file);
+        reportWritten(UiText::StatusShopPdfSaved, {file}, pages);
+        written = true;
+    });
+    return written;
 }
 }  // namespace tessaly

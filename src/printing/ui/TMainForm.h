@@ -28,6 +28,8 @@ class MergeJob;
 class MergeProgress;
 class StatusLine;
 class TPrintPreview;
+class TShopPdfForm;
+struct ShopPdfOptions;
 
 // The print preview: the composed sheet at a chosen zoom, with printing, the print-job file
 // and picture export on its toolbar and one tab per page along the bottom.
@@ -63,6 +65,9 @@ public:
     // "Kalibracja...": the printer calibration dialog (not modal to the caller: it returns at once).
     void CalibrateButtonClick();
     TCalibrationForm *calibrationForm() const;
+    // "PDF do drukarni": the options dialog of the print-shop PDF (it returns at once).
+    void ShopPdfButtonClick();
+    TShopPdfForm *shopPdfForm() const;
     // The printer the window prints on; it keeps the choices of the setup dialog between jobs.
     QPrinter &printer();
 
@@ -106,6 +111,9 @@ private:
     void loadPrintJobFile(const QString &file);
     void sButton1Click();
     void printCalibrationPage(const QString &queue, const Calibration &values);
+    // The print-shop PDF of the designer's card (both sides; one card per entry of a merge),
+    // to a file the save dialog asks for. True when it was written.
+    bool saveShopPdf(ShopPdfOptions options);
 
     QString programDir_;
     const CardDocument *document_ = nullptr;
@@ -122,12 +130,14 @@ private:
     // Set while "Drukuj..." composes: the page then goes to this printer instead of the store.
     QPrinter *directPrinter_ = nullptr;
     QPointer<TCalibrationForm> calibrationForm_;
+    QPointer<TShopPdfForm> shopPdfForm_;
     QLabel *sLabel1_;
     QComboBox *ZoomComboBox_, *sComboBox1_;
     QCheckBox *sCheckBox1_;  // export every page, each to a numbered file
     MergeProgress *progress_;
     std::function<MergeEntries(bool)> mergeEntries_;
     QPushButton *Printbutton_, *CalibrateButton_, *SaveButton2_, *LoadButton2_, *sButton1_;
+    QPushButton *ShopPdfButton_;
     TPrintPreview *PrintPreview_;
     QTabBar *PageNavigator_;
     StatusLine *status_;

@@ -1,0 +1,21 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QRectF>
+
+namespace tessaly {
+// The boxes a print shop reads from a page, in PDF points with the origin at the lower left
+// corner of the page (x, y, width, height).
+struct PdfPageBoxes {
+    QRectF media;
+    QRectF bleed;
+    QRectF trim;
+};
+
+// Sets the boxes of every page (one entry per page, in page order) by a standard incremental
+// update: the page dictionaries are written again with their /MediaBox, /BleedBox and /TrimBox
+// and a new cross-reference section is appended, so the original bytes stay as they were.
+// Reads PDFs with a classic cross-reference table, as Qt's writer makes them. Throws IoError
+// when the bytes are no such PDF or the page count differs.
+QByteArray setPdfPageBoxes(const QByteArray &pdf, const QList<PdfPageBoxes> &boxes);
+}  // namespace tessaly

@@ -1,0 +1,568 @@
+// The print-shop PDF read back the way a print shop checks it: page boxes (pdfinfo -box),
+// the page at 300 dpi (pdftoppm) against the card's own drawing, fonts (pdffonts), pictures
+// (pdfimages -list), texts per page (pdftotext), and the CMYK conversion.
+#include "PrintCheck.h"
+#include "contacts/exchange/Csv.h"
+#include "designer/model/Card.h"
+#include "designer/render/CardPainter.h"
+#include "platform/core/IoError.h"
+#include "printing/merge/MergeEntries.h"
+#include "printing/output/CmykConversion.h"
+#include "printing/output/PdfPageBoxes.h"
+#include "printing/output/ShopPdf.h"
+#include "support/BatchRun.h"
+#include "support/TempDir.h"
+#include "templates/format/CompFileIo.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tessaly;
+
+namespace {
+constexpr double kPtPerMm = 72.0 / 25.4;
+const QString kGsProfiles = QStringLiteral("/usr/share/color/icc/ghostscript/");
+
+QString runText(const QString &program, const QStringList &args)
+{
+    return QString::fromUtf8(printcheck::run(program, args));
+}
+
+// "TrimBox: x1 y1 x2 y2" of one page as rectangles in points.
+QMap<QString, QRectF> boxesOf(const QString &pdf, int page = 1)
+{
+    QMap<QString, QRectF> out;
+    const QString text = runText(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), QStringLiteral("-f"),
+                                                            QString::number(page), QStringLiteral("-l"),
+                                                            QString::number(page), pdf});
+    static const QRegularExpression line(QStringLiteral("(?:Page +\\d+ +)?(\\w+Box): +([\\d.]+) +([\\d.]+) +([\\d.]+) +([\\d.]+)"));
+    for (const QRegularExpressionMatch &m : line.globalMatch(text))
+        out[m.captured(1)] = QRectF(QPointF(m.captured(2).toDouble(), m.captured(3).toDouble()),
+                                    QPointF(m.captured(4).toDouble(), m.captured(5).toDouble()));
+    return out;
+}
+
+int pageCount(const QString &pdf)
+{
+    static const QRegularExpression pages(QStringLiteral("Pages: +(\\d+)"));
+    return pages.match(runText(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
+}
+
+QString pageText(const QString &pdf, int page)
+{
+    return runText(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                 QString::number(page), pdf, QStringLiteral("-")});
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The share of pixels of `area` in `page` farther than `tolerance` from every pixel of the
+// 5 x 5 neighbourhood at the same place in `reference` (shifted by `offset`): half a pixel of
+// rounding in where the page puts the card, and the few pixels over which two renderers
+// smooth an edge differently, are no difference; anything drawn elsewhere or otherwise is.
+double differingShare(const QImage &page, QRect area, const QImage &reference, QPoint offset, int tolerance)
+{
+    qint64 differing = 0, all = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QPoint r = QPoint(x, y) - area.topLeft() + offset;
+            int best = 255;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (reference.rect().contains(r + QPoint(dx, dy)))
+                        best = std::min(best, channelDistance(page.pixel(x, y), reference.pixel(r + QPoint(dx, dy))));
+            differing += best > tolerance;
+            ++all;
+        }
+    return all ? double(differing) / double(all) : 1;
+}
+
+QImage solid(QSize size, QColor colour)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(colour);
+    return img;
+}
+
+TKImage2 *background(Card &card, const QImage &picture)
+{
+    TKImage2 *bg = card.insertBackground(Picture::fromImage(picture));
+    bg->setRect(QRect(QPoint(0, 0), card.size()));
+    bg->stretch = true;
+    return bg;
+}
+
+TKShape *rectangle(Card &card, QRect box, TColor colour)
+{
+    TKShape *s = card.insertShape(box.topLeft());
+    s->setRect(box);
+    s->setBrushColor(colour);
+    s->setPenWidth(0);
+    return s;
+}
+
+// In a family every machine running the tests has, so the page and the card's drawing use
+// the same font rather than each its own stand-in.
+TKLabel *text(Card &card, QPoint at, const QString &caption)
+{
+    TKLabel *t = card.insertText(at);
+    CardFont font = t->font();
+    font.name = QStringLiteral("DejaVu Sans");
+    t->setFont(font);
+    t->setCaption(caption);
+    return t;
+}
+
+// A card with something of every kind: a gradient background, a framed shape, texts and a
+// picture with detail in it.
+std::unique_ptr<Card> mixedCard()
+{
+    auto card = std::make_unique<Card>(kCard90x50);
+    QImage sky(340, 192, QImage::Format_RGB32);
+    for (int y = 0; y < sky.height(); ++y)
+        for (int x = 0; x < sky.width(); ++x)
+            sky.setPixel(x, y, qRgb(200 - y / 2, 220 - x / 4, 255));
+    background(*card, sky);
+    TKShape *s = rectangle(*card, QRect(200, 30, 110, 60), rgbColor(40, 120, 60));
+    s->setPenWidth(3);
+    s->shape = jstRoundRect;
+    TKLabel *name = text(*card, QPoint(20, 20), QStringLiteral("Anna Nowak"));
+    CardFont font = name->font();
+    font.setSize(16);
+    font.setStyle(fsBold, true);
+    name->setFont(font);
+    text(*card, QPoint(20, 60), QStringLiteral("tel. 22 615 40 20"));
+    QImage chart(120, 60, QImage::Format_RGB32);
+    for (int y = 0; y < chart.height(); ++y)
+        for (int x = 0; x < chart.width(); ++x)
+            chart.setPixel(x, y, (x / 10 + y / 10) % 2 ? qRgb(180, 30, 30) : qRgb(250, 240, 40));
+    TKImage *pic = card->insertPicture(Picture::fromImage(chart), QPoint(30, 110));
+    pic->setRect(QRect(30, 110, 120, 60));
+    return card;
+}
+
+QString writePdf(const TempDir &dir, const QString &name, const QList<ShopCard> &cards, ShopPdfOptions options = {})
+{
+    const QString file = dir.file(name);
+    writeShopPdf(cards, options, file);
+    return file;
+}
+
+class ShopPdf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!printcheck::havePoppler() || QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+            GTEST_SKIP() << "poppler-utils are not installed";
+    }
+    TempDir dir;
+};
+}  // namespace
+
+TEST_F(ShopPdf, PageBoxesAreTheTrimTheBleedAndTheMarksAroundThem)
+{
+    struct Case {
+        QSize canvas;
+        double bleed;
+        bool marks;
+        QSizeF trimMm;
+    };
+    for (const Case &c : {Case{kCard90x50, 3, false, {90, 50}}, Case{kCard85x54, 2, false, {85, 54}},
+                          Case{kCard90x50Fresh, 0, false, {90, 50}}, Case{kCard90x50, 3, true, {90, 50}},
+                          Case{kCard85x54, 5, true, {85, 54}}}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2, bleed %3, marks %4").arg(c.canvas.width()).arg(c.canvas.height()).arg(c.bleed).arg(c.marks).toStdString());
+        Card card(c.canvas);
+        ShopPdfOptions o;
+        o.bleedMm = c.bleed;
+        o.marks = c.marks;
+        const QString pdf = writePdf(dir, QStringLiteral("boxes.pdf"), {ShopCard{&card, nullptr}}, o);
+        const auto boxes = boxesOf(pdf);
+        const QRectF media = boxes.value(QStringLiteral("MediaBox")), bleed = boxes.value(QStringLiteral("BleedBox")),
+                     trim = boxes.value(QStringLiteral("TrimBox"));
+        EXPECT_NEAR(trim.width(), c.trimMm.width() * kPtPerMm, 0.05);
+        EXPECT_NEAR(trim.height(), c.trimMm.height() * kPtPerMm, 0.05);
+        const double b = c.bleed * kPtPerMm;
+        EXPECT_NEAR(bleed.left(), trim.left() - b, 0.05);
+        EXPECT_NEAR(bleed.top(), trim.top() - b, 0.05);
+        EXPECT_NEAR(bleed.width(), trim.width() + 2 * b, 0.05);
+        EXPECT_NEAR(bleed.height(), trim.height() + 2 * b, 0.05);
+        EXPECT_TRUE(media.adjusted(-0.01, -0.01, 0.01, 0.01).contains(bleed));
+        EXPECT_EQ(media.topLeft(), QPointF(0, 0));
+        if (!c.marks) {
+            EXPECT_NEAR(media.width(), bleed.width(), 0.05);
+            EXPECT_NEAR(media.height(), bleed.height(), 0.05);
+        } else {
+            EXPECT_GT(media.width(), bleed.width() + 10 * kPtPerMm);
+            // Centred: the slug is as wide on every side.
+            EXPECT_NEAR(trim.left(), media.width() - trim.right(), 0.05);
+            EXPECT_NEAR(trim.top(), media.height() - trim.bottom(), 0.05);
+        }
+    }
+    // The figures a print shop reads for a 90 x 50 card with 3 mm.
+    Card card(kCard90x50);
+    const auto boxes = boxesOf(writePdf(dir, QStringLiteral("std.pdf"), {ShopCard{&card, nullptr}}));
+    EXPECT_NEAR(boxes.value(QStringLiteral("TrimBox")).left(), 8.5, 0.05);
+    EXPECT_NEAR(boxes.value(QStringLiteral("TrimBox")).width(), 255.1, 0.05);
+    EXPECT_NEAR(boxes.value(QStringLiteral("TrimBox")).height(), 141.7, 0.05);
+    EXPECT_NEAR(boxes.value(QStringLiteral("MediaBox")).width(), 272.1, 0.05);
+    EXPECT_NEAR(boxes.value(QStringLiteral("MediaBox")).height(), 158.7, 0.05);
+}
+
+TEST_F(ShopPdf, InsideTheTrimThePageIsTheCardsOwnDrawing)
+{
+    for (const QSize canvas : {kCard90x50, kCard85x54}) {
+        std::unique_ptr<Card> card = mixedCard();
+        card->setSize(canvas);
+        const QString pdf = writePdf(dir, QStringLiteral("trim.pdf"), {ShopCard{card.get(), nullptr}});
+        const QImage page = printcheck::renderPdf(pdf, 300);
+        const ShopPageGeometry g = shopPageGeometry(canvas, kShopBleedDefaultMm, false);
+        const double px = 300.0 / 72;
+        const QRect trim(int(std::lround(g.trim.left() * px)), int(std::lround(g.trim.top() * px)),
+                         int(g.trim.width() * px) - 1, int(g.trim.height() * px) - 1);
+        const QImage own = renderCard(*card, 300.0 / 96);
+        // The card's drawing is a little taller than the trim; its middle is on the trim.
+        const QPoint offset(0, int(std::lround((g.trim.top() - g.card.top()) * px)));
+        EXPECT_LT(differingShare(page, trim, own, offset, 48), 0.004) << canvas.width();
+        // A card drawn a quarter of a millimetre off, either way, would not pass.
+        for (const QPoint shift : {QPoint(3, 0), QPoint(-3, 0), QPoint(0, 3), QPoint(0, -3)})
+            EXPECT_GT(differingShare(page, trim, own, offset + shift, 48), 0.006) << shift.x() << "," << shift.y();
+    }
+}
+
+TEST_F(ShopPdf, TheBleedContinuesBackgroundsPicturesAndEdgeShapesButNoText)
+{
+    const double px = 300.0 / 72;
+    const auto bleedStrips = [px](const ShopPageGeometry &g) {
+        // Each side's strip of the bleed, a pixel in from the trim and the page's edge.
+        const QRect b = QRectF(g.bleed.topLeft() * px, g.bleed.bottomRight() * px).toAlignedRect();
+        const QRect t = QRectF(g.trim.topLeft() * px, g.trim.bottomRight() * px).toAlignedRect();
+        return QList<QRect>{QRect(QPoint(b.left() + 1, b.top() + 1), QPoint(t.left() - 2, b.bottom() - 1)),
+                            QRect(QPoint(t.right() + 2, b.top() + 1), QPoint(b.right() - 1, b.bottom() - 1)),
+                            QRect(QPoint(b.left() + 1, b.top() + 1), QPoint(b.right() - 1, t.top() - 2)),
+                            QRect(QPoint(b.left() + 1, t.bottom() + 2), QPoint(b.right() - 1, b.bottom() - 1))};
+    };
+    const ShopPageGeometry g = shopPageGeometry(kCard90x50, kShopBleedDefaultMm, false);
+
+    // A blue background with a green band along its left edge: blue all round, green mirrored
+    // into the left bleed next to the edge.
+    Card blue(kCard90x50);
+    QImage sky = solid(QSize(340, 192), QColor(20, 60, 200));
+    for (int y = 0; y < sky.height(); ++y)
+        for (int x = 0; x < 30; ++x)
+            sky.setPixel(x, y, qRgb(20, 200, 60));
+    background(blue, sky);
+    QImage page = printcheck::renderPdf(writePdf(dir, QStringLiteral("blue.pdf"), {ShopCard{&blue, nullptr}}), 300);
+    const QList<QRect> strips = bleedStrips(g);
+    for (int side = 0; side < 4; ++side)
+        for (int y = strips[side].top(); y <= strips[side].bottom(); y += 3)
+            for (int x = strips[side].left(); x <= strips[side].right(); x += 3) {
+                const QRgb c = page.pixel(x, y);
+                const double bandEnd = g.card.left() * px + 30 * g.card.width() / 340.0 * px;
+                if (side == 0 || (side >= 2 && x < bandEnd - 3)) {
+                    EXPECT_GT(qGreen(c), 150) << side << " " << x << "," << y;
+                } else if (x > bandEnd + 3) {
+                    ASSERT_GT(qBlue(c), 150) << side << " " << x << "," << y;
+                }
+                ASSERT_LT(qRed(c), 80) << side << " " << x << "," << y;
+            }
+
+    // White card, a red band touching the left edge, a black text at the left edge and a
+    // picture in the middle: red in the left bleed exactly along the band, white elsewhere.
+    Card white(kCard90x50);
+    rectangle(white, QRect(0, 60, 100, 40), clRed);
+    TKLabel *t = text(white, QPoint(0, 140), QStringLiteral("MMMMMM"));
+    t->setRect(QRect(0, 140, 120, 30));
+    white.insertPicture(Picture::fromImage(solid(QSize(40, 40), Qt::black)), QPoint(150, 70));
+    page = printcheck::renderPdf(writePdf(dir, QStringLiteral("white.pdf"), {ShopCard{&white, nullptr}}), 300);
+    const double cardToPx = g.card.width() / 340.0 * px;
+    const int bandTop = int(std::ceil(g.card.top() * px + 60 * cardToPx)) + 1;
+    const int bandBottom = int(std::floor(g.card.top() * px + 100 * cardToPx)) - 1;
+    for (int side = 0; side < 4; ++side)
+        for (int y = strips[side].top(); y <= strips[side].bottom(); ++y)
+            for (int x = strips[side].left(); x <= strips[side].right(); ++x) {
+                const QRgb c = page.pixel(x, y);
+                const bool band = side == 0 && y >= bandTop && y <= bandBottom;
+                const bool edge = side == 0 && (y >= bandTop - 3 && y <= bandBottom + 3);
+                if (band) {
+                    ASSERT_TRUE(qRed(c) > 200 && qGreen(c) < 60) << x << "," << y;
+                } else if (!edge) {
+                    ASSERT_GT(qGray(c), 245) << side << " " << x << "," << y;
+                }
+            }
+}
+
+TEST_F(ShopPdf, CropMarksLieOnTheTrimLinesOutsideTheBleed)
+{
+    Card card(kCard90x50);
+    background(card, solid(QSize(340, 192), QColor(20, 60, 200)));
+    ShopPdfOptions o;
+    o.marks = true;
+    o.name = QStringLiteral("Wizytowka");
+    o.date = QDate(2026, 3, 1);
+    const QString pdf = writePdf(dir, QStringLiteral("marks.pdf"), {ShopCard{&card, nullptr}}, o);
+    const QImage page = printcheck::renderPdf(pdf, 300);
+    const ShopPageGeometry g = shopPageGeometry(kCard90x50, kShopBleedDefaultMm, true);
+    const double px = 300.0 / 72;
+    const QRectF bleed(g.bleed.topLeft() * px, g.bleed.bottomRight() * px);
+    const QRectF trim(g.trim.topLeft() * px, g.trim.bottomRight() * px);
+    // Every dark pixel outside the bleed (apart from the slug line) is on a trim line's
+    // extension, and every extension has its mark.
+    const QRectF slug(trim.left() + 10, trim.bottom() + g.markOffset * px, trim.width() - 20, g.markLength * px);
+    QMap<QString, int> marks;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (bleed.adjusted(-1, -1, 1, 1).contains(x, y) || slug.contains(x, y) || qGray(page.pixel(x, y)) > 128)
+                continue;
+            const bool onX = std::abs(x - trim.left()) <= 1.5 || std::abs(x - trim.right()) <= 1.5;
+            const bool onY = std::abs(y - trim.top()) <= 1.5 || std::abs(y - trim.bottom()) <= 1.5;
+            ASSERT_TRUE(onX || onY) << x << "," << y;
+            marks[QStringLiteral("%1%2%3").arg(onX ? (x < page.width() / 2 ? "L" : "R") : "-",
+                                               onY ? (y < page.height() / 2 ? "T" : "B") : "-",
+                                               onX ? (y < page.height() / 2 ? "t" : "b") : (x < page.width() / 2 ? "l" : "r"))] += 1;
+        }
+    EXPECT_EQ(marks.size(), 8) << QStringList(marks.keys()).join(' ').toStdString();
+    const QString words = pageText(pdf, 1);
+    EXPECT_TRUE(words.contains(QStringLiteral("Wizytowka"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("2026-03-01"))) << words.toStdString();
+}
+
+TEST_F(ShopPdf, FontsAreEmbeddedAndPicturesKeepTheirPixels)
+{
+    Card card(kCard90x50);
+    text(card, QPoint(20, 20), QStringLiteral("Zażółć gęślą jaźń"));
+    text(card, QPoint(20, 45), QStringLiteral("Anna Nowak"));
+    // 1417 pixels over 60 mm: 600 dpi. A 100-pixel picture over 53 mm: 48 dpi.
+    QImage photo(1417, 787, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
+    TKImage *fine = card.insertPicture(Picture::fromImage(photo), QPoint(0, 0));
+    fine->setRect(QRect(100, 60, 227, 126));
+    fine->stretch = true;
+    fine->name = QStringLiteral("Fine");
+    TKImage *coarse = card.insertPicture(Picture::fromImage(solid(QSize(100, 50), Qt::red)), QPoint(0, 0));
+    coarse->setRect(QRect(0, 90, 200, 100));
+    coarse->stretch = true;
+    coarse->name = QStringLiteral("Coarse");
+
+    const QStringList warnings = shopWarnings({ShopCard{&card, nullptr}});
+    ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("Coarse")) && warnings[0].contains(QStringLiteral(" 48 ")));
+
+    for (const bool cmyk : {false, true}) {
+        SCOPED_TRACE(cmyk ? "CMYK" : "RGB");
+        ShopPdfOptions o;
+        o.cmyk = cmyk;
+        const QString pdf = writePdf(dir, QStringLiteral("fonts.pdf"), {ShopCard{&card, nullptr}}, o);
+        const QStringList fonts = runText(QStringLiteral("pdffonts"), {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+        ASSERT_FALSE(fonts.isEmpty());
+        for (const QString &font : fonts)
+            EXPECT_TRUE(font.contains(QRegularExpression(QStringLiteral("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+"))))
+                << font.toStdString();
+        // Ghostscript 10.0 maps some Polish letters of an embedded font to other characters
+        // in the text it lets readers copy; the glyphs on the page stay right.
+        EXPECT_TRUE(pageText(pdf, 1).contains(cmyk ? QStringLiteral("Za") : QStringLiteral("Zażółć gęślą jaźń")));
+        EXPECT_TRUE(pageText(pdf, 1).contains(QStringLiteral("Anna Nowak")));
+        const QStringList images = runText(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+        bool photoKept = false;
+        for (const QString &line : images) {
+            const QStringList f = line.simplified().split(' ');
+            ASSERT_GT(f.size(), 5);
+            photoKept |= f[3] == QLatin1String("1417") && f[4] == QLatin1String("787");
+            if (cmyk) {
+                EXPECT_EQ(f[5], QLatin1String("cmyk")) << line.toStdString();
+            }
+        }
+        EXPECT_TRUE(photoKept) << images.join('\n').toStdString();
+    }
+}
+
+TEST_F(ShopPdf, CmykKeepsTheBoxesAndLooksLikeTheRgbFile)
+{
+    std::unique_ptr<Card> card = mixedCard();
+    ShopPdfOptions o;
+    o.marks = true;
+    const QString rgb = writePdf(dir, QStringLiteral("rgb.pdf"), {ShopCard{card.get(), nullptr}}, o);
+    QStringList profiles = {QString()};
+    if (QFile::exists(kGsProfiles + "ps_cmyk.icc"))
+        profiles << kGsProfiles + "ps_cmyk.icc";
+    const QImage rgbPage = printcheck::renderPdf(rgb, 100);
+    for (const QString &profile : profiles) {
+        SCOPED_TRACE(profile.toStdString());
+        o.cmyk = true;
+        o.profile = profile;
+        const QString cmyk = writePdf(dir, QStringLiteral("cmyk.pdf"), {ShopCard{card.get(), nullptr}}, o);
+        EXPECT_EQ(boxesOf(cmyk), boxesOf(rgb));
+        const QImage cmykPage = printcheck::renderPdf(cmyk, 100);
+        ASSERT_EQ(cmykPage.size(), rgbPage.size());
+        EXPECT_LT(differingShare(cmykPage, cmykPage.rect(), rgbPage, QPoint(0, 0), 60), 0.01);
+    }
+}
+
+TEST_F(ShopPdf, BadOptionsWriteNothingAndSayWhy)
+{
+    Card card(kCard90x50);
+    QFile srgb(kGsProfiles + "srgb.icc");
+    dir.write("rgb.icc", srgb.open(QIODevice::ReadOnly) ? srgb.readAll() : QByteArray());
+    QByteArray monitor(128, '\0');
+    monitor.replace(12, 4, "mntr").replace(16, 4, "RGB ").replace(36, 4, "acsp");
+    monitor[2] = 1;
+    dir.write("monitor.icc", monitor);
+    dir.write("text.icc", "not a profile");
+    dir.write("old.pdf", "the file that was there");
+    struct Case {
+        double bleed;
+        QString profile;
+        QString target;
+        const char *says;
+    };
+    for (const Case &c : {Case{5.5, {}, "old.pdf", "5.5"}, Case{-1, {}, "old.pdf", "-1"},
+                          Case{std::nan(""), {}, "old.pdf", "nan"},
+                          Case{3, dir.file("monitor.icc"), "old.pdf", "mntr"},
+                          Case{3, dir.file("text.icc"), "old.pdf", "no ICC profile header"},
+                          Case{3, dir.file("missing.icc"), "old.pdf", "missing.icc"},
+                          Case{3, {}, "no/such/folder/x.pdf", ""}}) {
+        SCOPED_TRACE(c.says);
+        ShopPdfOptions o;
+        o.bleedMm = c.bleed;
+        o.cmyk = !c.profile.isEmpty();
+        o.profile = c.profile;
+        try {
+            writeShopPdf({ShopCard{&card, nullptr}}, o, dir.file(c.target));
+            ADD_FAILURE() << "written";
+        } catch (const IoError &e) {
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.says))) << e.text().toStdString();
+        }
+        EXPECT_EQ(dir.read("old.pdf"), "the file that was there");
+        EXPECT_FALSE(QFile::exists(dir.file("no/such/folder/x.pdf")));
+    }
+    EXPECT_EQ(iccOutputProfileProblem(QByteArray()), QStringLiteral("no ICC profile header"));
+    if (QFile::exists(kGsProfiles + "srgb.icc")) {
+        EXPECT_TRUE(iccOutputProfileProblem(dir.read("rgb.icc")).contains(QLatin1String("mntr")));
+    }
+}
+
+TEST_F(ShopPdf, TwoSidedCardsAndMergesGiveEverySideItsPage)
+{
+    Card front(kCard90x50), back(kCard90x50);
+    TKLabel *name = text(front, QPoint(20, 20), QStringLiteral("Nazwisko"));
+    name->highlightDepth = 1;
+    name->showHint = true;
+    TKLabel *title = text(back, QPoint(20, 20), QStringLiteral("Stanowisko"));
+    title->highlightDepth = 2;
+    title->showHint = true;
+    MergeEntries entries;
+    for (int i = 0; i < 23; ++i)
+        entries.persons.push_back({QStringLiteral("Osoba%1").arg(i), QStringLiteral("Rola%1").arg(i)});
+
+    ShopJob one(front, &back);
+    EXPECT_EQ(one.pageCount(), 2);
+    ShopJob merged(front, &back, entries);
+    ASSERT_EQ(merged.pageCount(), 46);
+    ShopJob frontsOnly(front, nullptr, entries);
+    EXPECT_EQ(frontsOnly.pageCount(), 23);
+
+    const QString pdf = writePdf(dir, QStringLiteral("merged.pdf"), merged.cards());
+    ASSERT_EQ(pageCount(pdf), 46);
+    for (int i : {0, 11, 22}) {
+        EXPECT_TRUE(pageText(pdf, 2 * i + 1).contains(QStringLiteral("Osoba%1\n").arg(i))) << i;
+        EXPECT_TRUE(pageText(pdf, 2 * i + 2).contains(QStringLiteral("Rola%1\n").arg(i))) << i;
+        EXPECT_EQ(boxesOf(pdf, 2 * i + 2), boxesOf(pdf, 1));
+    }
+    // The card given is never touched.
+    EXPECT_EQ(name->caption(), QStringLiteral("Nazwisko"));
+}
+
+TEST(ShopPdfBoxes, DamagedFilesAreRefusedWhole)
+{
+    // One page as Qt's writer makes it.
+    QByteArray good;
+    {
+        QBuffer buffer(&good);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        QPainter p(&writer);
+        p.drawText(QPointF(100, 100), QStringLiteral("(tekst) <<"));
+    }
+    const PdfPageBoxes boxes{QRectF(0, 0, 100, 100), QRectF(1, 1, 98, 98), QRectF(2, 2, 96, 96)};
+    // A file the update was made for takes it, once.
+    const QByteArray updated = setPdfPageBoxes(good, {boxes});
+    EXPECT_TRUE(updated.startsWith(good));
+    QList<QByteArray> bad = {QByteArray(), "%PDF-1.4\n", good.left(good.size() / 2), updated,
+                             QByteArray(good).replace("startxref", "startxrex"),
+                             QByteArray(good).replace("/Kids", "/Kidz"), QByteArray(good).replace("/Pages ", "/Pagez ")};
+    // Cut anywhere in the cross-reference table or the trailer, or with the table's offsets
+    // sent outside the file.
+    const qsizetype table = good.lastIndexOf("\nxref\n"), tail = good.lastIndexOf("startxref");
+    for (qsizetype cut = table; cut < tail + 10; cut += 5)
+        bad << good.left(cut);
+    bad << QByteArray(good).replace(" 00000 n", " 00000 x") << QByteArray(good).replace("\n00000", "\n99999");
+    for (const QByteArray &bytes : bad)
+        EXPECT_THROW(setPdfPageBoxes(bytes, {boxes}), IoError) << bytes.right(40).toStdString();
+    EXPECT_THROW(setPdfPageBoxes(good, {boxes, boxes}), IoError);
+}
+
+// tessaly-batch shop, as a script runs it.
+TEST_F(ShopPdf, BatchCommandWritesTheFileAndRefusesBadInput)
+{
+    Card card(kCard90x50);
+    TKLabel *name = text(card, QPoint(20, 20), QStringLiteral("Nazwisko"));
+    name->highlightDepth = 1;
+    name->showHint = true;
+    name->parentShowHint = false;  // as "Dane z tabeli" sets it, so the template keeps it
+    TKImage *coarse = card.insertPicture(Picture::fromImage(solid(QSize(50, 30), Qt::red)), QPoint(0, 0));
+    coarse->setRect(QRect(200, 100, 100, 60));
+    coarse->stretch = true;
+    dir.write("card.wzz", saveCardToBytes(card));
+    std::vector<ContactTexts> people;
+    for (int i = 0; i < 23; ++i)
+        people.push_back({QStringLiteral("Osoba%1").arg(i)});
+    dir.write("people.csv", writeCsv(people, ContactKind::Person));
+
+    BatchRun run = runBatch(QStringLiteral("shop"), {dir.file("card.wzz"), dir.file("one.pdf"), QStringLiteral("--bleed"),
+                                                     QStringLiteral("2,5"), QStringLiteral("--marks")});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QLatin1String("KImage"))) << run.err.toStdString();  // the coarse picture
+    const auto boxes = boxesOf(dir.file("one.pdf"));
+    EXPECT_NEAR(boxes.value(QStringLiteral("BleedBox")).width() - boxes.value(QStringLiteral("TrimBox")).width(),
+                5 * kPtPerMm, 0.05);
+    EXPECT_TRUE(pageText(dir.file("one.pdf"), 1).contains(QLatin1String("card")));  // the slug names the template
+
+    run = runBatch(QStringLiteral("shop"), {dir.file("card.wzz"), dir.file("merged.pdf"), QStringLiteral("--merge"),
+                                            QStringLiteral("cards"), QStringLiteral("--contacts"), dir.file("people.csv"),
+                                            QStringLiteral("--cmyk")});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    ASSERT_EQ(pageCount(dir.file("merged.pdf")), 23);
+    for (int i = 0; i < 23; ++i)
+        EXPECT_TRUE(pageText(dir.file("merged.pdf"), i + 1).contains(QStringLiteral("Osoba%1\n").arg(i))) << i;
+
+    dir.write("monitor.icc", QByteArray(128, 'x'));
+    struct Case {
+        QStringList args;
+        int code;
+        const char *says;
+    };
+    for (const Case &c : {Case{{QStringLiteral("--bleed"), QStringLiteral("6")}, 2, "6 mm"},
+                          Case{{QStringLiteral("--bleed"), QStringLiteral("trzy")}, 2, "--bleed"},
+                          Case{{QStringLiteral("--cmyk"), dir.file("monitor.icc")}, 2, "monitor.icc"},
+                          Case{{QStringLiteral("--merge"), QStringLiteral("sheets"), QStringLiteral("--contacts"),
+                                dir.file("people.csv")}, 2, "--merge cards"},
+                          Case{{QStringLiteral("--dpi"), QStringLiteral("300")}, 2, "unknown option"}}) {
+        run = runBatch(QStringLiteral("shop"), QStringList{dir.file("card.wzz"), dir.file("bad.pdf")} + c.args);
+        EXPECT_EQ(run.code, c.code) << c.says;
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.file("bad.pdf"))) << c.says;
+    }
+    run = runBatch(QStringLiteral("shop"), {dir.file("card.wzz"), dir.file("no/folder/x.pdf")});
+    EXPECT_EQ(run.code, 1);
+    run = runBatch(QStringLiteral("help"), {});
+    EXPECT_TRUE(run.err.contains(QLatin1String("shop TEMPLATE.wzz OUT.pdf [--bleed MM] [--marks] [--cmyk [PROFILE.icc]]")));
+}
