@@ -1,5 +1,7 @@
 #include "contacts/binding/ui/FieldBindingController.h"
 
+#include "contacts/binding/CodeBinding.h"
+
 #include "designer/editing/DesignerController.h"
 #include "designer/editing/SelectionTool.h"
 #include "designer/editing/TextPanelController.h"
@@ -124,7 +126,9 @@ void FieldBindingController::textSelected(TKLabel &label)
 
 void FieldBindingController::RefreshBoundTexts()
 {
-    if (tessaly::RefreshBoundTexts(document_.card(), fieldTexts()) == 0)
+    const ContactFieldTexts fields = fieldTexts();
+    const int codes = RefreshBoundCodes(document_.card(), fields);
+    if (tessaly::RefreshBoundTexts(document_.card(), fields) + codes == 0)
         return;
     const CardDocument::NotAStep derived(document_);
     if (TKLabel *label = designer_.current<TKLabel>(ElementKind::Label))
@@ -138,7 +142,9 @@ void FieldBindingController::cardReplaced()
     // A template shows the chosen contacts at once, not the texts it was saved with; so does a
     // card the history puts back. While it does so the history takes in no change: it hears of
     // this one once it is done (restored()).
-    refreshedOnReplace_ = tessaly::RefreshBoundTexts(document_.card(), fieldTexts()) > 0;
+    const ContactFieldTexts fields = fieldTexts();
+    const int codes = RefreshBoundCodes(document_.card(), fields);
+    refreshedOnReplace_ = tessaly::RefreshBoundTexts(document_.card(), fields) + codes > 0;
     if (refreshedOnReplace_)
         document_.notifyChangedNotAStep();
 }
