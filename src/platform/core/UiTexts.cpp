@@ -115,6 +115,11 @@ constexpr Row kRows[] = {
     {UiText::ZoomWholePage, "ZoomWholePage", nullptr, "Cała strona"},
     {UiText::ZoomPageWidth, "ZoomPageWidth", nullptr, "Szerokość strony"},
     {UiText::ZoomPageHeight, "ZoomPageHeight", nullptr, "Wysokość strony"},
+    {UiText::QrCodeTooLong, "QrCodeTooLong", nullptr,
+     "Dane nie mieszczą się w kodzie tej wielkości na poziomie %1: powiększ kod albo wybierz niższy poziom. Kod pokazuje ostatnią poprawną zawartość."},
+    {UiText::QrCodeEmpty, "QrCodeEmpty", nullptr, "Brak danych do zakodowania: kod pokazuje ostatnią poprawną zawartość."},
+    {UiText::QrCodeDamaged, "QrCodeDamaged", nullptr,
+     "Nie można odczytać ustawień kodu QR (%1); pokazano zapisany obraz kodu."},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

@@ -94,6 +94,10 @@ enum class UiText : int {
     ZoomWholePage,
     ZoomPageWidth,
     ZoomPageHeight,
+    // QR codes on the card: the code panel's status and the note on a template's damaged code.
+    QrCodeTooLong,    // "%1" the error-correction level
+    QrCodeEmpty,
+    QrCodeDamaged,    // "%1" the names of the elements
     Count
 };
 
