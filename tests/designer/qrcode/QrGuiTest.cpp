@@ -110,14 +110,15 @@ TEST(QrCodeGui, InsertedCodeFollowsThePersonChosenAndIsSetFromItsPanel)
     p.clickRow("main_stringgrid", 2);
     EXPECT_TRUE(p.payload().contains(QStringLiteral("FN:Łukasz Żółć\r\n"))) << p.payload().toStdString();
 
-    // The level and the size from the panel; the code stays square.
+    // The size and the level from the panel; the code stays square. At the size it had, the
+    // vCard would not fit level H.
+    p.ctl<QSpinBox>("sSpinQrSize")->setValue(30);
+    EXPECT_EQ(p.code()->width, CodePanelController::mmToSide(30));
+    EXPECT_EQ(p.code()->height, p.code()->width);
     auto *level = p.ctl<QComboBox>("sComboQrLevel");
     level->setCurrentIndex(3);
     emit level->activated(3);
     EXPECT_EQ(p.code()->code->settings.level, QrLevel::H);
-    p.ctl<QSpinBox>("sSpinQrSize")->setValue(20);
-    EXPECT_EQ(p.code()->width, CodePanelController::mmToSide(20));
-    EXPECT_EQ(p.code()->height, p.code()->width);
 
     // A web address typed; then a text too long for this size at H keeps the address, and says so.
     p.click("sRadioQrUrl");
@@ -125,8 +126,8 @@ TEST(QrCodeGui, InsertedCodeFollowsThePersonChosenAndIsSetFromItsPanel)
     EXPECT_EQ(p.payload(), QStringLiteral("https://example.com"));
     EXPECT_TRUE(p.ctl<QLabel>("sLabelQrStatus")->text().isEmpty());
     p.click("sRadioQrText");
-    p.ctl<QLineEdit>("sEditQrText")->setText(QString(300, QLatin1Char('x')));
-    emit p.ctl<QLineEdit>("sEditQrText")->textEdited(QString(300, QLatin1Char('x')));
+    p.ctl<QLineEdit>("sEditQrText")->setText(QString(600, QLatin1Char('x')));
+    emit p.ctl<QLineEdit>("sEditQrText")->textEdited(QString(600, QLatin1Char('x')));
     EXPECT_EQ(p.payload(), QStringLiteral("https://example.com"));
     EXPECT_FALSE(p.ctl<QLabel>("sLabelQrStatus")->text().isEmpty());
 
@@ -153,12 +154,14 @@ TEST(QrCodeGui, ADamagedCodeOpensAsItsPictureWithAMessage)
     p.dir.write("szablony/zly.jpg", QByteArray());
     auto *templates = p.form()->findChild<TemplateController *>();
     ASSERT_TRUE(templates);
+    p.dialogs->choiceAnswers.enqueue(Dialogs::Choice::No);  // the inserted code is not saved
     templates->OpenTemplate(p.dir.file("szablony/zly.wzz"), false);
     const auto *image = static_cast<const TKImage *>(p.card().findByName(QStringLiteral("KImage1")));
     ASSERT_TRUE(image);
     EXPECT_FALSE(image->code);
     EXPECT_TRUE(image->picture.isMetafile());
-    const QStringList warnings = p.dialogs->texts(QStringLiteral("warning"));
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].contains(QStringLiteral("KImage1"))) << warnings[0].toStdString();
+    // (The program directory has no language file, which is warned of at start.)
+    const QStringList warnings = p.dialogs->texts(QStringLiteral("warning")).filter(QStringLiteral("KImage1"));
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(p.dialogs->texts(QStringLiteral("error")).isEmpty());
 }
