@@ -5,6 +5,7 @@
 #include "../common/BusySheet.h"
 #include "designer/model/Card.h"
 #include "designer/qrcode/QrElement.h"
+#include "designer/qrcode/VCard.h"
 #include "printing/layout/SheetLayout.h"
 #include "printing/merge/MergeJob.h"
 #include "printing/output/PdfExport.h"
@@ -106,6 +107,37 @@ void BM_MergeWithCodeVsWithout(benchmark::State &state)
     state.counters["pages_per_s_plain"] = plain > 0 ? n / plain : 0;
     state.counters["code_vs_plain"] = plain > 0 ? coded / plain : 0;
 }
+// The parts of a code's cost: encoding one entry's vCard, and composing the pages (no PDF).
+void BM_EncodeOneVCard(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QByteArray payload = vCardPayload(f.people.fieldsFor(7));
+    state.counters["bytes"] = double(payload.size());
+    for (auto _ : state) {
+        QrModules m;
+        benchmark::DoNotOptimize(encodeQr(payload, QrLevel::M, kQrMaxVersion, &m));
+    }
+}
+BENCHMARK(BM_EncodeOneVCard)->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeWithCodeVsWithout(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    double coded = 0, plain = 0;
+    for (auto _ : state) {
+        for (const Card *card : {f.coded.get(), f.plain.get()}) {
+            const auto t0 = Clock::now();
+            MergeJob job(*card, f.layout, false, MergeMode::PerCard, f.people);
+            for (int i = 0; i < 10; ++i)
+                benchmark::DoNotOptimize(job.composePage(i, f.paper));
+            (card == f.coded.get() ? coded : plain) += std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+        state.SetIterationTime(coded);
+    }
+    state.counters["code_vs_plain"] = plain > 0 ? coded / plain : 0;
+}
+BENCHMARK(BM_ComposeWithCodeVsWithout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK(BM_MergeWithCodeVsWithout)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 }  // namespace
 

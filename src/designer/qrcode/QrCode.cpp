@@ -5,14 +5,13 @@
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
+#include <QList>
 
 #include <qrencode.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <map>
 #include <memory>
 
 namespace tessaly {
@@ -35,46 +34,36 @@ constexpr double kMmPerInch = 25.4;
 // resolve 300 dpi or a multiple of it.
 constexpr double kPrintGridDpi = 300.0;
 
-// The dark modules as rectangles in module units (quiet zone included): runs of each row,
-// a run joined with the same run of the rows above it.
-QPainterPath modulePath(const QrModules &m)
+// The dark modules as few rectangles (module units, quiet zone included): from each dark module
+// not yet covered, the longest run to the right, grown downwards while the rows below hold the
+// same run uncovered. Every rectangle is a primitive on each output, so fewer is faster.
+QList<QRectF> moduleRects(const QrModules &m)
 {
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    struct Open {
-        int top;
-        int height;
-    };
-    std::map<std::pair<int, int>, Open> open;  // (first column, end column) -> rows so far
-    auto close = [&](const std::pair<int, int> &run, const Open &o) {
-        path.addRect(QRectF(run.first + kQrQuietZone, o.top + kQrQuietZone, run.second - run.first, o.height));
-    };
-    for (int y = 0; y <= m.width; ++y) {
-        std::map<std::pair<int, int>, Open> next;
-        if (y < m.width) {
-            for (int x = 0; x < m.width;) {
-                if (!m.at(x, y)) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < m.width && m.at(x, y))
-                    ++x;
-                const std::pair<int, int> run(start, x);
-                auto it = open.find(run);
-                if (it != open.end()) {
-                    next.emplace(run, Open{it->second.top, it->second.height + 1});
-                    open.erase(it);
-                } else {
-                    next.emplace(run, Open{y, 1});
-                }
+    QList<QRectF> rects;
+    std::vector<unsigned char> covered(m.dark.size(), 0);
+    auto free = [&](int x, int y) { return m.at(x, y) && !covered[size_t(y) * size_t(m.width) + size_t(x)]; };
+    for (int y = 0; y < m.width; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            if (!free(x, y))
+                continue;
+            int end = x + 1;
+            while (end < m.width && free(end, y))
+                ++end;
+            int bottom = y + 1;
+            while (bottom < m.width) {
+                bool whole = true;
+                for (int i = x; i < end && whole; ++i)
+                    whole = free(i, bottom);
+                if (!whole)
+                    break;
+                ++bottom;
             }
+            for (int r = y; r < bottom; ++r)
+                std::fill_n(covered.begin() + std::ptrdiff_t(size_t(r) * size_t(m.width) + size_t(x)), end - x, 1);
+            rects.append(QRectF(x + kQrQuietZone, y + kQrQuietZone, end - x, bottom - y));
+            x = end - 1;
         }
-        for (const auto &[run, o] : open)
-            close(run, o);
-        open = std::move(next);
-    }
-    return path;
+    return rects;
 }
 
 }  // namespace
@@ -146,7 +135,9 @@ void drawQrModules(QPainter &p, const QrModules &m, const QRectF &box, const QCo
     if (m.isNull())
         return;
     const int n = m.sideWithQuietZone();
-    const QPainterPath path = modulePath(m);
+    // Separate rectangles, not one path: a path of hundreds of parts is slow to fill on every
+    // device (its parts are checked against each other), rectangles are drawn as they come.
+    const QList<QRectF> rects = moduleRects(m);
     const QTransform device = p.deviceTransform();
     p.save();
     // Where the painter maps the box onto the device without turning it, modules keep the
@@ -171,7 +162,9 @@ void drawQrModules(QPainter &p, const QrModules &m, const QRectF &box, const QCo
         p.translate(box.center().x() - module * n / 2, box.center().y() - module * n / 2);
         p.scale(module, module);
     }
-    p.fillPath(path, dark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(dark);
+    p.drawRects(rects.constData(), int(rects.size()));
     p.restore();
 }
 

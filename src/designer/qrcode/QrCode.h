@@ -73,7 +73,7 @@ int minQrSidePixels();
 QString qrLevelName(QrLevel level);  // "L", "M", "Q", "H"
 bool qrLevelFromName(const QString &name, QrLevel *out);
 
-// Draws the ground and the dark modules into the box as filled rectangles (one path). With
+// Draws the ground and the dark modules into the box as filled rectangles. With
 // `snap`, each module is a whole number of device pixels on raster devices (of 1/300 inch on
 // others, the grid of printers and of the 300-dpi export) whenever the box allows one, the
 // symbol centred in the box; the ground fills the whole box either way.
