@@ -154,7 +154,9 @@ void drawQrModules(QPainter &p, const QrModules &m, const QRectF &box, const QCo
         auto onGrid = [&](double v) { return aligned ? std::round(v / grid) * grid : v; };
         const double x0 = onGrid(d.center().x() - module * n / 2);
         const double y0 = onGrid(d.center().y() - module * n / 2);
-        p.setTransform(QTransform(module, 0, 0, module, x0, y0));
+        // Modules to device, through whatever the painter adds after its world transform (a
+        // widget's place in its window).
+        p.setWorldTransform(QTransform(module, 0, 0, module, x0, y0) * device.inverted() * p.worldTransform());
         p.setRenderHint(QPainter::Antialiasing, !aligned);
     } else {
         const double side = std::min(box.width(), box.height());

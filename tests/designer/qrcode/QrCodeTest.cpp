@@ -130,8 +130,11 @@ TEST(QrDrawing, ModulesKeepWholeDevicePixelsWhereTheSizeAllows)
     QImage img(140, 140, QImage::Format_RGB32);
     img.fill(Qt::gray);
     {
+        // Part of the offset comes after the world transform, as a widget's place in its window does.
         QPainter p(&img);
-        p.translate(10.3, 12.7);
+        p.setViewport(10, 12, 140, 140);
+        p.setWindow(0, 0, 140, 140);
+        p.translate(0.3, 0.7);
         p.scale(1.006, 1.006);
         drawQrModules(p, m, QRectF(0, 0, 100, 100), Qt::black, Qt::white);
     }

@@ -105,6 +105,14 @@ TEST(QrCodeGui, InsertedCodeFollowsThePersonChosenAndIsSetFromItsPanel)
     EXPECT_TRUE(p.payload().contains(QStringLiteral("FN:Anna Nowak\r\n"))) << p.payload().toStdString();
     EXPECT_TRUE(p.payload().contains(QStringLiteral("ORG:Drukarnia\r\n")));
     EXPECT_EQ(p.code()->width, p.code()->height);
+    // The canvas shows its modules: dark pixels inside its box, in a widget placed in its window.
+    const QImage canvas = p.form()->grab().toImage();
+    int dark = 0;
+    const QRect box = p.code()->rect().translated(p.form()->ScrollBox1->mapTo(p.form(), QPoint(0, 0)));
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            dark += qGray(canvas.pixel(x, y)) < 64;
+    EXPECT_GT(dark, box.width() * box.height() / 5);
 
     // Another person in the grid: the code holds that person.
     p.clickRow("main_stringgrid", 2);
