@@ -7,6 +7,7 @@
 #include "contacts/ui/ContactSide.h"
 #include "contacts/ui/ContactsController.h"
 #include "designer/canvas/CardCanvas.h"
+#include "designer/editing/CodePanelController.h"
 #include "designer/editing/DesignerController.h"
 #include "designer/model/CardDocument.h"
 #include "designer/effects_ui/EffectsPanelController.h"
@@ -73,6 +74,8 @@ void Startup::createWindows()
     // Template saving, the browser and opening into the document.
     auto *templates = new TemplateController(*form1_, *designer, *form11_, designer);
     templates_ = templates;
+    connect(templates, &TemplateController::openingTemplate, &designer->codePanel(),
+            &CodePanelController::templateOpening);
     connect(templates, &TemplateController::openingTemplate, form2_.get(), [this] {
         // A new card needs its stock chosen again before printing.
         if (auto *print = form2_->findChild<QPushButton *>(QStringLiteral("sBitBtn3")))
@@ -148,6 +151,8 @@ void Startup::connectFieldBinding(DesignerController &designer)
 {
     auto *binding = new FieldBindingController(*form1_, designer, *document_, &designer);
     designer.textSelected = [binding](TKLabel &label) { binding->textSelected(label); };
+    // A new or edited vCard code holds the contact the panel shows.
+    designer.codePanel().contactFields = [binding] { return binding->fieldTexts(); };
     // The designer's set-up has already loaded the lists and chosen their first rows, before
     // there was a card to bind: the bound texts catch up once, now.
     if (ContactsController *contacts = ContactsController::of(form1_.get())) {

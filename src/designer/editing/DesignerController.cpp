@@ -1,6 +1,7 @@
 #include "designer/editing/DesignerController.h"
 
 #include "designer/canvas/CardCanvas.h"
+#include "designer/editing/CodePanelController.h"
 #include "designer/editing/ElementMenu.h"
 #include "designer/editing/HistoryController.h"
 #include "designer/editing/PictureFile.h"
@@ -69,12 +70,14 @@ DesignerController::DesignerController(TForm1 &form, CardDocument &document, QOb
     text_ = std::make_unique<TextPanelController>(*this, *form_.sPanel1);
     shape_ = std::make_unique<ShapePanelController>(*this, *form_.sPanel3);
     picture_ = std::make_unique<PicturePanelController>(*this, *form_.sPanel4);
+    code_ = std::make_unique<CodePanelController>(*this, *form_.sPanelQr);
 
     Toolbar *bar = form_.sPanel2;
     connect(bar->sBitBtn3, &QAbstractButton::clicked, this, &DesignerController::sBitBtn3Click);
     connect(bar->sBitBtn4, &QAbstractButton::clicked, this, &DesignerController::sBitBtn4Click);
     connect(bar->sBitBtn5, &QAbstractButton::clicked, this, &DesignerController::sBitBtn5Click);
     connect(bar->sBitBtn14, &QAbstractButton::clicked, this, &DesignerController::sBitBtn14Click);
+    connect(bar->sBitBtnQr, &QAbstractButton::clicked, this, &DesignerController::sBitBtnQrClick);
     // The settings button ends every click mode too.
     connect(form_.sBitBtn18, &QAbstractButton::clicked, this, [this] { setMode(DesignerMode::None); });
     connect(form_.scox, &QLineEdit::textChanged, this, &DesignerController::scoxChange);
@@ -235,7 +238,8 @@ void DesignerController::setMode(DesignerMode mode)
     const std::pair<BitBtn *, DesignerMode> buttons[] = {{bar->sBitBtn3, DesignerMode::InsertText},
                                                          {bar->sBitBtn4, DesignerMode::InsertShape},
                                                          {bar->sBitBtn5, DesignerMode::InsertPicture},
-                                                         {bar->sBitBtn14, DesignerMode::InsertBackground}};
+                                                         {bar->sBitBtn14, DesignerMode::InsertBackground},
+                                                         {bar->sBitBtnQr, DesignerMode::InsertCode}};
     for (const auto &[button, m] : buttons) {
         button->setCheckable(true);
         button->setChecked(m == mode);
@@ -271,7 +275,8 @@ void DesignerController::CntrlMouseDown(PressSender sender, Qt::MouseButton butt
     showPositionFields(false);
 
     const bool inserting = mode_ == DesignerMode::InsertText || mode_ == DesignerMode::InsertShape ||
-                           mode_ == DesignerMode::InsertPicture || mode_ == DesignerMode::InsertBackground;
+                           mode_ == DesignerMode::InsertPicture || mode_ == DesignerMode::InsertBackground ||
+                           mode_ == DesignerMode::InsertCode;
     if (inserting) {
         // An insertion is one step, even when a file dialog runs the event loop halfway.
         history_->history().hold();
@@ -284,6 +289,7 @@ void DesignerController::CntrlMouseDown(PressSender sender, Qt::MouseButton butt
                 case DesignerMode::InsertShape: insertShape(toCanvas(sender, xy)); break;
                 case DesignerMode::InsertPicture: insertPicture(toCanvas(sender, xy)); break;
                 case DesignerMode::InsertBackground: insertBackground(); break;
+                case DesignerMode::InsertCode: code_->insertAt(toCanvas(sender, xy)); break;
                 default: break;
                 }
             });
@@ -323,7 +329,8 @@ void DesignerController::contextMenu(QPoint canvasPoint, QPoint global)
 void DesignerController::showPanel(QWidget *panel)
 {
     for (QWidget *p : {static_cast<QWidget *>(form_.sPanel1), static_cast<QWidget *>(form_.sPanel3),
-                       static_cast<QWidget *>(form_.sPanel4), static_cast<QWidget *>(form_.sPanel7)})
+                       static_cast<QWidget *>(form_.sPanel4), static_cast<QWidget *>(form_.sPanelQr),
+                       static_cast<QWidget *>(form_.sPanel7)})
         if (p != panel)
             p->hide();
     panel->show();
@@ -399,7 +406,10 @@ void DesignerController::select(Element *element)
         sort1_->setActive(true);
         sort1_->setSelectControl(element);
         current_ = card().indexOf(element);
-        picture_->loadPicture(static_cast<TKImage &>(*element));
+        if (static_cast<TKImage &>(*element).code)
+            code_->load(static_cast<TKImage &>(*element));
+        else
+            picture_->loadPicture(static_cast<TKImage &>(*element));
         refreshFields();
         break;
     }
@@ -449,6 +459,12 @@ void DesignerController::sBitBtn14Click()
     }
     setMode(DesignerMode::InsertBackground);
     CntrlMouseDown({nullptr, form_.sPanel2->sBitBtn14}, Qt::LeftButton, Qt::NoModifier, QPoint(0, 0));
+}
+
+void DesignerController::sBitBtnQrClick()
+{
+    setMode(DesignerMode::InsertCode);
+    sort1_->setActive(false);
 }
 
 void DesignerController::insertText(QPoint at)

@@ -21,6 +21,7 @@ class SelectionTool;
 class TextPanelController;
 class ShapePanelController;
 class PicturePanelController;
+class CodePanelController;
 class HistoryController;
 class CardHistory;
 class ElementMenu;
@@ -51,6 +52,7 @@ public:
     TextPanelController &textPanel() const { return *text_; }
     ShapePanelController &shapePanel() const { return *shape_; }
     PicturePanelController &picturePanel() const { return *picture_; }
+    CodePanelController &codePanel() const { return *code_; }
 
     DesignerMode mode() const { return mode_; }
     void setMode(DesignerMode mode);
@@ -81,6 +83,8 @@ public:
     void sBitBtn4Click();
     void sBitBtn5Click();
     void sBitBtn14Click();
+    // "Kod QR": the next press on the card inserts a QR code.
+    void sBitBtnQrClick();
 
     // Selection of an element of each kind: it becomes current and its panel is loaded.
     void select(Element *element);
@@ -166,6 +170,7 @@ private:
     std::unique_ptr<TextPanelController> text_;
     std::unique_ptr<ShapePanelController> shape_;
     std::unique_ptr<PicturePanelController> picture_;
+    std::unique_ptr<CodePanelController> code_;
     std::unique_ptr<HistoryController> history_;
     std::unique_ptr<ElementMenu> menu_;
     bool gestureHeld_ = false;

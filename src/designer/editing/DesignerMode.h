@@ -8,6 +8,7 @@ enum class DesignerMode : int {
     InsertShape = 2,
     InsertPicture = 3,
     InsertBackground = 4,
+    InsertCode = 5,
     PickField = 12,
     PickDone = 110,
 };

@@ -40,7 +40,7 @@ bool sameImage(const TKImage &a, const TKImage &b)
 {
     return a.picture == b.picture && a.stretch == b.stretch && a.proportional == b.proportional &&
            a.center == b.center && a.transparent == b.transparent && a.autoSize == b.autoSize &&
-           a.incrementalDisplay == b.incrementalDisplay;
+           a.incrementalDisplay == b.incrementalDisplay && a.code == b.code;
 }
 
 bool sameElement(const Element &a, const Element &b)

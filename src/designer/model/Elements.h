@@ -15,6 +15,7 @@
 namespace tessaly {
 
 class Card;
+struct QrCode;
 
 enum class ElementKind { Label, Shape, Image, Background };
 
@@ -190,6 +191,10 @@ public:
     bool transparent = false;
     bool autoSize = false;
     bool incrementalDisplay = false;
+    // A picture made from a QR code: what the code encodes and its modules, drawn in place of the
+    // picture (which holds the same symbol for other readers of the template); null otherwise.
+    // Shared between copies; a change of the code is a new one.
+    std::shared_ptr<const QrCode> code;
 
 protected:
     explicit TKImage(ElementKind kind) : Element(kind) {}

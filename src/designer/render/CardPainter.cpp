@@ -1,5 +1,7 @@
 #include "designer/render/CardPainter.h"
 
+#include "designer/qrcode/QrCode.h"
+
 #include "designer/model/TextMetrics.h"
 #include "designer/render/Gradient.h"
 #include "designer/render/ShapeOutline.h"
@@ -206,8 +208,25 @@ QRect pictureDestRect(QSize picture, QSize box, bool stretch, bool proportional,
     return r;
 }
 
+// A code is drawn from its modules, so that on every output they keep the device's grid.
+static void drawCodeElement(QPainter &p, const TKImage &image, const QRectF &target)
+{
+    if (image.width <= 0 || image.height <= 0 || target.isEmpty())
+        return;
+    p.save();
+    mapOntoTarget(p, image, target);
+    const int side = std::min(image.width, image.height);
+    const QRectF box((image.width - side) / 2.0, (image.height - side) / 2.0, side, side);
+    drawQrModules(p, image.code->modules, box, toQColor(image.code->settings.dark), toQColor(image.code->settings.light));
+    p.restore();
+}
+
 void drawImage(QPainter &p, const TKImage &image, const QRectF &target)
 {
+    if (image.code) {
+        drawCodeElement(p, image, target);
+        return;
+    }
     if (image.picture.isNull() || image.width <= 0 || image.height <= 0 || target.isEmpty())
         return;
     const QRect dest = pictureDestRect(image.picture.size(), QSize(image.width, image.height), image.stretch,

@@ -165,6 +165,8 @@ void TForm1::buildControls()
     sPanel1->setVisible(false);
     sPanel3->setVisible(false);
     sPanel4->setVisible(false);
+    sPanelQr = new CodePanel(this);
+    sPanelQr->setVisible(false);
 
     red1 = make<QTextBrowser>(this, "red1", 0, 63, 576, 481);
     red1->setReadOnly(true);
@@ -206,6 +208,7 @@ void TForm1::sBitBtn18Click()
     sPanel1->hide();
     sPanel3->hide();
     sPanel4->hide();
+    sPanelQr->hide();
     sPanel7->show();
 }
 

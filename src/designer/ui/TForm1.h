@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/settings/SettingsLines.h"
+#include "designer/ui/CodePanel.h"
 #include "designer/ui/ContactPanel.h"
 #include "designer/ui/PicturePanel.h"
 #include "designer/ui/SettingsPanel.h"
@@ -104,6 +105,7 @@ public:
     TextPanel *sPanel1;
     ShapePanel *sPanel3;
     PicturePanel *sPanel4;
+    CodePanel *sPanelQr;
     SettingsPanel *sPanel7;
     QTextBrowser *red1;
     // Closes the help view; lies over its top-right corner while the view is shown.

@@ -33,6 +33,9 @@ Toolbar::Toolbar(QWidget *parent) : Panel(parent)
                       QStringLiteral("Wstaw obraz (bmp , jpg ,wmf )"));
     sBitBtn14 = bitBtn(this, "sBitBtn14", 488, 8, 73, 25, Glyph::Background, QStringLiteral("Tło"),
                        QStringLiteral("Wstaw tło"));
+    // The QR code joins the insert group in the room left before the save button: a glyph,
+    // named by its hint.
+    sBitBtnQr = bitBtn(this, "sBitBtnQr", 562, 8, 21, 25, Glyph::QrCode, QString(), QStringLiteral("Kod QR"));
     sBitBtn20 = bitBtn(this, "sBitBtn20", 584, 2, 81, 33, Glyph::SaveTemplate, QStringLiteral("Zapisz szablon"),
                        QStringLiteral("Zapisz szablon"));
     sBitBtn19 = bitBtn(this, "sBitBtn19", 672, 2, 83, 33, Glyph::PrintPreview, QStringLiteral("Podgląd wydruku"),

@@ -21,6 +21,7 @@ public:
     BitBtn *sBitBtn4;   // Figury
     BitBtn *sBitBtn5;   // Obraz
     BitBtn *sBitBtn14;  // Tło
+    BitBtn *sBitBtnQr;  // Kod QR (glyph only)
     BitBtn *sBitBtn20;  // Zapisz szablon
     BitBtn *sBitBtn19;  // Podgląd wydruku
 };

@@ -141,6 +141,11 @@ constexpr Row kRows[] = {
     {UiText::ShopLowResolution, "ShopLowResolution", nullptr, "Obraz %1 (%2) wydrukuje się w %3 dpi, poniżej 250 dpi"},
     {UiText::ShopBackground, "ShopBackground", nullptr, "tło"},
     {UiText::StatusShopPdfSaved, "StatusShopPdfSaved", nullptr, "Zapisano PDF do drukarni %1 – stron: %2, %3"},
+    {UiText::QrCodeTooLong, "QrCodeTooLong", nullptr,
+     "Dane nie mieszczą się w kodzie tej wielkości na poziomie %1: powiększ kod albo wybierz niższy poziom. Kod pokazuje ostatnią poprawną zawartość."},
+    {UiText::QrCodeEmpty, "QrCodeEmpty", nullptr, "Brak danych do zakodowania: kod pokazuje ostatnią poprawną zawartość."},
+    {UiText::QrCodeDamaged, "QrCodeDamaged", nullptr,
+     "Nie można odczytać ustawień kodu QR (%1); pokazano zapisany obraz kodu."},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

@@ -117,6 +117,10 @@ enum class UiText : int {
     ShopLowResolution,    // "%1" the picture, "%2" the side, "%3" its dots per inch
     ShopBackground,       // the background named as "%1" there
     StatusShopPdfSaved,   // "%1" the file, "%2" the pages, "%3" the size
+    // QR codes on the card: the code panel's status and the note on a template's damaged code.
+    QrCodeTooLong,    // "%1" the error-correction level
+    QrCodeEmpty,
+    QrCodeDamaged,    // "%1" the names of the elements
     Count
 };
 

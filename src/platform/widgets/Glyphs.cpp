@@ -295,6 +295,22 @@ void draw(QPainter &p, Glyph g)
         p.restore();
         break;
     }
+    case Glyph::QrCode: {
+        // Three finder squares and a few modules.
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        for (const QPointF &at : {QPointF(1, 1), QPointF(10, 1), QPointF(1, 10)}) {
+            QPainterPath finder;
+            finder.addRect(QRectF(at, QSizeF(5, 5)));
+            finder.addRect(QRectF(at + QPointF(1, 1), QSizeF(3, 3)));
+            finder.addRect(QRectF(at + QPointF(2, 2), QSizeF(1, 1)));
+            p.drawPath(finder);
+        }
+        for (const QPointF &at : {QPointF(8, 8), QPointF(10, 10), QPointF(12, 8), QPointF(13, 12), QPointF(9, 13),
+                                  QPointF(11, 14), QPointF(7, 2), QPointF(2, 7)})
+            p.drawRect(QRectF(at, QSizeF(2, 2)));
+        break;
+    }
     case Glyph::Check:
         p.setPen(QPen(kGreen, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));

@@ -1,5 +1,6 @@
 #include "printing/merge/MergeJob.h"
 
+#include "contacts/binding/CodeBinding.h"
 #include "designer/model/Card.h"
 #include "platform/core/IoError.h"
 #include "platform/core/UiTexts.h"
@@ -82,7 +83,9 @@ void MergeJob::drawPage(QPainter &painter, int page)
             if (e == entry)
                 return card.get();
         std::unique_ptr<Card> copy = side.clone();
-        RefreshBoundTexts(*copy, entries_.fieldsFor(size_t(entry)));
+        const ContactFieldTexts fields = entries_.fieldsFor(size_t(entry));
+        RefreshBoundTexts(*copy, fields);
+        RefreshBoundCodes(*copy, fields, CodeRefresh::Merge);
         filled.emplace_back(entry, std::move(copy));
         return filled.back().second.get();
     };

@@ -1,5 +1,7 @@
 #include "templates/format/CardStreaming.h"
 
+#include "designer/qrcode/QrElement.h"
+
 #include "platform/metafile/MetafileRenderer.h"
 
 #include <QHash>
@@ -756,12 +758,42 @@ const ClassSpec &shapeClass()
     return c;
 }
 
+// A code element's settings and bytes travel as its hint (see QrElement.h); any other hint is
+// kept as read.
+PropDef imageHintProp()
+{
+    return model(
+        "Hint", Store::NotEmpty, StreamValue::ofString({}),
+        [](const Element &e) {
+            const auto &image = as<TKImage>(e);
+            return image.code ? StreamValue::ofString(qrHint(*image.code)) : bagValue(e.extra, "Hint", StreamValue::ofString({}));
+        },
+        [](Element &e, const StreamValue &v) {
+            auto t = asString(v);
+            if (!t)
+                return false;
+            auto &image = as<TKImage>(e);
+            QrCode code;
+            if (e.kind() == ElementKind::Image && readQrHint(*t, &code) == QrHintRead::Code) {
+                image.code = std::make_shared<const QrCode>(std::move(code));
+                bagRemove(e.extra, "Hint");
+            } else {
+                image.code.reset();
+                bagSet(e.extra, "Hint", StreamValue::ofString(*t));
+            }
+            return true;
+        });
+}
+
 const ClassSpec &imageClass()
 {
     static const ClassSpec c = [] {
         ClassSpec c;
         auto &s = c.defs;
         headProps(s);
+        for (PropDef &d : s)
+            if (d.name == "Hint")
+                d = imageHintProp();
         s.push_back(alignProp());
         s.push_back(anchorsProp());
         s.push_back(boolProp<TKImage>("AutoSize", Store::IfDifferent, false, &TKImage::autoSize));
@@ -980,6 +1012,13 @@ bool readElement(const StreamObject &o, Card &card, QString *error)
 }
 
 }  // namespace
+
+QString storedHint(const Element &e)
+{
+    if (e.kind() == ElementKind::Image && static_cast<const TKImage &>(e).code)
+        return QString();
+    return asString(bagValue(e.extra, "Hint", StreamValue::ofString({}))).value_or(QString());
+}
 
 bool isRegisteredElementClass(const QByteArray &className)
 {

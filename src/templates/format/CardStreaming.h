@@ -25,6 +25,9 @@ StreamObject cardToTree(const Card &card, bool withName = false);
 // their boxes again once their properties are applied.
 bool treeToCard(const StreamObject &root, Card &card, QString *error = nullptr);
 
+// The Hint a template gave an element that the card keeps as read (not a live code's).
+QString storedHint(const Element &e);
+
 // Class names a template may use for its elements, matched without regard to case.
 bool isRegisteredElementClass(const QByteArray &className);
 

@@ -1,5 +1,7 @@
 #include "contacts/binding/ui/FieldBindingController.h"
 
+#include "contacts/binding/CodeBinding.h"
+
 #include "designer/editing/DesignerController.h"
 #include "designer/editing/SelectionTool.h"
 #include "designer/editing/TextPanelController.h"
@@ -125,7 +127,10 @@ void FieldBindingController::textSelected(TKLabel &label)
 int FieldBindingController::refreshBothSides()
 {
     const ContactFieldTexts texts = fieldTexts();
-    return tessaly::RefreshBoundTexts(document_.front(), texts) + tessaly::RefreshBoundTexts(document_.back(), texts);
+    int changed = 0;
+    for (Card *side : {&document_.front(), &document_.back()})
+        changed += RefreshBoundCodes(*side, texts) + tessaly::RefreshBoundTexts(*side, texts);
+    return changed;
 }
 
 void FieldBindingController::RefreshBoundTexts()

@@ -1,0 +1,44 @@
+#include "contacts/binding/CodeBinding.h"
+
+#include "designer/model/Card.h"
+#include "designer/qrcode/QrElement.h"
+#include "designer/qrcode/VCard.h"
+
+namespace tessaly {
+
+int RefreshBoundCodes(Card &card, const ContactFieldTexts &fields, CodeRefresh mode)
+{
+    const QByteArray payload = vCardPayload(fields);
+    if (payload.isEmpty())
+        return 0;
+    int changed = 0;
+    for (int i = 0; i < card.count(); ++i) {
+        Element *e = card.elementAt(i);
+        if (e->kind() != ElementKind::Image)
+            continue;
+        auto &image = static_cast<TKImage &>(*e);
+        if (!image.code || image.code->settings.content != QrContent::VCard || image.code->payload == payload)
+            continue;
+        const std::shared_ptr<const QrCode> before = image.code;
+        if (setQrCode(image, image.code->settings, payload, mode == CodeRefresh::Designer) != QrFault::None &&
+            mode == CodeRefresh::Merge) {
+            auto blank = std::make_shared<QrCode>();
+            blank->settings = image.code->settings;
+            blank->payload = payload;
+            image.code = std::move(blank);
+        }
+        if (image.code != before)
+            ++changed;
+    }
+    return changed;
+}
+
+QrFault boundCodeFault(const TKImage &image, const ContactFieldTexts &fields)
+{
+    if (!image.code || image.code->settings.content != QrContent::VCard)
+        return QrFault::None;
+    QrModules modules;
+    return encodeQr(vCardPayload(fields), image.code->settings.level,
+                    maxQrVersionForSide(std::min(image.width, image.height)), &modules);
+}
+}  // namespace tessaly

@@ -1,0 +1,186 @@
+#include "designer/qrcode/QrCode.h"
+
+#include "platform/core/Units.h"
+#include "platform/metafile/EmfGenerator.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QList>
+
+#include <qrencode.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <memory>
+
+namespace tessaly {
+
+namespace {
+
+QRecLevel toQrecLevel(QrLevel level)
+{
+    switch (level) {
+    case QrLevel::L: return QR_ECLEVEL_L;
+    case QrLevel::M: return QR_ECLEVEL_M;
+    case QrLevel::Q: return QR_ECLEVEL_Q;
+    case QrLevel::H: return QR_ECLEVEL_H;
+    }
+    return QR_ECLEVEL_M;
+}
+
+constexpr double kMmPerInch = 25.4;
+// The grid modules keep on devices that are no raster: printers and the exported sheet
+// resolve 300 dpi or a multiple of it.
+constexpr double kPrintGridDpi = 300.0;
+
+// The dark modules as few rectangles (module units, quiet zone included): from each dark module
+// not yet covered, the longest run to the right, grown downwards while the rows below hold the
+// same run uncovered. Every rectangle is a primitive on each output, so fewer is faster.
+QList<QRectF> moduleRects(const QrModules &m)
+{
+    QList<QRectF> rects;
+    std::vector<unsigned char> covered(m.dark.size(), 0);
+    auto free = [&](int x, int y) { return m.at(x, y) && !covered[size_t(y) * size_t(m.width) + size_t(x)]; };
+    for (int y = 0; y < m.width; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            if (!free(x, y))
+                continue;
+            int end = x + 1;
+            while (end < m.width && free(end, y))
+                ++end;
+            int bottom = y + 1;
+            while (bottom < m.width) {
+                bool whole = true;
+                for (int i = x; i < end && whole; ++i)
+                    whole = free(i, bottom);
+                if (!whole)
+                    break;
+                ++bottom;
+            }
+            for (int r = y; r < bottom; ++r)
+                std::fill_n(covered.begin() + std::ptrdiff_t(size_t(r) * size_t(m.width) + size_t(x)), end - x, 1);
+            rects.append(QRectF(x + kQrQuietZone, y + kQrQuietZone, end - x, bottom - y));
+            x = end - 1;
+        }
+    return rects;
+}
+
+}  // namespace
+
+QrFault encodeQr(const QByteArray &payload, QrLevel level, int maxVersion, QrModules *out)
+{
+    if (payload.isEmpty())
+        return QrFault::Empty;
+    if (maxVersion < 1)
+        return QrFault::TooLong;
+    std::unique_ptr<QRinput, void (*)(QRinput *)> input(QRinput_new2(0, toQrecLevel(level)), QRinput_free);
+    if (!input)
+        return QrFault::TooLong;
+    // Bytes beyond ASCII are said to be UTF-8 (ECI 26); without it decoders guess, some as
+    // Shift JIS.
+    const bool ascii = std::all_of(payload.begin(), payload.end(), [](char c) { return uchar(c) < 0x80; });
+    if ((!ascii && QRinput_appendECIheader(input.get(), 26) != 0) ||
+        QRinput_append(input.get(), QR_MODE_8, int(payload.size()),
+                       reinterpret_cast<const unsigned char *>(payload.constData())) != 0)
+        return QrFault::TooLong;
+    std::unique_ptr<QRcode, void (*)(QRcode *)> code(QRcode_encodeInput(input.get()), QRcode_free);
+    if (!code || code->version > std::min(maxVersion, kQrMaxVersion) || code->width <= 0)
+        return QrFault::TooLong;
+    QrModules m;
+    m.width = code->width;
+    m.dark.resize(size_t(code->width) * size_t(code->width));
+    for (size_t i = 0; i < m.dark.size(); ++i)
+        m.dark[i] = code->data[i] & 1;
+    *out = std::move(m);
+    return QrFault::None;
+}
+
+int maxQrVersionForSide(int sidePixels)
+{
+    const double sideMm = sidePixels * kMmPerInch / units::S;
+    const int modules = int(std::floor(sideMm / kQrMinModuleMm + 1e-9)) - 2 * kQrQuietZone;
+    // Version v has 17 + 4v modules a side.
+    const int version = modules < 21 ? 0 : (modules - 17) / 4;
+    return std::min(version, kQrMaxVersion);
+}
+
+int minQrSidePixels()
+{
+    return int(std::ceil(kQrMinSideMm * units::S / kMmPerInch));
+}
+
+QString qrLevelName(QrLevel level)
+{
+    static const char *const names[] = {"L", "M", "Q", "H"};
+    return QString::fromLatin1(names[int(level)]);
+}
+
+bool qrLevelFromName(const QString &name, QrLevel *out)
+{
+    for (QrLevel l : {QrLevel::L, QrLevel::M, QrLevel::Q, QrLevel::H})
+        if (name == qrLevelName(l)) {
+            *out = l;
+            return true;
+        }
+    return false;
+}
+
+void drawQrModules(QPainter &p, const QrModules &m, const QRectF &box, const QColor &dark, const QColor &light,
+                   bool snap)
+{
+    if (box.isEmpty())
+        return;
+    p.fillRect(box, light);
+    if (m.isNull())
+        return;
+    const int n = m.sideWithQuietZone();
+    // Separate rectangles, not one path: a path of hundreds of parts is slow to fill on every
+    // device (its parts are checked against each other), rectangles are drawn as they come.
+    const QList<QRectF> rects = moduleRects(m);
+    const QTransform device = p.deviceTransform();
+    p.save();
+    // Where the painter maps the box onto the device without turning it, modules keep the
+    // device's grid; a turned or skewed mapping draws them as they fall.
+    if (snap && device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0 && p.device()) {
+        const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+        const double grid = raster ? 1.0 : std::max(1e-6, p.device()->logicalDpiX() / kPrintGridDpi);
+        const QRectF d = device.mapRect(box);
+        const double side = std::min(d.width(), d.height());
+        double module = std::floor(side / n / grid) * grid;
+        bool aligned = module >= grid;
+        if (!aligned)
+            module = side / n;
+        auto onGrid = [&](double v) { return aligned ? std::round(v / grid) * grid : v; };
+        const double x0 = onGrid(d.center().x() - module * n / 2);
+        const double y0 = onGrid(d.center().y() - module * n / 2);
+        // Modules to device, through whatever the painter adds after its world transform (a
+        // widget's place in its window).
+        p.setWorldTransform(QTransform(module, 0, 0, module, x0, y0) * device.inverted() * p.worldTransform());
+        p.setRenderHint(QPainter::Antialiasing, !aligned);
+    } else {
+        const double side = std::min(box.width(), box.height());
+        const double module = side / n;
+        p.translate(box.center().x() - module * n / 2, box.center().y() - module * n / 2);
+        p.scale(module, module);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(dark);
+    p.drawRects(rects.constData(), int(rects.size()));
+    p.restore();
+}
+
+QByteArray qrMetafile(const QrModules &m, int side, const QColor &dark, const QColor &light)
+{
+    const int n = m.sideWithQuietZone();
+    const int module = std::max(1, side / n);
+    EmfGenerator emf;
+    emf.setSize(QSize(module * n, module * n));
+    {
+        QPainter p(&emf);
+        drawQrModules(p, m, QRectF(0, 0, module * n, module * n), dark, light, false);
+    }
+    return emf.data();
+}
+
+}  // namespace tessaly

@@ -1,0 +1,224 @@
+// The code's own pieces: the vCard, the encoding and its limits, the text form kept in the Hint,
+// the drawing on the device's grid, and how bound codes follow contacts.
+#include "contacts/binding/CodeBinding.h"
+#include "designer/qrcode/QrElement.h"
+#include "designer/qrcode/VCard.h"
+#include "designer/render/CardPainter.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace tessaly;
+
+namespace {
+ContactFieldTexts fields(std::initializer_list<std::pair<int, const char *>> set)
+{
+    ContactFieldTexts f;
+    for (const auto &[number, text] : set)
+        f[size_t(number - 1)] = QString::fromUtf8(text);
+    return f;
+}
+
+QByteArray lines(std::initializer_list<const char *> body)
+{
+    QByteArray out = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+    for (const char *l : body)
+        out += QByteArray(l) + "\r\n";
+    return out + "END:VCARD\r\n";
+}
+}  // namespace
+
+TEST(VCardPayload, BuildsEachPropertyFromItsFieldAndLeavesEmptyOnesOut)
+{
+    struct Case {
+        const char *what;
+        ContactFieldTexts in;
+        QByteArray out;
+    };
+    const Case cases[] = {
+        {"name and phone only; blanks count as empty",
+         fields({{1, "Łukasz Żółć"}, {3, "+48 600 100 200"}, {4, "   "}}),
+         lines({"N:Żółć;Łukasz;;;", "FN:Łukasz Żółć", "TEL;TYPE=WORK,VOICE:+48 600 100 200"})},
+        {"every field",
+         fields({{1, "Anna Maria Nowak"}, {2, "Dyrektor"}, {3, "22 1"}, {4, "600 2"}, {5, "a@b.pl"}, {6, "x"},
+                 {7, "y"}, {8, "Firma"}, {9, "ul. Długa 5"}, {10, "00-950 Warszawa"}, {11, "22 3"}, {12, "not used"}}),
+         lines({"N:Nowak;Anna Maria;;;", "FN:Anna Maria Nowak", "ORG:Firma", "TITLE:Dyrektor",
+                "TEL;TYPE=WORK,VOICE:22 1", "TEL;TYPE=CELL:600 2", "TEL;TYPE=WORK:22 3", "EMAIL;TYPE=INTERNET:a@b.pl",
+                "ADR;TYPE=WORK:;;ul. Długa 5;00-950 Warszawa;;;", "NOTE:x\\ny"})},
+        {"escaping of comma, semicolon, backslash and line breaks",
+         fields({{1, "Kowalski"}, {2, "a,b;c\\d"}, {6, "one\r\ntwo\nthree\rfour"}}),
+         lines({"N:Kowalski;;;;", "FN:Kowalski", "TITLE:a\\,b\\;c\\\\d", "NOTE:one\\ntwo\\nthree\\nfour"})},
+        {"a company alone", fields({{8, "Firma; S.A."}, {10, "Kraków"}}),
+         lines({"ORG:Firma\\; S.A.", "ADR;TYPE=WORK:;;;Kraków;;;"})},
+        {"nothing", fields({{12, "company data is not part of it"}}), QByteArray()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(vCardPayload(c.in), c.out) << c.what;
+}
+
+TEST(QrEncoding, SizeAndLevelBoundWhatFitsAndATooLongPayloadIsRefused)
+{
+    // The smallest side allows a symbol; a side under it may allow none.
+    EXPECT_GE(maxQrVersionForSide(minQrSidePixels()), 5);
+    EXPECT_EQ(maxQrVersionForSide(20), 0);
+    EXPECT_EQ(maxQrVersionForSide(10000), kQrMaxVersion);
+
+    QrModules m;
+    EXPECT_EQ(encodeQr(QByteArray(), QrLevel::M, 40, &m), QrFault::Empty);
+    EXPECT_EQ(encodeQr(QByteArray(3000, 'x'), QrLevel::L, 40, &m), QrFault::TooLong);  // beyond any symbol
+    EXPECT_TRUE(m.isNull());
+    // 120 bytes: version 6 at L, version 9 at H.
+    const QByteArray text(120, 'a');
+    EXPECT_EQ(encodeQr(text, QrLevel::L, 6, &m), QrFault::None);
+    EXPECT_EQ(m.width, 17 + 4 * 6);
+    EXPECT_EQ(encodeQr(text, QrLevel::H, 6, &m), QrFault::TooLong);
+    EXPECT_EQ(m.width, 17 + 4 * 6);  // untouched by the refusal
+
+    // An element keeps its last good code when the new one does not fit its size.
+    TKImage image;
+    image.width = image.height = minQrSidePixels();
+    QrSettings s;
+    s.content = QrContent::Text;
+    ASSERT_EQ(setQrCode(image, s, "short"), QrFault::None);
+    const auto good = image.code;
+    const Picture goodPicture = image.picture;
+    EXPECT_TRUE(goodPicture.isMetafile());
+    EXPECT_EQ(setQrCode(image, s, QByteArray(400, 'z')), QrFault::TooLong);
+    EXPECT_EQ(image.code, good);
+    EXPECT_TRUE(image.picture == goodPicture);
+}
+
+TEST(QrHint, RoundTripsAndTellsOtherAndDamagedHintsApart)
+{
+    QrCode code;
+    code.settings = {QrContent::Url, QStringLiteral("example.com/żółw"), QrLevel::Q, rgbColor(0, 0, 128), clWhite};
+    code.payload = fixedPayload(code.settings);
+    EXPECT_EQ(code.payload, "https://example.com/%C5%BC%C3%B3%C5%82w");
+    ASSERT_EQ(encodeQr(code.payload, code.settings.level, 40, &code.modules), QrFault::None);
+    QrCode back;
+    ASSERT_EQ(readQrHint(qrHint(code), &back), QrHintRead::Code);
+    EXPECT_EQ(back.settings, code.settings);
+    EXPECT_EQ(back.payload, code.payload);
+    EXPECT_EQ(back.modules, code.modules);
+
+    QrCode vcard;
+    vcard.payload = vCardPayload(fields({{1, "Łukasz Żółć"}, {6, "a\nb"}}));
+    ASSERT_EQ(readQrHint(qrHint(vcard), &back), QrHintRead::Code);
+    EXPECT_EQ(back.payload, vcard.payload);  // line breaks and letters of the data survive
+
+    EXPECT_EQ(readQrHint(QStringLiteral("Kliknij, aby powiększyć"), &back), QrHintRead::NotACode);
+    const QString good = qrHint(code);
+    const QString damaged[] = {
+        QStringLiteral("QR-Code/1"),
+        QString(good).replace(QStringLiteral("level=Q"), QStringLiteral("level=X")),
+        QString(good).replace(QStringLiteral("dark=8388608"), QStringLiteral("dark=navy")),
+        QString(good).remove(QStringLiteral("content=URL\n")),
+        QString(good).replace(QStringLiteral("data="), QStringLiteral("daten=")),
+        QStringLiteral("QR-Code/1\ncontent=Text\nlevel=H\ndark=0\nlight=16777215\ndata=") + QString(2000, QLatin1Char('x')),
+    };
+    for (const QString &d : damaged)
+        EXPECT_EQ(readQrHint(d, &back), QrHintRead::Damaged) << d.left(80).toStdString();
+}
+
+TEST(QrDrawing, ModulesKeepWholeDevicePixelsWhereTheSizeAllows)
+{
+    QrModules m;
+    ASSERT_EQ(encodeQr("https://example.com", QrLevel::M, 40, &m), QrFault::None);
+    const int n = m.sideWithQuietZone();  // 33
+    // A box of 100.6 x 100.6 pixels at an odd place: 3 whole pixels a module, centred.
+    QImage img(140, 140, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    {
+        // Part of the offset comes after the world transform, as a widget's place in its window does.
+        QPainter p(&img);
+        p.setViewport(10, 12, 140, 140);
+        p.setWindow(0, 0, 140, 140);
+        p.translate(0.3, 0.7);
+        p.scale(1.006, 1.006);
+        drawQrModules(p, m, QRectF(0, 0, 100, 100), Qt::black, Qt::white);
+    }
+    int left = -1, top = -1;
+    for (int y = 0; y < img.height() && top < 0; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == qRgb(0, 0, 0)) {
+                top = y;
+                break;
+            }
+    for (int x = 0; x < img.width() && left < 0; ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (img.pixel(x, y) == qRgb(0, 0, 0)) {
+                left = x;
+                break;
+            }
+    ASSERT_GE(left, 0);
+    const int module = 100 / n;  // floor(100.6 / 33)
+    ASSERT_EQ(module, 3);
+    for (int y = 0; y < m.width; ++y)
+        for (int x = 0; x < m.width; ++x)
+            for (int dy = 0; dy < module; ++dy)
+                for (int dx = 0; dx < module; ++dx)
+                    ASSERT_EQ(img.pixel(left + x * module + dx, top + y * module + dy),
+                              m.at(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255))
+                        << x << "," << y;
+    // The ground fills the whole box, whatever the symbol leaves.
+    EXPECT_EQ(img.pixel(11, 14), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(109, 111), qRgb(255, 255, 255));
+}
+
+TEST(BoundCodes, FollowTheContactKeepTheLastGoodCodeAndStayBlankInAMergeWhenTooLong)
+{
+    Card card(kCard90x50);
+    TKImage *vcard = insertQrCode(card, QPoint(0, 0), minQrSidePixels(), QrSettings{}, QByteArray());
+    QrSettings url;
+    url.content = QrContent::Url;
+    url.text = QStringLiteral("example.com");
+    TKImage *fixed = insertQrCode(card, QPoint(200, 0), minQrSidePixels(), url, fixedPayload(url));
+    const auto fixedCode = fixed->code;
+
+    const ContactFieldTexts anna = fields({{1, "Anna Nowak"}, {3, "600"}});
+    EXPECT_EQ(RefreshBoundCodes(card, anna), 1);
+    EXPECT_EQ(vcard->code->payload, vCardPayload(anna));
+    EXPECT_EQ(fixed->code, fixedCode);
+    EXPECT_EQ(RefreshBoundCodes(card, anna), 0);               // the same contact changes nothing
+    EXPECT_EQ(RefreshBoundCodes(card, ContactFieldTexts()), 0);  // no entry shown: kept
+
+    // A contact whose vCard the small code cannot hold.
+    ContactFieldTexts big = anna;
+    for (int f = 2; f <= 11; ++f)
+        big[size_t(f - 1)] = QString(40, QLatin1Char('k'));
+    EXPECT_EQ(boundCodeFault(*vcard, big), QrFault::TooLong);
+    const auto before = vcard->code;
+    EXPECT_EQ(RefreshBoundCodes(card, big), 0);
+    EXPECT_EQ(vcard->code, before);
+
+    std::unique_ptr<Card> copy = card.clone();
+    auto *copied = static_cast<TKImage *>(copy->findByName(vcard->name));
+    const Picture picture = copied->picture;
+    EXPECT_EQ(RefreshBoundCodes(*copy, big, CodeRefresh::Merge), 1);
+    EXPECT_TRUE(copied->code->modules.isNull());  // blank, not Anna's vCard on another card
+    EXPECT_TRUE(copied->picture == picture);
+    EXPECT_EQ(vcard->code, before);  // the card itself is untouched
+}
+
+TEST(BoundCodes, ACodeDrawsTheSameOnTheCardAndWhenItsModulesAreScaled)
+{
+    Card card(kCard90x50);
+    QrSettings text;
+    text.content = QrContent::Text;
+    text.text = QStringLiteral("Zażółć gęślą jaźń");
+    text.dark = rgbColor(0, 0, 128);
+    TKImage *image = insertQrCode(card, QPoint(10, 10), 96, text, fixedPayload(text));
+    ASSERT_FALSE(image->code->modules.isNull());
+    // The light ground and the dark modules in their own colours, inside the element's box only.
+    const QImage drawn = renderCard(card, 300.0 / 96);
+    const QRect box(qRound(10 * 300.0 / 96), qRound(10 * 300.0 / 96), 300, 300);
+    int dark = 0;
+    for (int y = box.top(); y < box.bottom(); ++y)
+        for (int x = box.left(); x < box.right(); ++x) {
+            const QRgb c = drawn.pixel(x, y);
+            ASSERT_TRUE(c == qRgb(0, 0, 128) || c == qRgb(255, 255, 255)) << x << "," << y;
+            dark += c == qRgb(0, 0, 128);
+        }
+    EXPECT_GT(dark, 300 * 300 / 5);
+}
