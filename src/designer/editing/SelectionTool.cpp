@@ -1,5 +1,6 @@
 #include "designer/editing/SelectionTool.h"
 
+#include "designer/canvas/CardCanvas.h"
 #include "designer/model/Card.h"
 
 #include <QApplication>
@@ -30,8 +31,10 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent *e) override
     {
-        if (tool_->isResizing())
+        if (tool_->isResizing()) {
+            tool_->snapping = !(e->modifiers() & Qt::AltModifier);
             tool_->resizeTo(e->globalPosition().toPoint());
+        }
     }
     void mouseReleaseEvent(QMouseEvent *) override
     {
@@ -63,6 +66,16 @@ SelectionTool::~SelectionTool()
     // The window may have taken its child handles with it already.
     for (const QPointer<QWidget> &h : handles_)
         delete h.data();
+}
+
+QPoint SelectionTool::cardPoint(const QPoint &global) const
+{
+    if (!canvas_)
+        return global;
+    const QPoint p = canvas_->mapFromGlobal(global);
+    if (const auto *view = qobject_cast<const CardCanvas *>(canvas_.data()))
+        return view->toCardPoint(p);
+    return p;
 }
 
 void SelectionTool::setActive(bool active)
@@ -114,7 +127,13 @@ void SelectionTool::placeHandles()
     if (!selected_ || !canvas_)
         return;
     const QPoint origin = canvas_->mapTo(window_, QPoint(0, 0));
-    const int l = selected_->left, t = selected_->top, w = selected_->width, h = selected_->height;
+    // The handles keep their size on a zoomed card; they sit on its box as the screen shows it.
+    QRect box = selected_->rect();
+    if (const auto *view = qobject_cast<const CardCanvas *>(canvas_.data())) {
+        box = view->toView(box);
+        box.setSize(box.size() + QSize(1, 1));
+    }
+    const int l = box.left(), t = box.top(), w = box.width() - 1, h = box.height() - 1;
     const QPoint points[8] = {{l, t},         {l + w / 2, t},     {l + w, t}, {l + w, t + h / 2},
                               {l + w, t + h}, {l + w / 2, t + h}, {l, t + h}, {l, t + h / 2}};
     for (int k = 0; k < 8; ++k)
@@ -172,7 +191,7 @@ void SelectionTool::beginDrag(const QPoint &global)
     dragging_ = true;
     last_ = global;
     if (canvas_)
-        grabOffset_ = canvas_->mapFromGlobal(global) - QPoint(selected_->left, selected_->top);
+        grabOffset_ = cardPoint(global) - QPoint(selected_->left, selected_->top);
 }
 
 void SelectionTool::dragTo(const QPoint &global)
@@ -187,7 +206,9 @@ void SelectionTool::dragTo(const QPoint &global)
     // Where the pointer holds the element, pushed back onto the card: a drag against an edge
     // and back finds the element under the pointer again. Steps inside the card move it by
     // the pointer's movement.
-    const QPoint at = canvas_->mapFromGlobal(global) - grabOffset_;
+    QPoint at = cardPoint(global) - grabOffset_;
+    if (snapping && snapMove)
+        at = snapMove(QRect(at, QSize(selected_->width, selected_->height)));
     const int roomX = card_->width() - selected_->width, roomY = card_->height() - selected_->height;
     if (roomX >= 0)
         selected_->left = qBound(0, at.x(), roomX);
@@ -206,6 +227,8 @@ void SelectionTool::endDrag()
     if (canvas_)
         canvas_->unsetCursor();
     showHandles();
+    if (onEnded)
+        onEnded();
 }
 
 void SelectionTool::beginResize(int k, const QPoint &global)
@@ -269,7 +292,9 @@ void SelectionTool::resizeTo(const QPoint &global)
         onCanResize(*selected_);
     if (!selected_)
         return;
-    const QPoint p = canvas_->mapFromGlobal(global);
+    QPoint p = cardPoint(global);
+    if (snapping && snapResize)
+        p = snapResize(p, resizeHandle_);
     const int x = p.x(), y = p.y();
     int left = selected_->left, top = selected_->top;
     int right = left + selected_->width, bottom = top + selected_->height;
@@ -305,7 +330,10 @@ void SelectionTool::resizeTo(const QPoint &global)
 
 void SelectionTool::endResize()
 {
+    const bool was = resizing_;
     resizing_ = false;
     resizeHandle_ = -1;
+    if (was && onEnded)
+        onEnded();
 }
 }  // namespace tessaly

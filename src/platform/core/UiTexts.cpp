@@ -115,6 +115,7 @@ constexpr Row kRows[] = {
     {UiText::ZoomWholePage, "ZoomWholePage", nullptr, "Cała strona"},
     {UiText::ZoomPageWidth, "ZoomPageWidth", nullptr, "Szerokość strony"},
     {UiText::ZoomPageHeight, "ZoomPageHeight", nullptr, "Wysokość strony"},
+    {UiText::ZoomFit, "ZoomFit", nullptr, "Dopasuj"},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

@@ -94,6 +94,8 @@ enum class UiText : int {
     ZoomWholePage,
     ZoomPageWidth,
     ZoomPageHeight,
+    // The designer's zoom box: the card as large as its area allows.
+    ZoomFit,
     Count
 };
 
