@@ -41,7 +41,12 @@ void CardCanvas::setArea(QRect area, QRect defaultArea)
 {
     area_ = area;
     defaultArea_ = defaultArea;
+    const double before = zoom_;
+    if (fit_)
+        zoom_ = fitZoom();
     relayout();
+    if (std::abs(before - zoom_) > 1e-9)
+        emit zoomChanged(zoom_);
 }
 
 void CardCanvas::setZoom(double zoom)
@@ -133,9 +138,12 @@ void CardCanvas::relayout()
 
 void CardCanvas::cardChanged()
 {
+    const double before = zoom_;
     if (fit_)
         zoom_ = fitZoom();
     relayout();
+    if (std::abs(before - zoom_) > 1e-9)
+        emit zoomChanged(zoom_);
 }
 
 QPointF CardCanvas::toCard(QPointF p) const

@@ -265,11 +265,12 @@ void DesignAids::scaleTo(QPoint p)
     const bool leftward = k == 0 || k == 6 || k == 7, upward = k == 0 || k == 1 || k == 2;
     const bool horizontal = k != 1 && k != 5, vertical = k != 3 && k != 7;
     const QPoint anchor(leftward ? b.left() + b.width() : b.left(), upward ? b.top() + b.height() : b.top());
-    double s = 0;
-    if (horizontal)
-        s = std::max(s, double(leftward ? anchor.x() - p.x() : p.x() - anchor.x()) / std::max(1, b.width()));
-    if (vertical)
-        s = std::max(s, double(upward ? anchor.y() - p.y() : p.y() - anchor.y()) / std::max(1, b.height()));
+    const double w0 = std::max(1, b.width()), h0 = std::max(1, b.height());
+    const double dx = leftward ? anchor.x() - p.x() : p.x() - anchor.x();
+    const double dy = upward ? anchor.y() - p.y() : p.y() - anchor.y();
+    // A corner scales by the pointer's reach along the group's diagonal, an edge by its own.
+    const double s0 = horizontal && vertical ? (dx * w0 + dy * h0) / (w0 * w0 + h0 * h0) : horizontal ? dx / w0 : dy / h0;
+    double s = std::max(0.0, s0);
     // Not below a pixel, and the whole group on the card.
     const Card &card = designer_.card();
     s = std::max(s, 1.0 / std::max(1, std::min(b.width(), b.height())));

@@ -4,6 +4,8 @@
 #include "designer/model/Card.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -119,7 +121,7 @@ int SelectionTool::handleAt(QPoint canvasPoint) const
 
 bool SelectionTool::handlesVisible() const
 {
-    return handles_[0] && handles_[0]->isVisible();
+    return std::any_of(handles_.begin(), handles_.end(), [](const QPointer<QWidget> &h) { return h && h->isVisible(); });
 }
 
 void SelectionTool::placeHandles()
@@ -164,9 +166,11 @@ void SelectionTool::showHandles()
     if (!selected_ || covered_)
         return;
     placeHandles();
+    // On a zoomed card scrolled aside, handles beyond the view stay hidden.
+    const QRect view = canvas_ ? QRect(canvas_->mapTo(window_, QPoint(0, 0)), canvas_->size()).adjusted(-3, -3, 3, 3) : QRect();
     for (const QPointer<QWidget> &h : handles_)
         if (h) {
-            h->show();
+            h->setVisible(view.isNull() || view.contains(h->geometry().center()));
             h->raise();
         }
 }

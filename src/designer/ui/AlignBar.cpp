@@ -74,7 +74,7 @@ AlignBar::AlignBar(QWidget *parent) : QWidget(parent)
         const char *hint;
         BitBtn **button;
     } specs[] = {
-        {"sBtnAlignLeft", "Wyrównaj do lewej", &sBtnAlignLeft},
+        {"sBtnAlignLeft", "Wyrównaj do lewej (do karty, gdy zaznaczony jest jeden element)", &sBtnAlignLeft},
         {"sBtnAlignCenter", "Wyrównaj środki w poziomie", &sBtnAlignCenter},
         {"sBtnAlignRight", "Wyrównaj do prawej", &sBtnAlignRight},
         {"sBtnAlignTop", "Wyrównaj do góry", &sBtnAlignTop},
