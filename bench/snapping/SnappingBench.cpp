@@ -7,8 +7,10 @@
 #include "designer/editing/DesignerController.h"
 #include "designer/editing/SelectionTool.h"
 #include "designer/ui/TForm1.h"
+#include "platform/dialogs/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -21,6 +23,8 @@ using namespace tessaly;
 namespace {
 struct Window {
     QTemporaryDir dir;
+    // Nothing may wait for a hand on a dialog.
+    ScopedScriptedDialogs dialogs;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<CardDocument> document;
     std::unique_ptr<DesignerController> ctl;
@@ -28,6 +32,10 @@ struct Window {
 
     Window()
     {
+        QFile settings(dir.filePath(QStringLiteral("ustawienia.opt")));
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write("Tessaly= ustawienia\r\njezyk=Polski\r\nwyglad=\r\n");
+        settings.close();
         form = std::make_unique<TForm1>(dir.path(), TForm1::Hooks{});
         document = std::make_unique<CardDocument>(form->ScrollBox1->size());
         ctl = std::make_unique<DesignerController>(*form, *document);
@@ -53,10 +61,13 @@ struct Window {
     }
 };
 
+// Made on first use, taken down before the application.
+std::unique_ptr<Window> theWindow;
 Window &window()
 {
-    static Window w;
-    return w;
+    if (!theWindow)
+        theWindow = std::make_unique<Window>();
+    return *theWindow;
 }
 
 void drag(benchmark::State &state, bool snapping)
@@ -115,4 +126,5 @@ int main(int argc, char **argv)
     Summary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    theWindow.reset();
 }
