@@ -2,6 +2,7 @@
 
 #include "designer/canvas/CardCanvas.h"
 #include "designer/editing/CodePanelController.h"
+#include "designer/editing/DesignAids.h"
 #include "designer/editing/ElementMenu.h"
 #include "designer/editing/HistoryController.h"
 #include "designer/editing/PictureFile.h"
@@ -90,12 +91,24 @@ DesignerController::DesignerController(TForm1 &form, CardDocument &document, QOb
     // Whatever changed the held element (a drag, an arrow, a new text), its fields follow.
     connect(&document_, &CardDocument::changed, this, [this] { refreshFields(); });
     history_ = std::make_unique<HistoryController>(*this);
+    aids_ = std::make_unique<DesignAids>(*this);
     menu_ = std::make_unique<ElementMenu>(*this);
+    sort1_->snapMove = [this](const QRect &box) { return aids_->snapMove(box); };
+    sort1_->snapResize = [this](QPoint p, int k) { return aids_->snapResize(p, k); };
+    sort1_->onEnded = [this] { aids_->gestureOver(); };
+    // Showing the other side of the card is a card of its own to the selection.
+    connect(&document_, &CardDocument::sideShown, this, [this] {
+        sort1_->setCard(&document_.card());
+        if (canvas_)
+            form_.ScrollBox1->setCard(&document_.card());
+        cardReset();
+    });
 }
 
 DesignerController::~DesignerController()
 {
     menu_.reset();
+    aids_.reset();
     history_.reset();
     // Owned by the window, the controller may outlive the canvas as the window closes.
     if (canvas_) {
@@ -137,7 +150,14 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *me = static_cast<QMouseEvent *>(event);
-        const QPoint p = me->position().toPoint();
+        // The handles lie on the view; the card is found in its own units.
+        const QPoint view = me->position().toPoint();
+        const QPoint p = form_.ScrollBox1->toCardPoint(view);
+        if (aids_->isBusy()) {
+            if (me->buttons() & Qt::LeftButton)
+                return true;
+            aids_->abortGesture();  // its release went astray
+        }
         if (sort1_->isDragging() || sort1_->isResizing()) {
             if (me->buttons() & Qt::LeftButton)
                 return true;  // another button during a gesture: the tool keeps the mouse
@@ -145,8 +165,10 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
             sort1_->isResizing() ? sort1_->endResize() : sort1_->endDrag();
             gestureEnded();
         }
+        if (aids_->press(me, p))
+            return true;
         // The handles lie over the card: a press at a handle's place resizes.
-        if (const int k = sort1_->handleAt(p); k >= 0) {
+        if (const int k = sort1_->handleAt(view); k >= 0) {
             if (me->button() == Qt::LeftButton) {
                 sort1_->beginResize(k, me->globalPosition().toPoint());
                 gestureBegun();
@@ -166,15 +188,24 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
                 sort1_->beginDrag(me->globalPosition().toPoint());
                 gestureBegun();
             }
-        } else if (hit) {
-            CntrlMouseDown({hit, nullptr}, me->button(), me->modifiers(), p - QPoint(hit->left, hit->top));
         } else {
-            CntrlMouseDown({nullptr, form_.ScrollBox1}, me->button(), me->modifiers(), p);
+            const bool bare = mode_ == DesignerMode::None && (!hit || hit->kind() == ElementKind::Background);
+            if (hit)
+                CntrlMouseDown({hit, nullptr}, me->button(), me->modifiers(), p - QPoint(hit->left, hit->top));
+            else
+                CntrlMouseDown({nullptr, form_.ScrollBox1}, me->button(), me->modifiers(), p);
+            // A drag from the bare card draws a selection rectangle.
+            if (bare && me->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress)
+                aids_->beginBand(p);
         }
         return true;
     }
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(event);
+        if (aids_->move(me, form_.ScrollBox1->toCardPoint(me->position().toPoint())))
+            return true;
+        // Alt held lets the element go where the pointer puts it.
+        sort1_->snapping = !(me->modifiers() & Qt::AltModifier);
         if (sort1_->isResizing())
             sort1_->resizeTo(me->globalPosition().toPoint());
         else if (sort1_->isDragging())
@@ -185,6 +216,8 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
         auto *me = static_cast<QMouseEvent *>(event);
         // The gesture ends with the left button; another button let go changes nothing.
         if (me->button() != Qt::LeftButton)
+            return true;
+        if (aids_->release(me, form_.ScrollBox1->toCardPoint(me->position().toPoint())))
             return true;
         if (sort1_->isResizing())
             sort1_->endResize();
@@ -198,9 +231,10 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
         const Element *e = currentElement();
         // From the keyboard the menu opens over the current element, wherever the pointer is.
         if (ce->reason() == QContextMenuEvent::Keyboard && e && e->kind() != ElementKind::Background)
-            contextMenu(e->rect().center(), form_.ScrollBox1->mapToGlobal(e->rect().center()));
+            contextMenu(e->rect().center(),
+                        form_.ScrollBox1->mapToGlobal(form_.ScrollBox1->toView(QPointF(e->rect().center())).toPoint()));
         else
-            contextMenu(ce->pos(), ce->globalPos());
+            contextMenu(form_.ScrollBox1->toCardPoint(ce->pos()), ce->globalPos());
         return true;
     }
     default:
@@ -211,7 +245,7 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
 void DesignerController::gestureBegun()
 {
     // A drag or resize is one step from press to release, however many moves it takes.
-    if (!gestureHeld_ && (sort1_->isDragging() || sort1_->isResizing())) {
+    if (!gestureHeld_ && (sort1_->isDragging() || sort1_->isResizing() || aids_->isBusy())) {
         gestureHeld_ = true;
         history_->history().hold();
     }
@@ -261,7 +295,7 @@ QPoint DesignerController::toCanvas(const PressSender &sender, QPoint xy) const
     if (sender.element)
         return QPoint(sender.element->left, sender.element->top) + xy;
     if (sender.widget && sender.widget != form_.ScrollBox1)
-        return form_.ScrollBox1->mapFromGlobal(sender.widget->mapToGlobal(xy));
+        return form_.ScrollBox1->toCardPoint(form_.ScrollBox1->mapFromGlobal(sender.widget->mapToGlobal(xy)));
     return xy;
 }
 
@@ -306,6 +340,7 @@ void DesignerController::CntrlMouseDown(PressSender sender, Qt::MouseButton butt
 
 void DesignerController::letGo()
 {
+    aids_->dropGroup();
     sort1_->setSelectControl(nullptr);
     sort1_->setActive(false);
     showPositionFields(false);
@@ -319,11 +354,11 @@ void DesignerController::contextMenu(QPoint canvasPoint, QPoint global)
 {
     // The press before it chose what the menu is for: the element under the pointer when it
     // became current, the empty card otherwise (paste only).
-    const Element *hit = elementAt(canvasPoint);
-    const Element *current = currentElement();
-    if (hit && hit->kind() != ElementKind::Background && hit != current)
+    Element *hit = elementAt(canvasPoint);
+    const QList<Element *> chosen = aids_->selection();
+    if (hit && hit->kind() != ElementKind::Background && !chosen.contains(hit))
         return;
-    menu_->popup(global, hit && hit == current);
+    menu_->popup(global, hit && chosen.contains(hit));
 }
 
 void DesignerController::showPanel(QWidget *panel)
@@ -378,6 +413,7 @@ void DesignerController::select(Element *element)
 {
     if (!element)
         return;
+    aids_->dropGroup();
     switch (element->kind()) {
     case ElementKind::Label: {
         auto &label = static_cast<TKLabel &>(*element);
@@ -560,6 +596,8 @@ void DesignerController::showInEffectsPreview(const Picture &picture)
 
 void DesignerController::cardReset()
 {
+    if (aids_)
+        aids_->dropGroup();
     sort1_->setSelectControl(nullptr);
     sort1_->setActive(false);
     showPositionFields(false);
@@ -588,6 +626,8 @@ void DesignerController::sendCurrentToBack()
 
 void DesignerController::deleteCurrent()
 {
+    if (aids_->deleteGroup())
+        return;
     Element *e = currentElement();
     sort1_->setActive(false);
     sort1_->setSelectControl(nullptr);
@@ -683,7 +723,12 @@ void DesignerController::positionChange(bool x)
     }
     const int room = x ? card().width() - e->width : card().height() - e->height;
     if (n >= 0 && n <= room) {
-        (x ? e->left : e->top) = n;
+        const int by = n - (x ? e->left : e->top);
+        // A group follows its first element, as one.
+        if (aids_->isGroup())
+            moveElements(card(), aids_->selection(), x ? QPoint(by, 0) : QPoint(0, by));
+        else
+            (x ? e->left : e->top) = n;
         changed();
     }
     // While the mouse drags or resizes, the fields only follow it: re-toggling the tool would

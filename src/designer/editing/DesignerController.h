@@ -25,6 +25,7 @@ class CodePanelController;
 class HistoryController;
 class CardHistory;
 class ElementMenu;
+class DesignAids;
 
 // The control a press came from: an element of the card, or a widget (the canvas itself, or
 // the background button, which presses the card on the user's behalf).
@@ -61,6 +62,8 @@ public:
     CardHistory &history() const;
     // The card's right-click menu with cut, copy and paste.
     ElementMenu &elementMenu() const { return *menu_; }
+    // Several elements at once, snapping and the zoom of the card view.
+    DesignAids &aids() const { return *aids_; }
     // After the element was moved in code (the arrow keys): fields, handles and canvas follow.
     void elementMoved(Element &e);
 
@@ -173,6 +176,8 @@ private:
     std::unique_ptr<CodePanelController> code_;
     std::unique_ptr<HistoryController> history_;
     std::unique_ptr<ElementMenu> menu_;
+    std::unique_ptr<DesignAids> aids_;
+    friend class DesignAids;
     bool gestureHeld_ = false;
     // The element the position and size fields were last filled from (compared, never used).
     const Element *fieldsFor_ = nullptr;

@@ -1,10 +1,12 @@
 #include "designer/editing/ElementClipboard.h"
 
+#include "designer/render/CardPainter.h"
 #include "templates/format/CompFileIo.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPainter>
 
 namespace tessaly {
 namespace {
@@ -65,11 +67,57 @@ QByteArray clipboardElements()
     return data ? data->data(QLatin1String(kElementsMimeType)) : QByteArray();
 }
 
-void setClipboardElements(const QByteArray &text)
+QByteArray clipboardSource()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data ? data->data(QLatin1String(kElementsSourceMimeType)) : QByteArray();
+}
+
+void setClipboardElements(const QByteArray &text, const QByteArray &source, const QImage &picture)
 {
     auto *data = new QMimeData;
     data->setData(QLatin1String(kElementsMimeType), text);
+    if (!source.isEmpty())
+        data->setData(QLatin1String(kElementsSourceMimeType), source);
+    if (!picture.isNull())
+        data->setImageData(picture);
     QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QImage clipboardPicture()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || data->hasFormat(QLatin1String(kElementsMimeType)) || !data->hasImage())
+        return QImage();
+    return qvariant_cast<QImage>(data->imageData());
+}
+
+QImage elementsPicture(const Card &source, const QList<const Element *> &elements, double scale)
+{
+    Card carrier(source.size());
+    QRect box;
+    for (const Element *e : source.stacking())
+        if (elements.contains(e) && e->kind() != ElementKind::Background) {
+            carrier.add(e->clone());
+            box = box.isValid() ? box.united(e->rect()) : e->rect();
+        }
+    box &= QRect(QPoint(0, 0), source.size());
+    if (!box.isValid())
+        return QImage();
+    QImage out(QSize(qMax(1, qRound(box.width() * scale)), qMax(1, qRound(box.height() * scale))),
+               QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(scale, scale);
+    p.translate(-box.topLeft());
+    p.setClipRect(box);
+    // Without the card's white: other programs see only the elements.
+    for (const Element *e : carrier.stacking())
+        if (e->visible)
+            drawElement(p, *e, e->rect());
+    return out;
 }
 
 }  // namespace tessaly

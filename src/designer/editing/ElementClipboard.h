@@ -2,6 +2,7 @@
 #include "designer/model/Card.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -26,8 +27,22 @@ std::vector<std::unique_ptr<Element>> elementsFromText(const QByteArray &text);
 // `offset` and kept inside the card. Returns them in the order added.
 QList<Element *> placeElements(Card &card, std::vector<std::unique_ptr<Element>> elements, QPoint offset);
 
+// Where a copy came from: the card it was copied on, told apart across running programs.
+inline constexpr const char *kElementsSourceMimeType = "application/x-tessaly-elements-source";
+
 // The system clipboard's elements, if it holds ours.
 QByteArray clipboardElements();
-void setClipboardElements(const QByteArray &text);
+// The card the clipboard's elements were copied on (empty when unknown).
+QByteArray clipboardSource();
+// Puts the elements on the clipboard, with the card they came from and, for other programs,
+// a picture of them (null: none).
+void setClipboardElements(const QByteArray &text, const QByteArray &source = QByteArray(),
+                          const QImage &picture = QImage());
+// A picture another program put on the clipboard (null when there is none, or ours is there).
+QImage clipboardPicture();
+
+// The elements drawn as the card draws them, cut to their box, at `scale` times card size, on
+// a transparent ground.
+QImage elementsPicture(const Card &source, const QList<const Element *> &elements, double scale = 2.0);
 
 }  // namespace tessaly

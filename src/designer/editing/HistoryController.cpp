@@ -1,5 +1,6 @@
 #include "designer/editing/HistoryController.h"
 
+#include "designer/editing/DesignAids.h"
 #include "designer/editing/DesignerController.h"
 #include "designer/editing/ElementMenu.h"
 #include "designer/editing/SelectionTool.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 
 namespace tessaly {
@@ -80,7 +82,12 @@ void HistoryController::restore(bool forward)
     // The restored card replaces the old one, which takes the current element with it. The
     // current element stays current when its side is still shown; otherwise the element the
     // step changed becomes it.
-    if (!(forward ? history_.redo() : history_.undo()))
+    bool done = false;
+    {
+        const QScopedValueRollback<bool> restoring(restoring_, true);
+        done = forward ? history_.redo() : history_.undo();
+    }
+    if (!done)
         return;
     const Card &before = document.side() == CardSide::Front ? *front : *back;
     Element *again = document.side() == side ? designer_.card().findByName(name) : nullptr;
@@ -160,10 +167,17 @@ bool HistoryController::designerKey(QKeyEvent *key, QWidget *receiver)
         }
         return false;
     }
-    if (editsKeys(QApplication::focusWidget()) || editsKeys(receiver))
-        return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     const int k = key->key();
+    if (zoomKey(mods, k))
+        return true;
+    if (editsKeys(QApplication::focusWidget()) || editsKeys(receiver))
+        return false;
+    if (mods == Qt::ControlModifier && k == Qt::Key_A) {
+        controlUsed(nullptr);
+        designer_.aids().selectAll();
+        return true;
+    }
     if (mods == Qt::ControlModifier && k == Qt::Key_Z) {
         undo();
         return true;
@@ -225,8 +239,31 @@ bool HistoryController::escapeKey(QKeyEvent *key)
     return true;
 }
 
+bool HistoryController::zoomKey(Qt::KeyboardModifiers mods, int k)
+{
+    // Ctrl + plus (also without Shift, as the key is marked), Ctrl + minus, Ctrl + 0.
+    if (!(mods & Qt::ControlModifier) || (mods & ~(Qt::ControlModifier | Qt::ShiftModifier)))
+        return false;
+    DesignAids &aids = designer_.aids();
+    switch (k) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: aids.zoomIn(); return true;
+    case Qt::Key_Minus: aids.zoomOut(); return true;
+    case Qt::Key_0: aids.zoomReset(); return true;
+    default: return false;
+    }
+}
+
 void HistoryController::moveCurrent(int dx, int dy)
 {
+    if (designer_.aids().isGroup()) {
+        if (!arrowRun_) {
+            controlUsed(nullptr);
+            arrowRun_ = true;
+        }
+        designer_.aids().moveGroup(QPoint(dx, dy));
+        return;
+    }
     Element *e = designer_.currentElement();
     if (!e || e->kind() == ElementKind::Background)
         return;

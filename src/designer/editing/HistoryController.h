@@ -15,7 +15,8 @@ class DesignerController;
 // with (typing in one field, or holding one up-down, merges into one step per element), and
 // the keys the card takes while no text field is being edited: Ctrl+Z, Ctrl+Y and
 // Ctrl+Shift+Z, Delete, the arrows (Shift: 10 pixels), Ctrl+X, C, V and D (cut, copy, paste,
-// duplicate) and Escape, which ends a click mode or lets go of the element.
+// duplicate), Ctrl+A (all elements), Ctrl + plus, minus and 0 (zoom) and Escape, which ends a
+// click mode or lets go of the element.
 class HistoryController : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +30,8 @@ public:
     void redo();
     // The next change is a step of its own, whatever control was used before (a menu entry).
     void separateStep() { controlUsed(nullptr); }
+    // True while undo or redo puts a card back.
+    bool isRestoring() const { return restoring_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,10 +45,12 @@ private:
     bool designerKey(QKeyEvent *key, QWidget *receiver);
     bool escapeKey(QKeyEvent *key);
     void moveCurrent(int dx, int dy);
+    bool zoomKey(Qt::KeyboardModifiers mods, int key);
 
     DesignerController &designer_;
     CardHistory history_;
     QPointer<QWidget> control_;  // the control last pressed or typed into
     bool arrowRun_ = false;      // the last keys were arrows moving the current element
+    bool restoring_ = false;
 };
 }  // namespace tessaly

@@ -1,8 +1,11 @@
 #include "designer/editing/SelectionTool.h"
 
+#include "designer/canvas/CardCanvas.h"
 #include "designer/model/Card.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -30,8 +33,10 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent *e) override
     {
-        if (tool_->isResizing())
+        if (tool_->isResizing()) {
+            tool_->snapping = !(e->modifiers() & Qt::AltModifier);
             tool_->resizeTo(e->globalPosition().toPoint());
+        }
     }
     void mouseReleaseEvent(QMouseEvent *) override
     {
@@ -63,6 +68,16 @@ SelectionTool::~SelectionTool()
     // The window may have taken its child handles with it already.
     for (const QPointer<QWidget> &h : handles_)
         delete h.data();
+}
+
+QPoint SelectionTool::cardPoint(const QPoint &global) const
+{
+    if (!canvas_)
+        return global;
+    const QPoint p = canvas_->mapFromGlobal(global);
+    if (const auto *view = qobject_cast<const CardCanvas *>(canvas_.data()))
+        return view->toCardPoint(p);
+    return p;
 }
 
 void SelectionTool::setActive(bool active)
@@ -106,7 +121,7 @@ int SelectionTool::handleAt(QPoint canvasPoint) const
 
 bool SelectionTool::handlesVisible() const
 {
-    return handles_[0] && handles_[0]->isVisible();
+    return std::any_of(handles_.begin(), handles_.end(), [](const QPointer<QWidget> &h) { return h && h->isVisible(); });
 }
 
 void SelectionTool::placeHandles()
@@ -114,7 +129,13 @@ void SelectionTool::placeHandles()
     if (!selected_ || !canvas_)
         return;
     const QPoint origin = canvas_->mapTo(window_, QPoint(0, 0));
-    const int l = selected_->left, t = selected_->top, w = selected_->width, h = selected_->height;
+    // The handles keep their size on a zoomed card; they sit on its box as the screen shows it.
+    QRect box = selected_->rect();
+    if (const auto *view = qobject_cast<const CardCanvas *>(canvas_.data())) {
+        box = view->toView(box);
+        box.setSize(box.size() + QSize(1, 1));
+    }
+    const int l = box.left(), t = box.top(), w = box.width() - 1, h = box.height() - 1;
     const QPoint points[8] = {{l, t},         {l + w / 2, t},     {l + w, t}, {l + w, t + h / 2},
                               {l + w, t + h}, {l + w / 2, t + h}, {l, t + h}, {l, t + h / 2}};
     for (int k = 0; k < 8; ++k)
@@ -145,9 +166,11 @@ void SelectionTool::showHandles()
     if (!selected_ || covered_)
         return;
     placeHandles();
+    // On a zoomed card scrolled aside, handles beyond the view stay hidden.
+    const QRect view = canvas_ ? QRect(canvas_->mapTo(window_, QPoint(0, 0)), canvas_->size()).adjusted(-3, -3, 3, 3) : QRect();
     for (const QPointer<QWidget> &h : handles_)
         if (h) {
-            h->show();
+            h->setVisible(view.isNull() || view.contains(h->geometry().center()));
             h->raise();
         }
 }
@@ -172,7 +195,7 @@ void SelectionTool::beginDrag(const QPoint &global)
     dragging_ = true;
     last_ = global;
     if (canvas_)
-        grabOffset_ = canvas_->mapFromGlobal(global) - QPoint(selected_->left, selected_->top);
+        grabOffset_ = cardPoint(global) - QPoint(selected_->left, selected_->top);
 }
 
 void SelectionTool::dragTo(const QPoint &global)
@@ -187,7 +210,9 @@ void SelectionTool::dragTo(const QPoint &global)
     // Where the pointer holds the element, pushed back onto the card: a drag against an edge
     // and back finds the element under the pointer again. Steps inside the card move it by
     // the pointer's movement.
-    const QPoint at = canvas_->mapFromGlobal(global) - grabOffset_;
+    QPoint at = cardPoint(global) - grabOffset_;
+    if (snapping && snapMove)
+        at = snapMove(QRect(at, QSize(selected_->width, selected_->height)));
     const int roomX = card_->width() - selected_->width, roomY = card_->height() - selected_->height;
     if (roomX >= 0)
         selected_->left = qBound(0, at.x(), roomX);
@@ -206,6 +231,8 @@ void SelectionTool::endDrag()
     if (canvas_)
         canvas_->unsetCursor();
     showHandles();
+    if (onEnded)
+        onEnded();
 }
 
 void SelectionTool::beginResize(int k, const QPoint &global)
@@ -269,7 +296,9 @@ void SelectionTool::resizeTo(const QPoint &global)
         onCanResize(*selected_);
     if (!selected_)
         return;
-    const QPoint p = canvas_->mapFromGlobal(global);
+    QPoint p = cardPoint(global);
+    if (snapping && snapResize)
+        p = snapResize(p, resizeHandle_);
     const int x = p.x(), y = p.y();
     int left = selected_->left, top = selected_->top;
     int right = left + selected_->width, bottom = top + selected_->height;
@@ -305,7 +334,10 @@ void SelectionTool::resizeTo(const QPoint &global)
 
 void SelectionTool::endResize()
 {
+    const bool was = resizing_;
     resizing_ = false;
     resizeHandle_ = -1;
+    if (was && onEnded)
+        onEnded();
 }
 }  // namespace tessaly

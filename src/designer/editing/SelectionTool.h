@@ -67,6 +67,17 @@ public:
     std::function<void(Element &)> onCanResize;
     // After the element's box changed.
     std::function<void()> onChanged;
+    // Snapping, asked at every step unless `snapping` is off (Alt held): the element's box at
+    // the place the pointer gives it, and the top-left it takes instead; for a resize, the
+    // moving corner or edge (handle k) and where it goes instead. Both in card units.
+    std::function<QPoint(const QRect &box)> snapMove;
+    std::function<QPoint(QPoint point, int handle)> snapResize;
+    bool snapping = true;
+    // After a drag or resize ended.
+    std::function<void()> onEnded;
+
+    // A screen position in card units (the canvas may be zoomed).
+    QPoint cardPoint(const QPoint &global) const;
 
 private:
     void placeHandles();

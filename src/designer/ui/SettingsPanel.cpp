@@ -112,6 +112,9 @@ SettingsPanel::SettingsPanel(QWidget *parent) : Panel(parent)
     sButton11 = button(this, "sButton11", 16, 392, 155, 34, QStringLiteral("Zapisz ustawienia"));
     static_cast<BitBtn *>(sButton11)->setGlyph(Glyph::Save);
 
+    scMargines = checkBox(this, "scMargines", 16, 430, 160, 20, QStringLiteral("Margines bezpieczeństwa"),
+                          QStringLiteral("Linia 3 mm od krawędzi karty, do której przyciągają elementy"));
+
     sWebLabel1 = make<WebLabel>(this, "sWebLabel1", 24, 456, 136, 13);
     sWebLabel1->setAlignment(Qt::AlignCenter);
 

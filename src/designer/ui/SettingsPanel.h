@@ -3,12 +3,19 @@
 #include "platform/widgets/Panel.h"
 #include "platform/widgets/WebLabel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVector>
 
 namespace tessaly {
+// The settings line that shows the safe margin on the card ("margines=1").
+inline constexpr char kSafeMarginName[] = "margines";
+// The settings line that turns snapping on ("przyciaganie=1"; without it snapping is off, as
+// it was before there was any).
+inline constexpr char kSnappingName[] = "przyciaganie";
+
 // The settings and help panel "sPanel7": help buttons, the language and skin boxes, saving
 // of the settings, and the web link. It also carries the hidden language strings Label1 to
 // Label43, whose texts the program reads for messages, help file names, effect names and
@@ -41,6 +48,7 @@ public:
     QComboBox *swgl;  // skin
     QPushButton *sButton11;  // Zapisz ustawienia
     WebLabel *sWebLabel1;
+    QCheckBox *scMargines;  // the safe margin line on the card
     QVector<QLabel *> languageLabels;  // Label1..Label57, index 0 is Label1
 
 protected:

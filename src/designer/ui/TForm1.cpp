@@ -82,7 +82,7 @@ TForm1::Hooks &TForm1::defaultHooks()
 TForm1::TForm1(const QString &programDir, QWidget *parent) : TForm1(programDir, defaultHooks(), parent) {}
 
 TForm1::TForm1(const QString &programDir, const Hooks &hooks, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       programDir_(programDir),
       hooks_(hooks)
@@ -90,7 +90,9 @@ TForm1::TForm1(const QString &programDir, const Hooks &hooks, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QLatin1String(kAppTitle));
     setFont(interfaceFont());
-    setFixedSize(kClientWidth, kClientHeight);
+    // The window may grow (the card's area grows with it), never shrink below its layout.
+    setMinimumSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     buildControls();
@@ -188,6 +190,53 @@ void TForm1::buildControls()
     OpenPictureDialog1 = new FileDialog(QStringLiteral("OpenPictureDialog1"), this);
     SaveDialog1 = new FileDialog(QStringLiteral("SaveDialog1"), this);
     SaveDialog1->setTitle(QStringLiteral("Zapisz szablon"));
+    buildDesignAids();
+}
+
+void TForm1::buildDesignAids()
+{
+    // The status line leaves the right of its strip, under the card, to the align row.
+    sAlignBar = new AlignBar(sPanel6);
+    sAlignBar->move(sPanel6->width() - 8 - AlignBar::kWidth, 8);
+    sAlignBar->stackUnder(sPanel6->pgb2);
+    statusLine->resize(sAlignBar->x() - 16, statusLine->height());
+    connect(sPanel7->scMargines, &QCheckBox::toggled, this, [this](bool on) {
+        settings_.setKeyedValue(kSafeMarginName, on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    connect(sAlignBar->sBtnSnap, &QAbstractButton::clicked, this, [this] {
+        const bool on = !sAlignBar->sBtnSnap->isOn();
+        sAlignBar->sBtnSnap->setOn(on);
+        settings_.setKeyedValue(kSnappingName, on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    layoutForSize();
+}
+
+bool TForm1::safeMarginShown() const
+{
+    return settings_.keyedValue(kSafeMarginName) == QLatin1String("1");
+}
+
+void TForm1::layoutForSize()
+{
+    // At the default size every control keeps its place; more room goes to the card.
+    const int dw = std::max(0, width() - kClientWidth), dh = std::max(0, height() - kClientHeight);
+    for (QWidget *w : std::initializer_list<QWidget *>{sPanel1, sPanel3, sPanel4, sPanel7})
+        w->move(576 + dw, 64);
+    sBitBtn18->move(736 + dw, 0);
+    Image2->resize(761 + dw, 25);
+    sPanel2->resize(761 + dw, 39);
+    sPanel6->setGeometry(0, 272 + dh, 577 + dw, 273);
+    sAlignBar->move(sPanel6->width() - 8 - AlignBar::kWidth, 8);
+    red1->resize(576 + dw, 481 + dh);
+    sBitBtnZamknij->move(red1->width() - 44, 63 + 4);
+    ScrollBox1->setArea(kCanvasArea.adjusted(0, 0, dw, dh), kCanvasArea);
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (sAlignBar)
+        layoutForSize();
 }
 
 void TForm1::connectSettingsPanel()
@@ -289,6 +338,7 @@ void TForm1::changeEvent(QEvent *event)
     for (int i = 0; i < box->count(); ++i)
         box->setItemText(i, phrase(box->itemData(i).toString()));
     showSkin(chosen);
+    sAlignBar->refreshFitText();
 }
 
 void TForm1::ustawinieniaclick()
@@ -325,6 +375,8 @@ void TForm1::setUp()
     });
     // 5. The settings lines.
     readSettings();
+    sPanel7->scMargines->setChecked(safeMarginShown());
+    sAlignBar->sBtnSnap->setOn(settings_.keyedValue(kSnappingName) == QLatin1String("1"));
     // 6. The saved skin, and the name the engine now holds.
     runStep([this] {
         skins_.applySkin(settings_.value(SettingsLines::kSkinLine));

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/settings/SettingsLines.h"
+#include "designer/ui/AlignBar.h"
 #include "designer/ui/CodePanel.h"
 #include "designer/ui/ContactPanel.h"
 #include "designer/ui/PicturePanel.h"
@@ -48,6 +49,9 @@ public:
 
     static constexpr int kClientWidth = 760;
     static constexpr int kClientHeight = 543;
+    // The room the card has at the default size, between the position panel, the side panels
+    // and the contact panel; it grows with the window.
+    static constexpr QRect kCanvasArea{232, 64, 344, 208};
 
     explicit TForm1(const QString &programDir, QWidget *parent = nullptr);
     TForm1(const QString &programDir, const Hooks &hooks, QWidget *parent = nullptr);
@@ -115,14 +119,24 @@ public:
     FileDialog *SaveDialog1;
     // Says for a few seconds what was just written (a saved template).
     StatusLine *statusLine;
+    // Alignment buttons and the zoom box, under the card.
+    AlignBar *sAlignBar = nullptr;
+    // The safe margin line on the card (kept in the settings file).
+    bool safeMarginShown() const;
+    // Snapping while dragging (kept in the settings file too).
+    bool snappingOn() const { return sAlignBar->sBtnSnap->isOn(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
+    // The align row and the safe margin box; the canvas area that grows with the window.
+    void buildDesignAids();
+    void layoutForSize();
     void setUp();
     void readSettings();
     void runStep(const std::function<void()> &step);

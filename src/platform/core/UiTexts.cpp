@@ -146,6 +146,7 @@ constexpr Row kRows[] = {
     {UiText::QrCodeEmpty, "QrCodeEmpty", nullptr, "Brak danych do zakodowania: kod pokazuje ostatnią poprawną zawartość."},
     {UiText::QrCodeDamaged, "QrCodeDamaged", nullptr,
      "Nie można odczytać ustawień kodu QR (%1); pokazano zapisany obraz kodu."},
+    {UiText::ZoomFit, "ZoomFit", nullptr, "Dopasuj"},
 };
 static_assert(std::size(kRows) == kCount, "every message has a row");
 

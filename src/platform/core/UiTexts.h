@@ -121,6 +121,8 @@ enum class UiText : int {
     QrCodeTooLong,    // "%1" the error-correction level
     QrCodeEmpty,
     QrCodeDamaged,    // "%1" the names of the elements
+    // The designer's zoom box: the card as large as its area allows.
+    ZoomFit,
     Count
 };
 

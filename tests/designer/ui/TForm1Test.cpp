@@ -51,7 +51,8 @@ TEST(TForm1, WindowAndItsAreasStandWhereTheLayoutSays)
     EXPECT_EQ(form.objectName(), "Form1");
     EXPECT_EQ(form.windowTitle(), "Tessaly 2.1");
     EXPECT_EQ(form.size(), QSize(760, 543));
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    // It may grow (the card's area grows with it), never shrink below its layout.
+    EXPECT_EQ(form.minimumSize(), QSize(760, 543));
     EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(form.font().pixelSize(), 11);
 
