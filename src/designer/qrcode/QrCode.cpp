@@ -137,26 +137,37 @@ void drawQrModules(QPainter &p, const QrModules &m, const QRectF &box, const QCo
     const int n = m.sideWithQuietZone();
     // Separate rectangles, not one path: a path of hundreds of parts is slow to fill on every
     // device (its parts are checked against each other), rectangles are drawn as they come.
-    const QList<QRectF> rects = moduleRects(m);
+    QList<QRectF> rects = moduleRects(m);
     const QTransform device = p.deviceTransform();
     p.save();
-    // Where the painter maps the box onto the device without turning it, modules keep the
+    p.setPen(Qt::NoPen);
+    p.setBrush(dark);
+    // Where the painter maps the box onto the device without turning it, module edges keep the
     // device's grid; a turned or skewed mapping draws them as they fall.
     if (snap && device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0 && p.device()) {
         const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
         const double grid = raster ? 1.0 : std::max(1e-6, p.device()->logicalDpiX() / kPrintGridDpi);
         const QRectF d = device.mapRect(box);
         const double side = std::min(d.width(), d.height());
-        double module = std::floor(side / n / grid) * grid;
-        bool aligned = module >= grid;
-        if (!aligned)
-            module = side / n;
-        auto onGrid = [&](double v) { return aligned ? std::round(v / grid) * grid : v; };
+        const double exact = side / n;
+        // Modules of one whole size when that keeps the symbol within a tenth of the box; else
+        // (a small code on the screen) each edge on the grid nearest it, modules a grid step
+        // apart at most.
+        const double whole = std::floor(exact / grid) * grid;
+        const bool uniform = whole >= grid && whole * n >= side * 0.9;
+        const double module = uniform ? whole : exact;
+        auto onGrid = [&](double v) { return std::round(v / grid) * grid; };
         const double x0 = onGrid(d.center().x() - module * n / 2);
         const double y0 = onGrid(d.center().y() - module * n / 2);
-        // Modules to device, through whatever the painter adds after its world transform (a
-        // widget's place in its window).
-        p.setWorldTransform(QTransform(module, 0, 0, module, x0, y0) * device.inverted() * p.worldTransform());
+        const bool aligned = exact >= grid;
+        auto edge = [&](double origin, double i) { return aligned ? onGrid(origin + i * module) : origin + i * module; };
+        for (QRectF &r : rects) {
+            const double l = edge(x0, r.left()), t = edge(y0, r.top());
+            r = QRectF(l, t, edge(x0, r.right()) - l, edge(y0, r.bottom()) - t);
+        }
+        // Straight to the device, through whatever the painter adds after its world transform
+        // (a widget's place in its window).
+        p.setWorldTransform(device.inverted() * p.worldTransform());
         p.setRenderHint(QPainter::Antialiasing, !aligned);
     } else {
         const double side = std::min(box.width(), box.height());
@@ -164,8 +175,6 @@ void drawQrModules(QPainter &p, const QrModules &m, const QRectF &box, const QCo
         p.translate(box.center().x() - module * n / 2, box.center().y() - module * n / 2);
         p.scale(module, module);
     }
-    p.setPen(Qt::NoPen);
-    p.setBrush(dark);
     p.drawRects(rects.constData(), int(rects.size()));
     p.restore();
 }

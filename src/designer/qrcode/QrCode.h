@@ -73,10 +73,11 @@ int minQrSidePixels();
 QString qrLevelName(QrLevel level);  // "L", "M", "Q", "H"
 bool qrLevelFromName(const QString &name, QrLevel *out);
 
-// Draws the ground and the dark modules into the box as filled rectangles. With
-// `snap`, each module is a whole number of device pixels on raster devices (of 1/300 inch on
-// others, the grid of printers and of the 300-dpi export) whenever the box allows one, the
-// symbol centred in the box; the ground fills the whole box either way.
+// Draws the ground and the dark modules into the box as filled rectangles, the symbol centred.
+// With `snap`, module edges lie on whole device pixels on raster devices (on a 1/300-inch grid on
+// others: printers and the 300-dpi export) wherever a module is at least one: modules of one whole
+// size when that keeps the symbol within a tenth of the box, else each edge on the nearest line.
+// The ground fills the whole box either way.
 void drawQrModules(QPainter &painter, const QrModules &modules, const QRectF &box, const QColor &dark,
                    const QColor &light, bool snap = true);
 

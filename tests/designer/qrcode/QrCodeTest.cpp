@@ -164,6 +164,25 @@ TEST(QrDrawing, ModulesKeepWholeDevicePixelsWhereTheSizeAllows)
     // The ground fills the whole box, whatever the symbol leaves.
     EXPECT_EQ(img.pixel(11, 14), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(109, 111), qRgb(255, 255, 255));
+
+    // 1.5 pixels a module: whole modules would leave a third of the box empty, so each edge
+    // takes the nearest pixel line; the symbol keeps its size and no pixel is grey.
+    QImage small(50, 50, QImage::Format_RGB32);
+    {
+        QPainter p(&small);
+        drawQrModules(p, m, QRectF(0, 0, 50, 50), Qt::black, Qt::white);
+    }
+    int first = 50, last = -1;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) {
+            const QRgb c = small.pixel(x, y);
+            ASSERT_TRUE(c == qRgb(0, 0, 0) || c == qRgb(255, 255, 255)) << x << "," << y;
+            if (c == qRgb(0, 0, 0)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    EXPECT_NEAR(last + 1 - first, m.width * 50.0 / n, 1.0);
 }
 
 TEST(BoundCodes, FollowTheContactKeepTheLastGoodCodeAndStayBlankInAMergeWhenTooLong)
