@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -169,6 +170,13 @@ TEST(DesignAids, ZoomKeepsCardUnitsAndHandlesKeepTheirSize)
     EXPECT_DOUBLE_EQ(p.canvas()->zoom(), 1.0);
     EXPECT_EQ(p.canvas()->geometry(), QRect(233, 73, 340, 189));
     EXPECT_EQ(s->rect(), QRect(40, 20, 65, 65));
+
+    // Ctrl + wheel zooms by a quarter; the box shows a zoom that is none of its steps.
+    QWheelEvent wheel(QPointF(50, 50), QPointF(p.canvas()->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(p.canvas(), &wheel);
+    EXPECT_DOUBLE_EQ(p.canvas()->zoom(), 1.25);
+    EXPECT_EQ(p.ctl<QComboBox>("sZoom")->currentText(), "125 %");
 }
 
 TEST(DesignAids, EnlargedWindowGivesTheCardMoreRoomAndFitUsesIt)
