@@ -20,9 +20,6 @@ struct BatchBack {
     const tessaly::Card *printed() const { return card && card->count() > 0 ? card.get() : nullptr; }
 };
 
-// The back a two-sided template holds itself; null when it has none.
-inline std::unique_ptr<tessaly::Card> ownBackOf(const QString & /*templatePath*/) { return nullptr; }
-
 // Takes --back and --duplex out of `args`. Returns 0, or 2 after printing the error.
 inline int takeBackOptions(QStringList &args, BatchBack *out)
 {
@@ -48,14 +45,15 @@ inline int takeBackOptions(QStringList &args, BatchBack *out)
     return 0;
 }
 
-// Reads the back once the front is loaded: the --back template, else the template's own.
-// False after printing the error (a back that cannot be read, or one of another card format).
-inline bool loadBackForBatch(const QString &templatePath, const tessaly::Card &front, BatchBack *back)
+// Reads the template with its own back into `front` and `back`, then replaces that back by the
+// --back template when one is given. False after printing the error (a side that cannot be
+// read, or a --back of another card format).
+inline bool loadSidesForBatch(const QString &templatePath, tessaly::Card &front, BatchBack *back)
 {
-    if (back->file.isEmpty()) {
-        back->card = ownBackOf(templatePath);
+    if (!loadTemplateForBatch(templatePath, front, &back->card))
+        return false;
+    if (back->file.isEmpty())
         return true;
-    }
     back->card = std::make_unique<tessaly::Card>();
     if (!loadTemplateForBatch(back->file, *back->card))
         return false;

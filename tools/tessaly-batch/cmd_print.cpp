@@ -79,7 +79,7 @@ static BatchCommandRegistration reg(
                   }
                   try {
                       tessaly::Card card;
-                      if (!loadTemplateForBatch(args[0], card) || !loadBackForBatch(args[0], card, &back))
+                      if (!loadSidesForBatch(args[0], card, &back))
                           return 1;
                       const QString layoutPath = QDir(dir).filePath(tessaly::layoutFileNameForCanvas(card.width()));
                       const tessaly::LayoutFile file = tessaly::LayoutFile::load(layoutPath);

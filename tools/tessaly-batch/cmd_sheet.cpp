@@ -112,7 +112,7 @@ int sheet(const QStringList &argsIn)
         return 2;
     }
     Card card;
-    if (!loadTemplateForBatch(args[0], card) || !loadBackForBatch(args[0], card, &back))
+    if (!loadSidesForBatch(args[0], card, &back))
         return 1;
     SheetLayout layout;
     if (!findLayout(card, layoutName, &layout))

@@ -77,10 +77,11 @@ int shop(const QStringList &argsIn)
         return 2;
     }
     Card front;
-    if (!loadTemplateForBatch(args[0], front))
+    std::unique_ptr<Card> ownBack;
+    if (!loadTemplateForBatch(args[0], front, &ownBack))
         return 1;
-    // The template's back side, once the template loading hands one over (null: one-sided).
-    const Card *back = nullptr;
+    // A back without elements leaves the card one-sided.
+    const Card *back = ownBack && ownBack->count() > 0 ? ownBack.get() : nullptr;
     options.name = QFileInfo(args[0]).completeBaseName();
     try {
         const std::unique_ptr<ShopJob> job = merge.mode == MergeMode::Off
