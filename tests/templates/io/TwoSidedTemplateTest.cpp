@@ -7,6 +7,7 @@
 #include "templates/io/Thumbnail.h"
 
 #include <QImage>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -169,12 +170,30 @@ TEST(TwoSidedTemplate, BatchToolKeepsRendersAndRefusesToDropTheBack)
     ASSERT_EQ(runBatch("thumbnail", {two, dir.file("t.jpg")}).code, 0);
     EXPECT_EQ(dir.read("t.jpg"), thumbnailJpeg(*front));
 
+    // Sheets and the print-shop PDF take the template's own back: a page for each side.
+    const auto pages = [&](const char *pdf) {
+        QProcess info;
+        info.start("pdfinfo", {dir.file(pdf)});
+        info.waitForFinished();
+        const QString text = QString::fromLatin1(info.readAllStandardOutput());
+        const qsizetype at = text.indexOf("Pages:");
+        return at < 0 ? -1 : text.mid(at + 6).section('\n', 0, 0).trimmed().toInt();
+    };
+    ASSERT_EQ(runBatch("sheet", {two, dir.file("two.pdf")}).code, 0);
+    ASSERT_EQ(runBatch("sheet", {one, dir.file("one.pdf")}).code, 0);
+    ASSERT_EQ(runBatch("shop", {two, dir.file("shop.pdf")}).code, 0);
+    EXPECT_EQ(pages("two.pdf"), 2);
+    EXPECT_EQ(pages("one.pdf"), 1);
+    EXPECT_EQ(pages("shop.pdf"), 2);
+
     // A back that cannot be read is never dropped without a word.
     dir.write("bad.wzz", saveCardToBytes(*front) + "object TScrollBox\r\n  Width = 'x\r\n");
-    for (const char *command : {"convert", "resave"}) {
-        const BatchRun bad = runBatch(command, {dir.file("bad.wzz"), dir.file("out.wzz")});
+    for (const char *command : {"convert", "resave", "sheet", "shop"}) {
+        const bool pdf = QByteArray(command) == "sheet" || QByteArray(command) == "shop";
+        const BatchRun bad = runBatch(command, {dir.file("bad.wzz"), dir.file(pdf ? "out.pdf" : "out.wzz")});
         EXPECT_EQ(bad.code, 1) << command;
         EXPECT_TRUE(bad.err.contains("back")) << bad.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.file("out.wzz")));
+    EXPECT_FALSE(QFile::exists(dir.file("out.pdf")));
 }
