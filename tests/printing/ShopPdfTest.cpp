@@ -4,6 +4,7 @@
 #include "PrintCheck.h"
 #include "contacts/exchange/Csv.h"
 #include "designer/model/Card.h"
+#include "designer/qrcode/QrElement.h"
 #include "designer/render/CardPainter.h"
 #include "platform/core/IoError.h"
 #include "printing/merge/MergeEntries.h"
@@ -459,6 +460,9 @@ TEST_F(ShopPdf, TwoSidedCardsAndMergesGiveEverySideItsPage)
     TKLabel *title = text(back, QPoint(20, 20), QStringLiteral("Stanowisko"));
     title->highlightDepth = 2;
     title->showHint = true;
+    QrSettings vcard;
+    vcard.content = QrContent::VCard;
+    insertQrCode(front, QPoint(220, 40), 110, vcard, QByteArray());
     MergeEntries entries;
     for (int i = 0; i < 23; ++i)
         entries.persons.push_back({QStringLiteral("Osoba%1").arg(i), QStringLiteral("Rola%1").arg(i)});
@@ -476,6 +480,18 @@ TEST_F(ShopPdf, TwoSidedCardsAndMergesGiveEverySideItsPage)
         EXPECT_TRUE(pageText(pdf, 2 * i + 1).contains(QStringLiteral("Osoba%1\n").arg(i))) << i;
         EXPECT_TRUE(pageText(pdf, 2 * i + 2).contains(QStringLiteral("Rola%1\n").arg(i))) << i;
         EXPECT_EQ(boxesOf(pdf, 2 * i + 2), boxesOf(pdf, 1));
+    }
+    // Each front's code is its own contact's vCard.
+    if (!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()) {
+        for (int i : {0, 22}) {
+            const QString page = QString::number(2 * i + 1), png = dir.file(QStringLiteral("code%1").arg(i));
+            runText(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), page,
+                                                 QStringLiteral("-l"), page, QStringLiteral("-singlefile"),
+                                                 QStringLiteral("-png"), pdf, png});
+            EXPECT_TRUE(runText(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png + QStringLiteral(".png")})
+                            .contains(QStringLiteral("FN:Osoba%1\r\n").arg(i)))
+                << i;
+        }
     }
     // The card given is never touched.
     EXPECT_EQ(name->caption(), QStringLiteral("Nazwisko"));

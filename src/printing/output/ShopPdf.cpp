@@ -1,5 +1,6 @@
 #include "printing/output/ShopPdf.h"
 
+#include "contacts/binding/CodeBinding.h"
 #include "contacts/binding/FieldBinding.h"
 #include "designer/model/Card.h"
 #include "designer/render/CardPainter.h"
@@ -40,7 +41,9 @@ constexpr double kSlugFontPt = 6.0;
 std::unique_ptr<Card> filledCopy(const Card *card, const MergeEntries &entries, size_t entry)
 {
     std::unique_ptr<Card> copy = card->clone();
-    RefreshBoundTexts(*copy, entries.fieldsFor(entry));
+    const ContactFieldTexts fields = entries.fieldsFor(entry);
+    RefreshBoundTexts(*copy, fields);
+    RefreshBoundCodes(*copy, fields, CodeRefresh::Merge);
     return copy;
 }
 
