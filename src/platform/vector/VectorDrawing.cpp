@@ -3,6 +3,7 @@
 #include "platform/core/IoError.h"
 #include "platform/core/UiTexts.h"
 #include "platform/metafile/EmfGenerator.h"
+#include "platform/vector/SvgRaster.h"
 #include "platform/vector/SvgSafety.h"
 
 #include <QPainter>
@@ -109,6 +110,14 @@ VectorRecording recordSvg(const QByteArray &bytes)
         size = svg.viewBoxF().size();
     if (!usableSize(size))
         return fail;
+    if (svgNeedsRaster(safe))
+        return record(size, [&safe](QPainter &p, const QRectF &target) {
+            const QImage pixels = rasterSvg(safe, target.size().toSize());
+            if (pixels.isNull())
+                return false;
+            p.drawImage(target, pixels);
+            return true;
+        });
     return record(size, [&svg](QPainter &p, const QRectF &target) {
         svg.render(&p, target);
         return true;

@@ -71,10 +71,9 @@ TEST(Logos, EachRealLogoDrawsAt300DpiLikeAnIndependentRenderer)
     if (rsvg.isEmpty())
         GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
     // Shapes, gradients, clips and transparency match closely. Texts come out in the fonts
-    // this machine has for the named families, which librsvg may choose differently, and blur
-    // filters are not drawn; masks are not drawn at all (the Rust logo draws only its holes),
-    // so that file is only drawn, not compared.
-    const double kNotCompared = -1;
+    // this machine has for the named families, which librsvg may choose differently. Logos
+    // with masks or filter effects are drawn into pixels (Qt leaves those out: the Rust logo
+    // showed only its holes, the blurred shadows were missing).
     const struct {
         const char *file;
         double limit;
@@ -88,8 +87,8 @@ TEST(Logos, EachRealLogoDrawsAt300DpiLikeAnIndependentRenderer)
         {"urllib3.svg", 3},
         {"postgresql-dependencies.svg", 10},  // texts
         {"rust-book-string.svg", 10},         // texts
-        {"pyasn1.svg", 15},                   // blurred shadows
-        {"rust-logo.svg", kNotCompared},      // a mask
+        {"pyasn1.svg", 3},                    // blurred shadows
+        {"rust-logo.svg", 3},                 // a mask
     };
     TempDir dir;
     for (const auto &logo : logos) {
@@ -109,9 +108,7 @@ TEST(Logos, EachRealLogoDrawsAt300DpiLikeAnIndependentRenderer)
         const double d = colourDistance(a, b);
         RecordProperty(logo.file, QString::number(d, 'f', 2).toStdString());
         std::printf("%-32s %5d x %-5d distance %.2f\n", logo.file, a.width(), a.height(), d);
-        if (logo.limit != kNotCompared) {
-            EXPECT_LE(d, logo.limit);
-        }
+        EXPECT_LE(d, logo.limit);
     }
 }
 
