@@ -69,11 +69,11 @@ AlignBar::AlignBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("sAlignBar"));
     resize(kWidth, kHeight);
-    struct Spec {
+    struct ButtonEntry {
         const char *name;
         const char *hint;
         BitBtn **button;
-    } specs[] = {
+    } buttons[] = {
         {"sBtnAlignLeft", "Wyrównaj do lewej (do karty, gdy zaznaczony jest jeden element)", &sBtnAlignLeft},
         {"sBtnAlignCenter", "Wyrównaj środki w poziomie", &sBtnAlignCenter},
         {"sBtnAlignRight", "Wyrównaj do prawej", &sBtnAlignRight},
@@ -85,10 +85,10 @@ AlignBar::AlignBar(QWidget *parent) : QWidget(parent)
     };
     int x = 0;
     for (int k = 0; k < 8; ++k) {
-        BitBtn *b = make<BitBtn>(this, specs[k].name, x, 0, 21, kHeight);
+        BitBtn *b = make<BitBtn>(this, buttons[k].name, x, 0, 21, kHeight);
         b->setGlyphPixmap(alignGlyph(k));
-        b->setToolTip(QString::fromUtf8(specs[k].hint));
-        *specs[k].button = b;
+        b->setToolTip(QString::fromUtf8(buttons[k].hint));
+        *buttons[k].button = b;
         x += 21 + (k == 5 ? 6 : 0);
     }
     x += 6;

@@ -116,6 +116,13 @@ private:
             u32(v);
         endRecord();
     }
+    void setWorldTransform(const QTransform &world)
+    {
+        beginRecord(EMR_SETWORLDTRANSFORM);
+        for (double v : {world.m11(), world.m12(), world.m21(), world.m22(), world.dx(), world.dy()})
+            f32(float(v));
+        endRecord();
+    }
 
     // Device pixel bounds of a logical (1/16 px) rectangle, with a margin for the pen.
     QRect deviceBounds(const QRectF &logical, double margin = 0);
@@ -859,14 +866,7 @@ bool EmfPaintEngine::writeLinearGradient(const QPainterPath &userPath, const QBr
     addBounds(bounds);
     beginClippedBy(logical);
     simple(EMR_SAVEDC, {});
-    beginRecord(EMR_SETWORLDTRANSFORM);
-    f32(float(world.m11()));
-    f32(float(world.m12()));
-    f32(float(world.m21()));
-    f32(float(world.m22()));
-    f32(float(world.dx()));
-    f32(float(world.dy()));
-    endRecord();
+    setWorldTransform(world);
     beginRecord(EMR_GRADIENTFILL);
     rectL(bounds);
     u32(uint32_t(pieces.size() * 2));
@@ -1074,14 +1074,7 @@ void EmfPaintEngine::drawImage(const QRectF &r, const QImage &image, const QRect
     // Rotated or sheared: draw through a world transform, kept between SaveDC and RestoreDC.
     const QTransform world = QTransform::fromScale(1 / kSub, 1 / kSub) * toLogical();
     simple(EMR_SAVEDC, {});
-    beginRecord(EMR_SETWORLDTRANSFORM);
-    f32(float(world.m11()));
-    f32(float(world.m12()));
-    f32(float(world.m21()));
-    f32(float(world.m22()));
-    f32(float(world.dx()));
-    f32(float(world.dy()));
-    endRecord();
+    setWorldTransform(world);
     writeImage(QRectF(r.x() * kSub, r.y() * kSub, r.width() * kSub, r.height() * kSub), image, sr, constantAlpha);
     simple(EMR_RESTOREDC, {uint32_t(-1)});
     addBounds(deviceBounds(toLogical().mapRect(r)));

@@ -12,6 +12,18 @@
 
 namespace tessaly {
 namespace {
+
+// Saves the painter and makes it draw in millimetres with thin black square-ended lines.
+void beginMillimetres(QPainter &p, double penWidthMm)
+{
+    p.save();
+    p.scale(units::S / 25.4, units::S / 25.4);
+    QPen pen(Qt::black);
+    pen.setWidthF(penWidthMm);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+}
 constexpr double kInset = 20.0;  // mm from the edges to the outer crosshairs
 
 // Text in a millimetre painter: fonts have whole pixel sizes, so the text is set ten times
@@ -102,14 +114,7 @@ QStringList calibrationHelpLines()
 void drawCalibrationPage(QPainter &p, const Paper &paper, const QString &queue, const Calibration &current)
 {
     const QSizeF mm = paperSizeMm(paper);
-    p.save();
-    // Millimetres from here on.
-    p.scale(units::S / 25.4, units::S / 25.4);
-    QPen pen(Qt::black);
-    pen.setWidthF(0.2);
-    pen.setCapStyle(Qt::FlatCap);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
+    beginMillimetres(p, 0.2);
     drawRulers(p, mm);
     const QList<QPointF> marks = calibrationCrosshairs(paper);
     for (const QPointF &at : marks)
@@ -177,13 +182,7 @@ void drawBackScales(QPainter &p, QPointF at)
 void drawCalibrationBack(QPainter &p, const Paper &paper, DuplexFlip flip, const Calibration &current)
 {
     const QSizeF mm = paperSizeMm(paper);
-    p.save();
-    p.scale(units::S / 25.4, units::S / 25.4);
-    QPen pen(Qt::black);
-    pen.setWidthF(0.15);
-    pen.setCapStyle(Qt::FlatCap);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
+    beginMillimetres(p, 0.15);
     const QList<QPointF> marks = calibrationBackCrosshairs(paper, flip);
     for (const QPointF &at : marks)
         drawBackScales(p, at);

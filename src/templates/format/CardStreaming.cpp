@@ -544,7 +544,7 @@ QByteArray pictureData(const Picture &p)
 
 // ---------------------------------------------------------------- the classes
 
-struct ClassSpec {
+struct StoredClass {
     std::vector<PropDef> defs;
     QHash<QByteArray, int> byName;  // lower-case name -> index
 
@@ -560,10 +560,10 @@ struct ClassSpec {
     }
 };
 
-const ClassSpec &labelClass()
+const StoredClass &labelClass()
 {
-    static const ClassSpec c = [] {
-        ClassSpec c;
+    static const StoredClass c = [] {
+        StoredClass c;
         auto &s = c.defs;
         headProps(s);
         // A bound text's pattern travels as its hint: a line every reader of the form knows,
@@ -702,10 +702,10 @@ const ClassSpec &labelClass()
     return c;
 }
 
-const ClassSpec &shapeClass()
+const StoredClass &shapeClass()
 {
-    static const ClassSpec c = [] {
-        ClassSpec c;
+    static const StoredClass c = [] {
+        StoredClass c;
         auto &s = c.defs;
         headProps(s);
         s.push_back(alignProp());
@@ -785,10 +785,10 @@ PropDef imageHintProp()
         });
 }
 
-const ClassSpec &imageClass()
+const StoredClass &imageClass()
 {
-    static const ClassSpec c = [] {
-        ClassSpec c;
+    static const StoredClass c = [] {
+        StoredClass c;
         auto &s = c.defs;
         headProps(s);
         for (PropDef &d : s)
@@ -829,7 +829,7 @@ const ClassSpec &imageClass()
     return c;
 }
 
-const ClassSpec &classOf(const Element &e)
+const StoredClass &classOf(const Element &e)
 {
     switch (e.kind()) {
     case ElementKind::Label:
@@ -976,7 +976,7 @@ bool readElement(const StreamObject &o, Card &card, QString *error)
     bool autoSize = true;
     if (label)
         label->setAutoSize(false);
-    const ClassSpec &cls = classOf(*e);
+    const StoredClass &cls = classOf(*e);
     for (const StreamProperty &p : o.properties) {
         const PropDef *s = cls.find(p.name);
         if (!s)
