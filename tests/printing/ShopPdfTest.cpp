@@ -7,6 +7,7 @@
 #include "designer/qrcode/QrElement.h"
 #include "designer/render/CardPainter.h"
 #include "platform/core/IoError.h"
+#include "platform/core/UiTexts.h"
 #include "printing/merge/MergeEntries.h"
 #include "printing/output/CmykConversion.h"
 #include "printing/output/PdfPageBoxes.h"
@@ -21,7 +22,10 @@
 #include <QPdfWriter>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <lcms2.h>
+#include <zlib.h>
 
 using namespace tessaly;
 
@@ -155,6 +159,90 @@ QString writePdf(const TempDir &dir, const QString &name, const QList<ShopCard> 
     const QString file = dir.file(name);
     writeShopPdf(cards, options, file);
     return file;
+}
+
+using Cmyk = std::array<double, 4>;
+
+QByteArray inflated(const QByteArray &data)
+{
+    QByteArray out;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return {};
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    z.avail_in = uInt(data.size());
+    char chunk[65536];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef *>(chunk);
+        z.avail_out = sizeof chunk;
+        status = inflate(&z, Z_NO_FLUSH);
+        out.append(chunk, qsizetype(sizeof chunk - z.avail_out));
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END ? out : QByteArray();
+}
+
+// The CMYK fill colours ("c m y k k") the file's compressed streams set.
+QList<Cmyk> cmykFills(const QString &pdf)
+{
+    QFile f(pdf);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    static const QRegularExpression fill(QStringLiteral("(?:^|\\s)([\\d.]+) ([\\d.]+) ([\\d.]+) ([\\d.]+) k\\b"));
+    QList<Cmyk> out;
+    for (qsizetype at = bytes.indexOf("stream"); at >= 0; at = bytes.indexOf("stream", at + 1)) {
+        qsizetype begin = at + 6;
+        if (bytes.mid(begin, 2) == "\r\n")
+            begin += 2;
+        else if (bytes.mid(begin, 1) == "\n")
+            begin += 1;
+        else
+            continue;
+        const qsizetype end = bytes.indexOf("endstream", begin);
+        if (end < 0)
+            break;
+        const QString content = QString::fromLatin1(inflated(bytes.mid(begin, end - begin)));
+        for (const QRegularExpressionMatch &m : fill.globalMatch(content))
+            out.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
+        at = end;
+    }
+    return out;
+}
+
+// What a CMYK output profile makes of an sRGB colour, as Little CMS computes it.
+Cmyk throughProfile(const QString &profile, QColor colour)
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE cmyk = cmsOpenProfileFromFile(profile.toLocal8Bit().constData(), "r");
+    Cmyk out{-1, -1, -1, -1};
+    if (cmyk) {
+        if (cmsHTRANSFORM t = cmsCreateTransform(srgb, TYPE_RGB_DBL, cmyk, TYPE_CMYK_DBL, INTENT_PERCEPTUAL, 0)) {
+            const double in[3] = {colour.redF(), colour.greenF(), colour.blueF()};
+            cmsDoTransform(t, in, out.data(), 1);
+            cmsDeleteTransform(t);
+            for (double &v : out)
+                v /= 100;
+        }
+        cmsCloseProfile(cmyk);
+    }
+    cmsCloseProfile(srgb);
+    return out;
+}
+
+bool near(const Cmyk &a, const Cmyk &b)
+{
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(a[i] - b[i]) > 0.03)
+            return false;
+    return true;
+}
+
+std::string describe(const QList<Cmyk> &colours)
+{
+    std::string out;
+    for (const Cmyk &c : colours)
+        out += QStringLiteral("(%1 %2 %3 %4) ").arg(c[0]).arg(c[1]).arg(c[2]).arg(c[3]).toStdString();
+    return out;
 }
 
 class ShopPdf : public ::testing::Test {
@@ -338,8 +426,10 @@ TEST_F(ShopPdf, CropMarksLieOnTheTrimLinesOutsideTheBleed)
 TEST_F(ShopPdf, FontsAreEmbeddedAndPicturesKeepTheirPixels)
 {
     Card card(kCard90x50);
-    text(card, QPoint(20, 20), QStringLiteral("Zażółć gęślą jaźń"));
-    text(card, QPoint(20, 45), QStringLiteral("Anna Nowak"));
+    // Every Polish letter outside ASCII, small and capital.
+    const QStringList lines = {QStringLiteral("Zażółć gęślą jaźń"), QStringLiteral("ĄĆĘŁŃÓŚŹŻ"), QStringLiteral("Anna Nowak")};
+    for (int i = 0; i < lines.size(); ++i)
+        text(card, QPoint(20, 20 + 25 * i), lines[i]);
     // 1417 pixels over 60 mm: 600 dpi. A 100-pixel picture over 53 mm: 48 dpi.
     QImage photo(1417, 787, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y)
@@ -368,10 +458,9 @@ TEST_F(ShopPdf, FontsAreEmbeddedAndPicturesKeepTheirPixels)
         for (const QString &font : fonts)
             EXPECT_TRUE(font.contains(QRegularExpression(QStringLiteral("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+"))))
                 << font.toStdString();
-        // Ghostscript 10.0 maps some Polish letters of an embedded font to other characters
-        // in the text it lets readers copy; the glyphs on the page stay right.
-        EXPECT_TRUE(pageText(pdf, 1).contains(cmyk ? QStringLiteral("Za") : QStringLiteral("Zażółć gęślą jaźń")));
-        EXPECT_TRUE(pageText(pdf, 1).contains(QStringLiteral("Anna Nowak")));
+        const QString copied = pageText(pdf, 1);
+        for (const QString &line : lines)
+            EXPECT_TRUE(copied.contains(line)) << line.toStdString() << " in " << copied.toStdString();
         const QStringList images = runText(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
         bool photoKept = false;
         for (const QString &line : images) {
@@ -402,9 +491,44 @@ TEST_F(ShopPdf, CmykKeepsTheBoxesAndLooksLikeTheRgbFile)
         o.profile = profile;
         const QString cmyk = writePdf(dir, QStringLiteral("cmyk.pdf"), {ShopCard{card.get(), nullptr}}, o);
         EXPECT_EQ(boxesOf(cmyk), boxesOf(rgb));
+        // A reader that knows no profile reads CMYK about as Ghostscript's default profile
+        // writes it; what another profile makes of the colours is checked by its numbers.
+        if (!profile.isEmpty())
+            continue;
         const QImage cmykPage = printcheck::renderPdf(cmyk, 100);
         ASSERT_EQ(cmykPage.size(), rgbPage.size());
         EXPECT_LT(differingShare(cmykPage, cmykPage.rect(), rgbPage, QPoint(0, 0), 60), 0.01);
+    }
+}
+
+TEST_F(ShopPdf, CmykColoursAreTheChosenProfiles)
+{
+    const QString defaultCmyk = kGsProfiles + "default_cmyk.icc", psCmyk = kGsProfiles + "ps_cmyk.icc";
+    if (!QFile::exists(defaultCmyk) || !QFile::exists(psCmyk))
+        GTEST_SKIP() << "Ghostscript's CMYK profiles are not installed";
+    Card card(kCard90x50);
+    const QColor grey(178, 178, 178), red(255, 0, 0);
+    rectangle(card, QRect(20, 60, 80, 60), rgbColor(grey.red(), grey.green(), grey.blue()));
+    rectangle(card, QRect(120, 60, 80, 60), rgbColor(red.red(), red.green(), red.blue()));
+    // The two profiles part widely on both colours: a grey of three equal inks against one
+    // with less cyan, and a red with or without cyan in it.
+    ASSERT_FALSE(near(throughProfile(defaultCmyk, grey), throughProfile(psCmyk, grey)));
+    ASSERT_FALSE(near(throughProfile(defaultCmyk, red), throughProfile(psCmyk, red)));
+    struct Case {
+        QString chosen;
+        QString expected;
+    };
+    for (const Case &c : {Case{QString(), defaultCmyk}, Case{defaultCmyk, defaultCmyk}, Case{psCmyk, psCmyk}}) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        ShopPdfOptions o;
+        o.cmyk = true;
+        o.profile = c.chosen;
+        const QList<Cmyk> fills = cmykFills(writePdf(dir, QStringLiteral("cmyk.pdf"), {ShopCard{&card, nullptr}}, o));
+        for (const QColor &colour : {grey, red}) {
+            const Cmyk expected = throughProfile(c.expected, colour);
+            EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [&](const Cmyk &f) { return near(f, expected); }))
+                << colour.name().toStdString() << " should be " << describe({expected}) << "among " << describe(fills);
+        }
     }
 }
 
@@ -418,6 +542,18 @@ TEST_F(ShopPdf, BadOptionsWriteNothingAndSayWhy)
     monitor[2] = 1;
     dir.write("monitor.icc", monitor);
     dir.write("text.icc", "not a profile");
+    // The header of a 5000-byte CMYK printer profile, and nothing after it.
+    QByteArray cut(128, '\0');
+    cut.replace(12, 4, "prtr").replace(16, 4, "CMYK").replace(36, 4, "acsp");
+    cut[2] = 0x13;
+    cut[3] = char(0x88);
+    dir.write("cut.icc", cut);
+    // The same header over 5000 bytes of noise: it passes the checks and Ghostscript fails.
+    QByteArray noise = cut;
+    for (quint32 x = 1; noise.size() < 5000;)
+        noise.append(char((x = x * 1103515245u + 12345u) >> 24));
+    dir.write("noise.icc", noise);
+    const QByteArray failed = uiText(UiText::ShopCmykFailed).arg(QString()).toUtf8();
     dir.write("old.pdf", "the file that was there");
     struct Case {
         double bleed;
@@ -429,6 +565,8 @@ TEST_F(ShopPdf, BadOptionsWriteNothingAndSayWhy)
                           Case{std::nan(""), {}, "old.pdf", "nan"},
                           Case{3, dir.file("monitor.icc"), "old.pdf", "mntr"},
                           Case{3, dir.file("text.icc"), "old.pdf", "no ICC profile header"},
+                          Case{3, dir.file("cut.icc"), "old.pdf", "128 of the 5000 bytes"},
+                          Case{3, dir.file("noise.icc"), "old.pdf", failed.constData()},
                           Case{3, dir.file("missing.icc"), "old.pdf", "missing.icc"},
                           Case{3, {}, "no/such/folder/x.pdf", ""}}) {
         SCOPED_TRACE(c.says);
@@ -440,7 +578,7 @@ TEST_F(ShopPdf, BadOptionsWriteNothingAndSayWhy)
             writeShopPdf({ShopCard{&card, nullptr}}, o, dir.file(c.target));
             ADD_FAILURE() << "written";
         } catch (const IoError &e) {
-            EXPECT_TRUE(e.text().contains(QLatin1String(c.says))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.says))) << e.text().toStdString();
         }
         EXPECT_EQ(dir.read("old.pdf"), "the file that was there");
         EXPECT_FALSE(QFile::exists(dir.file("no/such/folder/x.pdf")));

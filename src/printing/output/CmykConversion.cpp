@@ -4,18 +4,21 @@
 #include "platform/core/IoError.h"
 #include "platform/core/UiTexts.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <ghostscript/gserrors.h>
 #include <ghostscript/iapi.h>
 
+#include <limits>
 #include <vector>
 
 namespace tessaly {
 namespace {
 constexpr int kConversionFault = 31;
+// Not one of Ghostscript's codes: the library could not even make an instance.
+constexpr int kNotStarted = std::numeric_limits<int>::min();
 
 quint32 bigEndian32(const QByteArray &b, int at)
 {
@@ -40,7 +43,8 @@ QString reasonFrom(const QByteArray &log, int code)
     QStringList lines;
     for (const QByteArray &line : log.split('\n')) {
         const QString text = QString::fromUtf8(line).trimmed();
-        if (!text.isEmpty() && !lines.contains(text))
+        // The notice about the interpreter we chose says nothing about this run.
+        if (!text.isEmpty() && !lines.contains(text) && !text.contains(QLatin1String("legacy PDF interpreter")))
             lines << text;
     }
     // The last lines say what stopped the run.
@@ -61,6 +65,55 @@ struct Instance {
         gsapi_delete_instance(gs);
     }
 };
+
+// Runs Ghostscript with these arguments (after the program name); its messages go to `log`.
+// Returns Ghostscript's code, 0 when the run ended normally.
+int runGhostscript(QList<QByteArray> args, QByteArray &log)
+{
+    args.prepend("tessaly");
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    Instance gs;
+    if (gsapi_new_instance(&gs.gs, &log) < 0 || !gs.gs) {
+        gs.gs = nullptr;
+        return kNotStarted;
+    }
+    gsapi_set_stdio(gs.gs, nullptr, collect, collect);
+    gsapi_set_arg_encoding(gs.gs, GS_ARG_ENCODING_UTF8);
+    int code = gsapi_init_with_args(gs.gs, int(argv.size()), argv.data());
+    gs.initialised = true;
+    const int exitCode = gsapi_exit(gs.gs);
+    gs.initialised = false;
+    if (code == gs_error_Quit)
+        code = 0;
+    return code == 0 ? exitCode : code;
+}
+
+bool holdsGhostscriptProfiles(const QString &folder)
+{
+    const QDir dir(folder);
+    return dir.exists(QStringLiteral("default_gray.icc")) && dir.exists(QStringLiteral("default_rgb.icc"))
+        && dir.exists(QStringLiteral("default_cmyk.icc"));
+}
+
+// The folder Ghostscript reads its own ICC profiles from, as the library says; builds that
+// keep them inside the library itself name no folder, and Debian's is the usual one then.
+QString ghostscriptProfileFolder()
+{
+    static const QString folder = [] {
+        QByteArray log;
+        const int code = runGhostscript({"-dSAFER", "-dNODISPLAY", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-c",
+                                         "currentuserparams /ICCProfilesDir get print"},
+                                        log);
+        const QString said = QString::fromUtf8(log).trimmed();
+        if (code == 0 && !said.startsWith(QLatin1Char('%')) && holdsGhostscriptProfiles(said))
+            return said;
+        const QString debian = QStringLiteral("/usr/share/color/icc/ghostscript");
+        return holdsGhostscriptProfiles(debian) ? debian : QString();
+    }();
+    return folder;
+}
 }  // namespace
 
 QString iccOutputProfileProblem(const QByteArray &b)
@@ -83,7 +136,11 @@ void checkIccOutputProfile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw IoError(kFileNotFound, uiText(UiText::ShopNotIccProfile).arg(path, ioErrorText(kFileNotFound)));
-    const QString problem = iccOutputProfileProblem(file.read(128));
+    const QByteArray header = file.read(128);
+    QString problem = iccOutputProfileProblem(header);
+    // A cut-off profile passes the header but makes Ghostscript draw nothing.
+    if (problem.isEmpty() && file.size() < qint64(bigEndian32(header, 0)))
+        problem = QStringLiteral("the file has %1 of the %2 bytes its header gives").arg(file.size()).arg(bigEndian32(header, 0));
     if (!problem.isEmpty())
         throw IoError(kConversionFault, uiText(UiText::ShopNotIccProfile).arg(path, problem));
 }
@@ -105,39 +162,40 @@ QByteArray convertPdfToCmyk(const QByteArray &pdf, const QString &profile)
     }
 
     QList<QByteArray> args = {
-        "tessaly", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-dPDFSTOPONERROR", "-sDEVICE=pdfwrite",
-        "-sColorConversionStrategy=CMYK", "-sProcessColorModel=DeviceCMYK",
+        "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-dPDFSTOPONERROR", "-sDEVICE=pdfwrite",
+        // The newer PDF interpreter of Ghostscript 10.0 cuts the characters of a font's
+        // ToUnicode map to one byte, so copied text loses its Polish letters; the older one
+        // keeps them.
+        "-dNEWPDF=false", "-sColorConversionStrategy=CMYK", "-sProcessColorModel=DeviceCMYK",
         // A print shop gets every pixel: no downsampling and no lossy recompression.
         "-dDownsampleColorImages=false", "-dDownsampleGrayImages=false", "-dDownsampleMonoImages=false",
         "-dAutoFilterColorImages=false", "-dAutoFilterGrayImages=false", "-dColorImageFilter=/FlateEncode",
         "-dGrayImageFilter=/FlateEncode", "-dEmbedAllFonts=true", "-dSubsetFonts=true"};
     if (!profile.isEmpty()) {
-        const QString absolute = QFileInfo(profile).absoluteFilePath();
-        args << "--permit-file-read=" + absolute.toUtf8() << "-sOutputICCProfile=" + absolute.toUtf8();
+        // pdfwrite converts to whatever default_cmyk.icc its profile folder holds and takes no
+        // output profile otherwise, so it gets a folder of its own: Ghostscript's profiles with
+        // the chosen one in place of its default CMYK profile. It may read that folder only.
+        const QString source = ghostscriptProfileFolder();
+        if (source.isEmpty())
+            throw failed(QStringLiteral("Ghostscript's own ICC profiles were not found"));
+        const QString icc = dir.filePath(QStringLiteral("icc"));
+        if (!QDir().mkdir(icc))
+            throw failed(QStringLiteral("no temporary folder"));
+        const QString cmykName = QStringLiteral("default_cmyk.icc");
+        for (const QString &name : QDir(source).entryList({QStringLiteral("*.icc")}, QDir::Files))
+            if (name != cmykName && !QFile::copy(QDir(source).filePath(name), icc + QLatin1Char('/') + name))
+                throw failed(QStringLiteral("Ghostscript's profile %1 could not be copied").arg(name));
+        if (!QFile::copy(profile, icc + QLatin1Char('/') + cmykName))
+            throw failed(QStringLiteral("%1 could not be copied").arg(profile));
+        const QByteArray folder = (icc + QLatin1Char('/')).toUtf8();
+        args << "--permit-file-read=" + folder << "-sICCProfilesDir=" + folder;
     }
     args << "-sOutputFile=" + out.toUtf8() << in.toUtf8();
-    std::vector<char *> argv;
-    for (QByteArray &a : args)
-        argv.push_back(a.data());
 
     QByteArray log;
-    Instance gs;
-    if (gsapi_new_instance(&gs.gs, &log) < 0 || !gs.gs) {
-        gs.gs = nullptr;
-        throw failed(QStringLiteral("Ghostscript could not be started"));
-    }
-    gsapi_set_stdio(gs.gs, nullptr, collect, collect);
-    gsapi_set_arg_encoding(gs.gs, GS_ARG_ENCODING_UTF8);
-    int code = gsapi_init_with_args(gs.gs, int(argv.size()), argv.data());
-    gs.initialised = true;
-    const int exitCode = gsapi_exit(gs.gs);
-    gs.initialised = false;
-    if (code == gs_error_Quit)
-        code = 0;
-    if (code == 0)
-        code = exitCode;
+    const int code = runGhostscript(args, log);
     if (code < 0)
-        throw failed(reasonFrom(log, code));
+        throw failed(code == kNotStarted ? QStringLiteral("Ghostscript could not be started") : reasonFrom(log, code));
     QByteArray result;
     try {
         result = readWholeFile(out);
