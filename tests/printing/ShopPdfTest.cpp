@@ -183,13 +183,12 @@ QByteArray inflated(const QByteArray &data)
     return status == Z_STREAM_END ? out : QByteArray();
 }
 
-// The CMYK fill colours ("c m y k k") the file's compressed streams set.
-QList<Cmyk> cmykFills(const QString &pdf)
+// The contents of the file's compressed streams.
+QList<QByteArray> streamsOf(const QString &pdf)
 {
     QFile f(pdf);
     const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    static const QRegularExpression fill(QStringLiteral("(?:^|\\s)([\\d.]+) ([\\d.]+) ([\\d.]+) ([\\d.]+) k\\b"));
-    QList<Cmyk> out;
+    QList<QByteArray> out;
     for (qsizetype at = bytes.indexOf("stream"); at >= 0; at = bytes.indexOf("stream", at + 1)) {
         qsizetype begin = at + 6;
         if (bytes.mid(begin, 2) == "\r\n")
@@ -201,11 +200,20 @@ QList<Cmyk> cmykFills(const QString &pdf)
         const qsizetype end = bytes.indexOf("endstream", begin);
         if (end < 0)
             break;
-        const QString content = QString::fromLatin1(inflated(bytes.mid(begin, end - begin)));
-        for (const QRegularExpressionMatch &m : fill.globalMatch(content))
-            out.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
-        at = end;
+        out.append(inflated(bytes.mid(begin, end - begin)));
+        at = end + 9;
     }
+    return out;
+}
+
+// The CMYK fill colours ("c m y k k") the file's streams set.
+QList<Cmyk> cmykFills(const QList<QByteArray> &streams)
+{
+    static const QRegularExpression fill(QStringLiteral("(?:^|\\s)([\\d.]+) ([\\d.]+) ([\\d.]+) ([\\d.]+) k\\b"));
+    QList<Cmyk> out;
+    for (const QByteArray &stream : streams)
+        for (const QRegularExpressionMatch &m : fill.globalMatch(QString::fromLatin1(stream)))
+            out.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
     return out;
 }
 
@@ -523,12 +531,20 @@ TEST_F(ShopPdf, CmykColoursAreTheChosenProfiles)
         ShopPdfOptions o;
         o.cmyk = true;
         o.profile = c.chosen;
-        const QList<Cmyk> fills = cmykFills(writePdf(dir, QStringLiteral("cmyk.pdf"), {ShopCard{&card, nullptr}}, o));
+        const QString pdf = writePdf(dir, QStringLiteral("cmyk.pdf"), {ShopCard{&card, nullptr}}, o);
+        const QList<QByteArray> streams = streamsOf(pdf);
+        const QList<Cmyk> fills = cmykFills(streams);
         for (const QColor &colour : {grey, red}) {
             const Cmyk expected = throughProfile(c.expected, colour);
             EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [&](const Cmyk &f) { return near(f, expected); }))
                 << colour.name().toStdString() << " should be " << describe({expected}) << "among " << describe(fills);
         }
+        // A chosen profile is named as the output intent and goes into the file whole.
+        QFile chosen(c.expected);
+        ASSERT_TRUE(chosen.open(QIODevice::ReadOnly));
+        EXPECT_EQ(streams.contains(chosen.readAll()), !c.chosen.isEmpty());
+        const QString text = QString::fromLatin1(dir.read("cmyk.pdf"));
+        EXPECT_EQ(text.contains(QRegularExpression(QStringLiteral("/OutputIntents\\s*\\["))), !c.chosen.isEmpty());
     }
 }
 

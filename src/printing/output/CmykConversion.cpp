@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <ghostscript/gserrors.h>
@@ -114,6 +115,22 @@ QString ghostscriptProfileFolder()
     }();
     return folder;
 }
+
+// PostScript that makes pdfwrite name the profile as the file's output intent, embedded, so a
+// print shop's software knows what the CMYK numbers mean. Hex strings need no escaping.
+QByteArray outputIntent(const QString &profileFile, const QString &profileName)
+{
+    QByteArray name = "\xfe\xff";
+    for (const QChar c : profileName)
+        name.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    return "[/_objdef {tessalyProfile} /type /stream /OBJ pdfmark "
+           "[{tessalyProfile} << /N 4 >> /PUT pdfmark "
+           "[{tessalyProfile} <" + profileFile.toUtf8().toHex() + "> (r) file /PUT pdfmark "
+           "[/_objdef {tessalyIntent} /type /dict /OBJ pdfmark "
+           "[{tessalyIntent} << /Type /OutputIntent /S /GTS_PDFX /OutputConditionIdentifier (Custom) "
+           "/Info <" + name.toHex() + "> /DestOutputProfile {tessalyProfile} >> /PUT pdfmark "
+           "[{Catalog} << /OutputIntents [{tessalyIntent}] >> /PUT pdfmark";
+}
 }  // namespace
 
 QString iccOutputProfileProblem(const QByteArray &b)
@@ -188,9 +205,12 @@ QByteArray convertPdfToCmyk(const QByteArray &pdf, const QString &profile)
         if (!QFile::copy(profile, icc + QLatin1Char('/') + cmykName))
             throw failed(QStringLiteral("%1 could not be copied").arg(profile));
         const QByteArray folder = (icc + QLatin1Char('/')).toUtf8();
-        args << "--permit-file-read=" + folder << "-sICCProfilesDir=" + folder;
+        args << "--permit-file-read=" + folder << "-sICCProfilesDir=" + folder << "-sOutputFile=" + out.toUtf8()
+             << "-c" << outputIntent(icc + QLatin1Char('/') + cmykName, QFileInfo(profile).fileName()) << "-f";
+    } else {
+        args << "-sOutputFile=" + out.toUtf8();
     }
-    args << "-sOutputFile=" + out.toUtf8() << in.toUtf8();
+    args << in.toUtf8();
 
     QByteArray log;
     const int code = runGhostscript(args, log);
