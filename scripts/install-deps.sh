@@ -8,7 +8,7 @@ apt-get install -y --no-install-recommends \
   qt6-base-dev qt6-base-dev-tools libgl-dev \
   libfreeimage-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
   libemf2svg-dev poppler-utils \
-  qt6-svg-dev librsvg2-dev libqrencode-dev libpoppler-qt6-dev libgs-dev \
+  qt6-svg-dev librsvg2-dev libqrencode-dev libpoppler-qt6-dev libgs-dev liblcms2-dev \
   zbar-tools librsvg2-bin \
   fonts-wine fonts-dejavu-core fonts-liberation \
   qt6-translations-l10n \
