@@ -11,6 +11,9 @@
 #include <QPainterPathStroker>
 #include <QtMath>
 
+#include <algorithm>
+#include <limits>
+
 namespace tessaly::metafile {
 using namespace gdi;
 
@@ -649,8 +652,58 @@ void GdiPlayer::polygon(const QPolygonF &pts)
     drawShape(path, true, true);
 }
 
+// Many filled rectangles in one record (a code's modules) are filled in one call: on a PDF page
+// or a printer that is one operator per rectangle in whole numbers instead of a path each. On
+// pixels each rectangle lies on whole device pixels, as a single rectangle does. False (nothing
+// drawn) when the record is not that.
+bool GdiPlayer::fillRectangles(const QVector<QPolygonF> &polys)
+{
+    if (m_pathOpen || polys.size() < 2 || s.brush.style != BS_SOLID || s.polyFillMode != WINDING ||
+        qpen(s.pen).style() != Qt::NoPen)
+        return false;
+    const QTransform &f = fullTransform();
+    if (!finite(f) || f.type() > QTransform::TxScale)
+        return false;
+    const bool pixels = m_painter->paintEngine() && m_painter->paintEngine()->type() == QPaintEngine::Raster;
+    QVector<QRectF> rects;
+    rects.reserve(polys.size());
+    QPointF origin(std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    for (const QPolygonF &p : polys) {
+        QPainterPath path;
+        path.addPolygon(p);
+        QRectF box;
+        if (!axisRectangle(path, &box))
+            return false;
+        if (pixels) {
+            box = onWholePixels(f.mapRect(box));
+            if (box.isNull())
+                return false;
+        } else {
+            origin = QPointF(std::min(origin.x(), box.left()), std::min(origin.y(), box.top()));
+        }
+        rects.append(box);
+    }
+    if (!beginRop())
+        return true;
+    if (pixels) {
+        useTransform(QTransform());
+    } else {
+        // Coordinates from the group's corner keep the numbers short.
+        for (QRectF &r : rects)
+            r.translate(-origin);
+        useTransform(QTransform::fromTranslate(origin.x(), origin.y()) * f);
+    }
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(qbrush(s.brush));
+    m_painter->drawRects(rects.constData(), int(rects.size()));
+    endRop();
+    return true;
+}
+
 void GdiPlayer::polyPolygon(const QVector<QPolygonF> &polys)
 {
+    if (fillRectangles(polys))
+        return;
     QPainterPath path;
     for (const QPolygonF &p : polys) {
         if (p.size() < 2)
