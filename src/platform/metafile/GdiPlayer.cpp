@@ -38,21 +38,12 @@ bool finite(const QTransform &t)
         && qIsFinite(t.dx()) && qIsFinite(t.dy()) && qAbs(t.dx()) < 1e9 && qAbs(t.dy()) < 1e9;
 }
 
-// The rectangle a path outlines when it is one closed axis-aligned rectangle (as rectangles,
-// four-point polygons and rectangular path brackets come out).
-bool axisRectangle(const QPainterPath &path, QRectF *rect)
+// The rectangle four corners outline (a fifth closing the figure allowed) when its sides run
+// along the axes.
+bool axisRectangle(const QPolygonF &p, QRectF *rect)
 {
-    const int n = path.elementCount();
-    if (n != 4 && n != 5)
-        return false;
-    QPointF p[5];
-    for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        if (i == 0 ? !e.isMoveTo() : !e.isLineTo())
-            return false;
-        p[i] = e;
-    }
-    if (n == 5 && p[4] != p[0])
+    const qsizetype n = p.size();
+    if ((n != 4 && n != 5) || (n == 5 && p[4] != p[0]))
         return false;
     const bool horizontalFirst = p[0].y() == p[1].y();
     for (int i = 0; i < 4; ++i) {
@@ -62,6 +53,23 @@ bool axisRectangle(const QPainterPath &path, QRectF *rect)
     }
     *rect = QRectF(p[0], p[2]).normalized();
     return rect->width() > 0 && rect->height() > 0;
+}
+
+// The same for a path that is one closed figure of straight lines (as rectangles, four-point
+// polygons and rectangular path brackets come out).
+bool axisRectangle(const QPainterPath &path, QRectF *rect)
+{
+    const int n = path.elementCount();
+    if (n != 4 && n != 5)
+        return false;
+    QPolygonF p;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (i == 0 ? !e.isMoveTo() : !e.isLineTo())
+            return false;
+        p.append(e);
+    }
+    return axisRectangle(p, rect);
 }
 
 // A device rectangle on whole pixels, as GDI places fills and bitmaps: rectangles that meet
@@ -669,10 +677,8 @@ bool GdiPlayer::fillRectangles(const QVector<QPolygonF> &polys)
     rects.reserve(polys.size());
     QPointF origin(std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
     for (const QPolygonF &p : polys) {
-        QPainterPath path;
-        path.addPolygon(p);
         QRectF box;
-        if (!axisRectangle(path, &box))
+        if (!axisRectangle(p, &box))
             return false;
         if (pixels) {
             box = onWholePixels(f.mapRect(box));
