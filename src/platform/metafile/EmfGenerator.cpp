@@ -1050,15 +1050,9 @@ void EmfPaintEngine::drawRects(const QRectF *rects, int count)
     if (count > 1 && m_brush.style() != Qt::NoBrush && m_pen.style() == Qt::NoPen && plainFill()) {
         if (m_dev->m_overflowed)
             return;
+        // Logical units, never a world transform: readers that stroke a pen-less fill with a
+        // hairline would stroke it as thick as the transform's scale.
         const QTransform t = toLogical();
-        // Rectangles on a grid of whole numbers under a scale (modules counted in modules)
-        // keep those numbers, under a world transform: shorter wherever the page goes.
-        const bool whole = t.type() <= QTransform::TxScale && std::all_of(rects, rects + count, [](const QRectF &r) {
-            for (double v : {r.left(), r.top(), r.right(), r.bottom()})
-                if (v != std::round(v) || qAbs(v) > 32767)
-                    return false;
-            return true;
-        });
         QPolygonF all;
         all.reserve(qsizetype(count) * 4);
         for (int i = 0; i < count; ++i) {
@@ -1066,7 +1060,7 @@ void EmfPaintEngine::drawRects(const QRectF *rects, int count)
             if (r.isEmpty())
                 continue;
             for (const QPointF &p : {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()})
-                all.append(whole ? p : t.map(p));
+                all.append(t.map(p));
         }
         if (all.isEmpty())
             return;
@@ -1074,15 +1068,9 @@ void EmfPaintEngine::drawRects(const QRectF *rects, int count)
         selectPen(false);
         selectBrush(true);
         setFillMode(Qt::WindingFill);
-        const QRect bounds = deviceBounds(whole ? t.map(all).boundingRect() : all.boundingRect());
+        const QRect bounds = deviceBounds(all.boundingRect());
         addBounds(bounds);
-        if (whole) {
-            simple(EMR_SAVEDC, {});
-            setWorldTransform(t);
-        }
         writePolyPolygon(all, 4, bounds);
-        if (whole)
-            simple(EMR_RESTOREDC, {uint32_t(-1)});
         return;
     }
     for (int i = 0; i < count; ++i) {

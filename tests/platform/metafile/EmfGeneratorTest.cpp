@@ -303,11 +303,10 @@ TEST(EmfGenerator, ManyFilledRectanglesAreOneRecordThatPlaysAsSeparateFills)
         const char *what;
         std::function<void(QPainter &)> place;
         QPointF shift;
-        bool worldTransform;  // whole numbers under a scale keep their numbers
     } cases[] = {
-        {"whole numbers under a scale", [](QPainter &p) { p.translate(7.3, 5.6); p.scale(7.7, 8.1); }, {}, true},
-        {"fractions", [](QPainter &p) { p.translate(7, 5); p.scale(8, 8); }, QPointF(0.25, 0.5), false},
-        {"turned", [](QPainter &p) { p.translate(90, 10); p.rotate(25); p.scale(7, 7); }, {}, false},
+        {"whole numbers under a scale", [](QPainter &p) { p.translate(7.3, 5.6); p.scale(7.7, 8.1); }, {}},
+        {"fractions", [](QPainter &p) { p.translate(7, 5); p.scale(8, 8); }, QPointF(0.25, 0.5)},
+        {"turned", [](QPainter &p) { p.translate(90, 10); p.rotate(25); p.scale(7, 7); }, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -324,7 +323,7 @@ TEST(EmfGenerator, ManyFilledRectanglesAreOneRecordThatPlaysAsSeparateFills)
         const auto recs = records(emf);
         EXPECT_EQ(count(recs, kPolyPolygon16), 1);
         EXPECT_EQ(count(recs, kPolygon16), 0);
-        EXPECT_EQ(count(recs, kSetWorldTransform), c.worldTransform ? 1 : 0);
+        EXPECT_EQ(count(recs, kSetWorldTransform), 0);
         // Overlaps fill once (not cancelled as by alternate filling), nothing is lost.
         const Diff d = compare(play(emf, QSize(360, 300)), direct(QSize(360, 300), 2, scene));
         EXPECT_LT(d.mean, 1.0);
