@@ -1,7 +1,8 @@
 // A merged job of 1000 contact entries, one a card, on a ten-up A4 stock (100 pages) made into a
 // PDF: the card with a vCard QR code that follows each entry, next to the same card without the
 // code, timed in the same iterations. "pages_per_s" of each, and "code_vs_plain", the time of a
-// page with codes divided by the time of a page without (the aim: at most 1.3).
+// page with codes divided by the time of a page without (the aim: at most 1.3), for the whole
+// job and for its parts: "merge_" composing the pages, "pdf_" writing them.
 #include "../common/BusySheet.h"
 #include "designer/model/Card.h"
 #include "designer/qrcode/QrElement.h"
@@ -77,37 +78,54 @@ Fixture &fixture()
 
 using Clock = std::chrono::steady_clock;
 
-double mergedJobSeconds(const Card &card, int *pages)
+struct JobTimes {
+    double compose = 0;  // the merged pages, as the preview and the printer get them
+    double pdf = 0;      // those pages made into a PDF
+    int pages = 0;
+};
+
+JobTimes mergedJob(const Card &card)
 {
     Fixture &f = fixture();
+    JobTimes t;
     const auto t0 = Clock::now();
     MergeJob job(card, f.layout, false, MergeMode::PerCard, f.people);
     QList<QByteArray> out;
     for (int i = 0; i < job.pageCount(); ++i)
         out.append(job.composePage(i, f.paper));
+    const auto t1 = Clock::now();
     benchmark::DoNotOptimize(pdfOfPages(out, f.paper));
-    *pages = job.pageCount();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    t.compose = std::chrono::duration<double>(t1 - t0).count();
+    t.pdf = std::chrono::duration<double>(Clock::now() - t1).count();
+    t.pages = job.pageCount();
+    return t;
 }
 
 void BM_MergeWithCodeVsWithout(benchmark::State &state)
 {
     Fixture &f = fixture();
-    double coded = 0, plain = 0;
-    int pages = 0;
+    JobTimes coded, plain;
     for (auto _ : state) {
-        const double c = mergedJobSeconds(*f.coded, &pages);
-        plain += mergedJobSeconds(*f.plain, &pages);
-        coded += c;
-        state.SetIterationTime(c);
+        const JobTimes c = mergedJob(*f.coded);
+        const JobTimes p = mergedJob(*f.plain);
+        coded.compose += c.compose;
+        coded.pdf += c.pdf;
+        plain.compose += p.compose;
+        plain.pdf += p.pdf;
+        coded.pages = c.pages;
+        state.SetIterationTime(c.compose + c.pdf);
     }
-    const double n = double(state.iterations()) * pages;
-    state.counters["pages"] = pages;
-    state.counters["pages_per_s_code"] = coded > 0 ? n / coded : 0;
-    state.counters["pages_per_s_plain"] = plain > 0 ? n / plain : 0;
-    state.counters["code_vs_plain"] = plain > 0 ? coded / plain : 0;
+    const double n = double(state.iterations()) * coded.pages;
+    const double codedAll = coded.compose + coded.pdf, plainAll = plain.compose + plain.pdf;
+    state.counters["pages"] = coded.pages;
+    state.counters["pages_per_s_code"] = codedAll > 0 ? n / codedAll : 0;
+    state.counters["pages_per_s_plain"] = plainAll > 0 ? n / plainAll : 0;
+    // The whole job, and its two parts: composing the merged pages, and the PDF.
+    state.counters["code_vs_plain"] = plainAll > 0 ? codedAll / plainAll : 0;
+    state.counters["merge_code_vs_plain"] = plain.compose > 0 ? coded.compose / plain.compose : 0;
+    state.counters["pdf_code_vs_plain"] = plain.pdf > 0 ? coded.pdf / plain.pdf : 0;
 }
-// The parts of a code's cost: encoding one entry's vCard, and composing the pages (no PDF).
+// The encoder's own share: one entry's vCard.
 void BM_EncodeOneVCard(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -119,24 +137,6 @@ void BM_EncodeOneVCard(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EncodeOneVCard)->Unit(benchmark::kMicrosecond);
-
-void BM_ComposeWithCodeVsWithout(benchmark::State &state)
-{
-    Fixture &f = fixture();
-    double coded = 0, plain = 0;
-    for (auto _ : state) {
-        for (const Card *card : {f.coded.get(), f.plain.get()}) {
-            const auto t0 = Clock::now();
-            MergeJob job(*card, f.layout, false, MergeMode::PerCard, f.people);
-            for (int i = 0; i < 10; ++i)
-                benchmark::DoNotOptimize(job.composePage(i, f.paper));
-            (card == f.coded.get() ? coded : plain) += std::chrono::duration<double>(Clock::now() - t0).count();
-        }
-        state.SetIterationTime(coded);
-    }
-    state.counters["code_vs_plain"] = plain > 0 ? coded / plain : 0;
-}
-BENCHMARK(BM_ComposeWithCodeVsWithout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(BM_MergeWithCodeVsWithout)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 }  // namespace

@@ -116,6 +116,8 @@ void Startup::connectWindows()
         if (mainForm_->CreatePages())
             mainForm_->showPreview();
     });
+    if (templates_)
+        mainForm_->setTemplateName([templates = templates_] { return templates->templateName(); });
     connectMerge();
 }
 

@@ -34,6 +34,7 @@ public:
     TMainForm *mainForm() const { return mainForm_.get(); }
     TForm11 *form11() const { return form11_.get(); }
     TForm2 *form2() const { return form2_.get(); }
+    TemplateController *templates() const { return templates_; }
     // The card on the designer's canvas.
     CardDocument *document() const { return document_.get(); }
 

@@ -13,6 +13,8 @@
 #include "printing/ui/TPrintPreview.h"
 #include "printing/ui/TShopPdfForm.h"
 #include "support/TempDir.h"
+#include "templates/io/TemplateFiles.h"
+#include "templates/ui/TemplateController.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -139,4 +141,21 @@ TEST_F(ShopPdfWindow, TheOptionsGoIntoTheFileAndBadChoicesWriteNothing)
             left[m.captured(1)] = m.captured(2).toDouble();
         EXPECT_NEAR(left.value(QStringLiteral("Trim")) - left.value(QStringLiteral("Bleed")), 2 * 72 / 25.4, 0.05);
     }
+}
+
+TEST_F(ShopPdfWindow, TheSlugNamesTheTemplateTheCardWasOpenedFrom)
+{
+    if (!printcheck::havePoppler())
+        GTEST_SKIP() << "pdftotext is needed";
+    const QString file = SaveTemplate(startup->document()->front(), dir.file("Projekt Jana"), false);
+    startup->templates()->OpenTemplate(file, false);
+    openPreview();
+    TShopPdfForm *form = openShopDialog();
+    ASSERT_TRUE(form);
+    control<QCheckBox>(form, "CropMarksBox")->setChecked(true);
+    dialogs->fileAnswers.enqueue(dir.file("wydruk.pdf"));
+    control<QPushButton>(form, "ShopSaveButton")->click();
+    const QString text = QString::fromUtf8(printcheck::run(QStringLiteral("pdftotext"), {dir.file("wydruk.pdf"), QStringLiteral("-")}));
+    EXPECT_TRUE(text.contains(QStringLiteral("Projekt Jana"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("wydruk"))) << text.toStdString();
 }

@@ -2,11 +2,47 @@
 
 #include "designer/model/Card.h"
 #include "designer/qrcode/QrElement.h"
+#include "designer/qrcode/QrPrefetch.h"
 #include "designer/qrcode/VCard.h"
+
+#include <algorithm>
 
 namespace tessaly {
 
-int RefreshBoundCodes(Card &card, const ContactFieldTexts &fields, CodeRefresh mode)
+namespace {
+const TKImage *boundCode(const Element *e)
+{
+    if (e->kind() != ElementKind::Image)
+        return nullptr;
+    const auto &image = static_cast<const TKImage &>(*e);
+    return image.code && image.code->settings.content == QrContent::VCard ? &image : nullptr;
+}
+}  // namespace
+
+bool hasBoundCodes(const Card &card)
+{
+    for (int i = 0; i < card.count(); ++i)
+        if (boundCode(card.elementAt(i)))
+            return true;
+    return false;
+}
+
+void prefetchBoundCodes(const Card &card, const ContactFieldTexts &fields, QrPrefetch &prefetch)
+{
+    QByteArray payload;
+    for (int i = 0; i < card.count(); ++i)
+        if (const TKImage *image = boundCode(card.elementAt(i))) {
+            if (payload.isEmpty())
+                payload = vCardPayload(fields);
+            if (payload.isEmpty())
+                return;
+            if (image->code->payload != payload)
+                prefetch.request(payload, image->code->settings.level,
+                                 maxQrVersionForSide(std::min(image->width, image->height)));
+        }
+}
+
+int RefreshBoundCodes(Card &card, const ContactFieldTexts &fields, CodeRefresh mode, QrPrefetch *prefetch)
 {
     const QByteArray payload = vCardPayload(fields);
     if (payload.isEmpty())
@@ -20,7 +56,7 @@ int RefreshBoundCodes(Card &card, const ContactFieldTexts &fields, CodeRefresh m
         if (!image.code || image.code->settings.content != QrContent::VCard || image.code->payload == payload)
             continue;
         const std::shared_ptr<const QrCode> before = image.code;
-        if (setQrCode(image, image.code->settings, payload, mode == CodeRefresh::Designer) != QrFault::None &&
+        if (setQrCode(image, image.code->settings, payload, mode == CodeRefresh::Designer, prefetch) != QrFault::None &&
             mode == CodeRefresh::Merge) {
             auto blank = std::make_shared<QrCode>();
             blank->settings = image.code->settings;

@@ -37,9 +37,9 @@ constexpr double kPrintGridDpi = 300.0;
 // The dark modules as few rectangles (module units, quiet zone included): from each dark module
 // not yet covered, the longest run to the right, grown downwards while the rows below hold the
 // same run uncovered. Every rectangle is a primitive on each output, so fewer is faster.
-QList<QRectF> moduleRects(const QrModules &m)
+std::vector<QRect> moduleRects(const QrModules &m)
 {
-    QList<QRectF> rects;
+    std::vector<QRect> rects;
     std::vector<unsigned char> covered(m.dark.size(), 0);
     auto free = [&](int x, int y) { return m.at(x, y) && !covered[size_t(y) * size_t(m.width) + size_t(x)]; };
     for (int y = 0; y < m.width; ++y)
@@ -60,7 +60,7 @@ QList<QRectF> moduleRects(const QrModules &m)
             }
             for (int r = y; r < bottom; ++r)
                 std::fill_n(covered.begin() + std::ptrdiff_t(size_t(r) * size_t(m.width) + size_t(x)), end - x, 1);
-            rects.append(QRectF(x + kQrQuietZone, y + kQrQuietZone, end - x, bottom - y));
+            rects.emplace_back(x + kQrQuietZone, y + kQrQuietZone, end - x, bottom - y);
             x = end - 1;
         }
     return rects;
@@ -92,6 +92,7 @@ QrFault encodeQr(const QByteArray &payload, QrLevel level, int maxVersion, QrMod
     m.dark.resize(size_t(code->width) * size_t(code->width));
     for (size_t i = 0; i < m.dark.size(); ++i)
         m.dark[i] = code->data[i] & 1;
+    m.rects = moduleRects(m);
     *out = std::move(m);
     return QrFault::None;
 }
@@ -137,7 +138,14 @@ void drawQrModules(QPainter &p, const QrModules &m, const QRectF &box, const QCo
     const int n = m.sideWithQuietZone();
     // Separate rectangles, not one path: a path of hundreds of parts is slow to fill on every
     // device (its parts are checked against each other), rectangles are drawn as they come.
-    QList<QRectF> rects = moduleRects(m);
+    std::vector<QRect> worked;
+    if (m.rects.empty())
+        worked = moduleRects(m);
+    const std::vector<QRect> &whole = m.rects.empty() ? worked : m.rects;
+    QList<QRectF> rects;
+    rects.reserve(qsizetype(whole.size()));
+    for (const QRect &r : whole)
+        rects.append(QRectF(r));
     const QTransform device = p.deviceTransform();
     p.save();
     p.setPen(Qt::NoPen);
@@ -150,9 +158,8 @@ void drawQrModules(QPainter &p, const QrModules &m, const QRectF &box, const QCo
         const QRectF d = device.mapRect(box);
         const double side = std::min(d.width(), d.height());
         const double exact = side / n;
-        // Modules of one whole size when that keeps the symbol within a tenth of the box; else
-        // (a small code on the screen) each edge on the grid nearest it, modules a grid step
-        // apart at most.
+        // Modules of one whole size when that keeps the symbol within a tenth of the box; else,
+        // on pixels, each edge on the pixel nearest it (modules a pixel apart at most).
         const double whole = std::floor(exact / grid) * grid;
         const bool uniform = whole >= grid && whole * n >= side * 0.9;
         const double module = uniform ? whole : exact;
@@ -160,14 +167,24 @@ void drawQrModules(QPainter &p, const QrModules &m, const QRectF &box, const QCo
         const double x0 = onGrid(d.center().x() - module * n / 2);
         const double y0 = onGrid(d.center().y() - module * n / 2);
         const bool aligned = exact >= grid;
-        auto edge = [&](double origin, double i) { return aligned ? onGrid(origin + i * module) : origin + i * module; };
-        for (QRectF &r : rects) {
-            const double l = edge(x0, r.left()), t = edge(y0, r.top());
-            r = QRectF(l, t, edge(x0, r.right()) - l, edge(y0, r.bottom()) - t);
-        }
         // Straight to the device, through whatever the painter adds after its world transform
         // (a widget's place in its window).
-        p.setWorldTransform(device.inverted() * p.worldTransform());
+        QTransform toDevice = device.inverted() * p.worldTransform();
+        if (raster && aligned && !uniform) {
+            // Each edge on the pixel nearest it: edges counted in pixels from the symbol's corner.
+            auto steps = [&](double i) { return std::round(i * module / grid); };
+            for (QRectF &r : rects) {
+                const double l = steps(r.left()), t = steps(r.top());
+                r = QRectF(l, t, steps(r.right()) - l, steps(r.bottom()) - t);
+            }
+            toDevice = QTransform::fromScale(grid, grid) * QTransform::fromTranslate(x0, y0) * toDevice;
+        } else {
+            // Counted in modules: whole numbers, which keep a page or a printer job short. Off
+            // pixels, modules that are no whole number of grid steps keep their exact size: the
+            // printer places their edges on its own finer dots.
+            toDevice = QTransform::fromScale(module, module) * QTransform::fromTranslate(x0, y0) * toDevice;
+        }
+        p.setWorldTransform(toDevice);
         p.setRenderHint(QPainter::Antialiasing, !aligned);
     } else {
         const double side = std::min(box.width(), box.height());

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -30,6 +31,9 @@ inline constexpr int kQrMinSideMm = 15;
 struct QrModules {
     int width = 0;
     std::vector<unsigned char> dark;
+    // The dark modules as few rectangles, in modules from the quiet zone's corner; filled in by
+    // encodeQr (on whatever thread encodes), else worked out when drawn.
+    std::vector<QRect> rects;
 
     bool isNull() const { return width <= 0; }
     bool at(int x, int y) const { return dark[size_t(y) * size_t(width) + size_t(x)] != 0; }
@@ -74,10 +78,11 @@ QString qrLevelName(QrLevel level);  // "L", "M", "Q", "H"
 bool qrLevelFromName(const QString &name, QrLevel *out);
 
 // Draws the ground and the dark modules into the box as filled rectangles, the symbol centred.
-// With `snap`, module edges lie on whole device pixels on raster devices (on a 1/300-inch grid on
-// others: printers and the 300-dpi export) wherever a module is at least one: modules of one whole
-// size when that keeps the symbol within a tenth of the box, else each edge on the nearest line.
-// The ground fills the whole box either way.
+// With `snap`, on raster devices module edges lie on whole pixels wherever a module is at least
+// one: modules of one whole size when that keeps the symbol within a tenth of the box, else each
+// edge on the nearest pixel. On other devices (pages, printers, PDF) modules of a whole number of
+// 1/300-inch steps, the symbol's corner on that grid, when that keeps the symbol within a tenth
+// of the box, else of their exact size. The ground fills the whole box either way.
 void drawQrModules(QPainter &painter, const QrModules &modules, const QRectF &box, const QColor &dark,
                    const QColor &light, bool snap = true);
 

@@ -122,13 +122,16 @@ QByteArray fixedPayload(const QrSettings &settings)
     return settings.content == QrContent::Text ? settings.text.toUtf8() : text.toUtf8();
 }
 
-QrFault setQrCode(TKImage &image, const QrSettings &settings, const QByteArray &payload, bool picture)
+QrFault setQrCode(TKImage &image, const QrSettings &settings, const QByteArray &payload, bool picture,
+                  QrPrefetch *prefetch)
 {
     const int side = std::min(image.width, image.height);
     auto code = std::make_shared<QrCode>();
     code->settings = settings;
     code->payload = payload;
-    const QrFault fault = encodeQr(payload, settings.level, maxQrVersionForSide(side), &code->modules);
+    const int maxVersion = maxQrVersionForSide(side);
+    const QrFault fault = prefetch ? prefetch->take(payload, settings.level, maxVersion, &code->modules)
+                                   : encodeQr(payload, settings.level, maxVersion, &code->modules);
     if (fault != QrFault::None)
         return fault;
     if (image.code && image.code->settings == settings && image.code->payload == payload)

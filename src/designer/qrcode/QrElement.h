@@ -1,5 +1,6 @@
 #pragma once
 #include "designer/qrcode/QrCode.h"
+#include "designer/qrcode/QrPrefetch.h"
 #include "designer/model/Card.h"
 
 #include <QStringList>
@@ -27,7 +28,9 @@ QByteArray fixedPayload(const QrSettings &settings);
 // Gives the element a code of these settings and bytes when they fit its size (see
 // maxQrVersionForSide); on a fault it keeps the code it had. Unless `picture` is false, its
 // picture is recorded again (a copy only drawn, as in a merge, can leave it).
-QrFault setQrCode(TKImage &image, const QrSettings &settings, const QByteArray &payload, bool picture = true);
+// With `prefetch`, the symbol comes from there (encoded ahead on another thread).
+QrFault setQrCode(TKImage &image, const QrSettings &settings, const QByteArray &payload, bool picture = true,
+                  QrPrefetch *prefetch = nullptr);
 
 // A new code element, named as pictures are, a square of `side` pixels at the point, fitted into
 // the card, with a code of the settings when the bytes fit (else an empty one the panel can fill).

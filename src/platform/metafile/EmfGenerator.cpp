@@ -10,6 +10,8 @@
 #include <QtEndian>
 #include <QtMath>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace tessaly {
@@ -142,6 +144,8 @@ private:
     void emitClip();
     void writePathBracket(const QPainterPath &devicePath);
     void writePoly(uint32_t type16, uint32_t type32, const QPolygonF &pts, const QRect &bounds);
+    // Polygons of `pointsEach` points each, one after another in `pts`.
+    void writePolyPolygon(const QPolygonF &pts, int pointsEach, const QRect &bounds);
     void writeImage(const QRectF &r, const QImage &image, const QRectF &sr, int constantAlpha = 255);
     // What plain GDI records cannot say: see-through colours, gradients, patterns, opacity.
     bool plainFill() const;
@@ -688,6 +692,37 @@ void EmfPaintEngine::writePoly(uint32_t type16, uint32_t type32, const QPolygonF
     endRecord();
 }
 
+void EmfPaintEngine::writePolyPolygon(const QPolygonF &pts, int pointsEach, const QRect &bounds)
+{
+    const bool small = std::all_of(pts.begin(), pts.end(),
+                                   [](const QPointF &p) { return qAbs(p.x()) <= 32767 && qAbs(p.y()) <= 32767; });
+    const int polys = int(pts.size()) / pointsEach;
+    beginRecord(small ? EMR_POLYPOLYGON16 : EMR_POLYPOLYGON);
+    rectL(bounds);
+    u32(uint32_t(polys));
+    u32(uint32_t(polys) * uint32_t(pointsEach));
+    // Thousands of numbers: gathered first and added at once.
+    std::vector<uint32_t> counts(size_t(polys), qToLittleEndian(uint32_t(pointsEach)));
+    m_body.append(reinterpret_cast<const char *>(counts.data()), qsizetype(counts.size() * 4));
+    const qsizetype n = qsizetype(polys) * pointsEach;
+    if (small) {
+        std::vector<uint16_t> xy(size_t(n) * 2);
+        for (qsizetype i = 0; i < n; ++i) {
+            xy[size_t(i) * 2] = qToLittleEndian(uint16_t(int16_t(lround(pts[i].x()))));
+            xy[size_t(i) * 2 + 1] = qToLittleEndian(uint16_t(int16_t(lround(pts[i].y()))));
+        }
+        m_body.append(reinterpret_cast<const char *>(xy.data()), qsizetype(xy.size() * 2));
+    } else {
+        std::vector<uint32_t> xy(size_t(n) * 2);
+        for (qsizetype i = 0; i < n; ++i) {
+            xy[size_t(i) * 2] = qToLittleEndian(uint32_t(lround(pts[i].x())));
+            xy[size_t(i) * 2 + 1] = qToLittleEndian(uint32_t(lround(pts[i].y())));
+        }
+        m_body.append(reinterpret_cast<const char *>(xy.data()), qsizetype(xy.size() * 4));
+    }
+    endRecord();
+}
+
 void EmfPaintEngine::drawPath(const QPainterPath &path)
 {
     if (m_dev->m_overflowed)
@@ -1009,6 +1044,35 @@ void EmfPaintEngine::drawPolygon(const QPointF *points, int count, PolygonDrawMo
 
 void EmfPaintEngine::drawRects(const QRectF *rects, int count)
 {
+    // Many plain filled rectangles (a code's modules) go as one record: every record is a
+    // drawing call on each device that plays the page. Filled by winding, overlapping
+    // rectangles of one orientation fill as their union, as separate fills would.
+    if (count > 1 && m_brush.style() != Qt::NoBrush && m_pen.style() == Qt::NoPen && plainFill()) {
+        if (m_dev->m_overflowed)
+            return;
+        // Logical units, never a world transform: readers that stroke a pen-less fill with a
+        // hairline would stroke it as thick as the transform's scale.
+        const QTransform t = toLogical();
+        QPolygonF all;
+        all.reserve(qsizetype(count) * 4);
+        for (int i = 0; i < count; ++i) {
+            const QRectF r = rects[i].normalized();
+            if (r.isEmpty())
+                continue;
+            for (const QPointF &p : {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()})
+                all.append(t.map(p));
+        }
+        if (all.isEmpty())
+            return;
+        emitClip();
+        selectPen(false);
+        selectBrush(true);
+        setFillMode(Qt::WindingFill);
+        const QRect bounds = deviceBounds(all.boundingRect());
+        addBounds(bounds);
+        writePolyPolygon(all, 4, bounds);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const QRectF &r = rects[i];
         const QPointF pts[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};

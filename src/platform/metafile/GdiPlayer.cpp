@@ -11,6 +11,9 @@
 #include <QPainterPathStroker>
 #include <QtMath>
 
+#include <algorithm>
+#include <limits>
+
 namespace tessaly::metafile {
 using namespace gdi;
 
@@ -35,21 +38,12 @@ bool finite(const QTransform &t)
         && qIsFinite(t.dx()) && qIsFinite(t.dy()) && qAbs(t.dx()) < 1e9 && qAbs(t.dy()) < 1e9;
 }
 
-// The rectangle a path outlines when it is one closed axis-aligned rectangle (as rectangles,
-// four-point polygons and rectangular path brackets come out).
-bool axisRectangle(const QPainterPath &path, QRectF *rect)
+// The rectangle four corners outline (a fifth closing the figure allowed) when its sides run
+// along the axes.
+bool axisRectangle(const QPolygonF &p, QRectF *rect)
 {
-    const int n = path.elementCount();
-    if (n != 4 && n != 5)
-        return false;
-    QPointF p[5];
-    for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        if (i == 0 ? !e.isMoveTo() : !e.isLineTo())
-            return false;
-        p[i] = e;
-    }
-    if (n == 5 && p[4] != p[0])
+    const qsizetype n = p.size();
+    if ((n != 4 && n != 5) || (n == 5 && p[4] != p[0]))
         return false;
     const bool horizontalFirst = p[0].y() == p[1].y();
     for (int i = 0; i < 4; ++i) {
@@ -59,6 +53,23 @@ bool axisRectangle(const QPainterPath &path, QRectF *rect)
     }
     *rect = QRectF(p[0], p[2]).normalized();
     return rect->width() > 0 && rect->height() > 0;
+}
+
+// The same for a path that is one closed figure of straight lines (as rectangles, four-point
+// polygons and rectangular path brackets come out).
+bool axisRectangle(const QPainterPath &path, QRectF *rect)
+{
+    const int n = path.elementCount();
+    if (n != 4 && n != 5)
+        return false;
+    QPolygonF p;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (i == 0 ? !e.isMoveTo() : !e.isLineTo())
+            return false;
+        p.append(e);
+    }
+    return axisRectangle(p, rect);
 }
 
 // A device rectangle on whole pixels, as GDI places fills and bitmaps: rectangles that meet
@@ -649,8 +660,56 @@ void GdiPlayer::polygon(const QPolygonF &pts)
     drawShape(path, true, true);
 }
 
+// Many filled rectangles in one record (a code's modules) are filled in one call: on a PDF page
+// or a printer that is one operator per rectangle in whole numbers instead of a path each. On
+// pixels each rectangle lies on whole device pixels, as a single rectangle does. False (nothing
+// drawn) when the record is not that.
+bool GdiPlayer::fillRectangles(const QVector<QPolygonF> &polys)
+{
+    if (m_pathOpen || polys.size() < 2 || s.brush.style != BS_SOLID || s.polyFillMode != WINDING ||
+        qpen(s.pen).style() != Qt::NoPen)
+        return false;
+    const QTransform &f = fullTransform();
+    if (!finite(f) || f.type() > QTransform::TxScale)
+        return false;
+    const bool pixels = m_painter->paintEngine() && m_painter->paintEngine()->type() == QPaintEngine::Raster;
+    QVector<QRectF> rects;
+    rects.reserve(polys.size());
+    QPointF origin(std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    for (const QPolygonF &p : polys) {
+        QRectF box;
+        if (!axisRectangle(p, &box))
+            return false;
+        if (pixels) {
+            box = onWholePixels(f.mapRect(box));
+            if (box.isNull())
+                return false;
+        } else {
+            origin = QPointF(std::min(origin.x(), box.left()), std::min(origin.y(), box.top()));
+        }
+        rects.append(box);
+    }
+    if (!beginRop())
+        return true;
+    if (pixels) {
+        useTransform(QTransform());
+    } else {
+        // Coordinates from the group's corner keep the numbers short.
+        for (QRectF &r : rects)
+            r.translate(-origin);
+        useTransform(QTransform::fromTranslate(origin.x(), origin.y()) * f);
+    }
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(qbrush(s.brush));
+    m_painter->drawRects(rects.constData(), int(rects.size()));
+    endRop();
+    return true;
+}
+
 void GdiPlayer::polyPolygon(const QVector<QPolygonF> &polys)
 {
+    if (fillRectangles(polys))
+        return;
     QPainterPath path;
     for (const QPolygonF &p : polys) {
         if (p.size() < 2)

@@ -177,6 +177,7 @@ private:
     bool beginRop();
     void endRop();
     void drawShape(const QPainterPath &logical, bool fill, bool stroke);
+    bool fillRectangles(const QVector<QPolygonF> &polys);
     void strokeShape(const QPainterPath &logical) { drawShape(logical, false, true); }
     void addToPath(const QPainterPath &logical, bool continueFigure);
     void drawDevicePath(const QPainterPath &device, bool fill, bool stroke);

@@ -2,6 +2,7 @@
 
 #include "contacts/binding/CodeBinding.h"
 #include "designer/model/Card.h"
+#include "designer/qrcode/QrPrefetch.h"
 #include "platform/core/IoError.h"
 #include "platform/core/UiTexts.h"
 #include "printing/page/PageComposer.h"
@@ -12,6 +13,11 @@
 #include <climits>
 
 namespace tessaly {
+namespace {
+// Sheets whose codes are encoded ahead of the one drawn.
+constexpr int kPagesAhead = 2;
+}  // namespace
+
 int mergePageCount(MergeMode mode, qsizetype entries, int cells)
 {
     if (mode != MergeMode::Off && entries <= 0)
@@ -32,6 +38,8 @@ MergeJob::MergeJob(const Card &card, const SheetLayout &layout, PageMarks marks,
       cells_(cellCount(layout)), pages_(mergePageCount(mode, qsizetype(entries_.persons.size()), cells_)),
       printer_(std::make_unique<CellPrinter>())
 {
+    if (mode_ != MergeMode::Off && hasBoundCodes(card_))
+        codes_ = std::make_unique<QrPrefetch>(std::max(64, 4 * cells_ * (kPagesAhead + 2)));
 }
 
 MergeJob::~MergeJob() = default;
@@ -43,6 +51,24 @@ void MergeJob::setBack(const Card *back, DuplexFlip flip, QSize paper)
     paper_ = paper;
     if (back_)
         backLayout_ = backLayout(layout_, paper, card_.size(), flip);
+    if (back_ && !codes_ && mode_ != MergeMode::Off && hasBoundCodes(*back_))
+        codes_ = std::make_unique<QrPrefetch>(std::max(64, 4 * cells_ * (kPagesAhead + 2)));
+    prefetchedTo_ = -1;
+}
+
+void MergeJob::prefetchCodes(int page)
+{
+    // Sheets are drawn in order, front before back: both sides of the sheets ahead.
+    const int last = std::min(pageCount() - 1, page + (back_ ? 2 : 1) * kPagesAhead + 1);
+    for (int p = std::max(page, prefetchedTo_ + 1); p <= last; ++p) {
+        const Card &side = isBackPage(p) ? *back_ : card_;
+        for (int cell = 0; cell < cells_; ++cell) {
+            const qsizetype entry = entryAt(p, cell);
+            if (entry >= 0)
+                prefetchBoundCodes(side, entries_.fieldsFor(size_t(entry)), *codes_);
+        }
+    }
+    prefetchedTo_ = std::max(prefetchedTo_, last);
 }
 
 qsizetype MergeJob::entryAt(int page, int cell) const
@@ -76,6 +102,8 @@ void MergeJob::drawPage(QPainter &painter, int page)
         tessaly::drawPage(painter, side, layout, marks_);
         return;
     }
+    if (codes_)
+        prefetchCodes(page);
     // One filled copy per entry on the page; a sheet of one entry fills one copy.
     std::vector<std::pair<qsizetype, std::unique_ptr<Card>>> filled;
     auto cardFor = [&](qsizetype entry) -> const Card * {
@@ -85,7 +113,7 @@ void MergeJob::drawPage(QPainter &painter, int page)
         std::unique_ptr<Card> copy = side.clone();
         const ContactFieldTexts fields = entries_.fieldsFor(size_t(entry));
         RefreshBoundTexts(*copy, fields);
-        RefreshBoundCodes(*copy, fields, CodeRefresh::Merge);
+        RefreshBoundCodes(*copy, fields, CodeRefresh::Merge, codes_.get());
         filled.emplace_back(entry, std::move(copy));
         return filled.back().second.get();
     };

@@ -15,6 +15,7 @@ class QPainter;
 
 namespace tessaly {
 class Card;
+class QrPrefetch;
 
 // How the bound texts of a sheet are filled. Off: every card as it stands (the entries chosen
 // in the grids). PerCard: cell after cell in drawing order, one personal entry each, so a job
@@ -54,6 +55,8 @@ public:
     QByteArray composePage(int page, const Paper &paper);
 
 private:
+    void prefetchCodes(int page);
+
     const Card &card_;
     SheetLayout layout_;
     PageMarks marks_;
@@ -66,6 +69,9 @@ private:
     SheetLayout backLayout_;
     DuplexFlip flip_ = DuplexFlip::LongEdge;
     QSize paper_;
+    // Codes that follow the contact, encoded ahead on worker threads; null without such codes.
+    std::unique_ptr<QrPrefetch> codes_;
+    int prefetchedTo_ = -1;
 };
 
 // Refuses, before a job is composed, one whose pages would take the page store past the bytes

@@ -3,6 +3,7 @@
 #include "contacts/binding/CodeBinding.h"
 #include "contacts/binding/FieldBinding.h"
 #include "designer/model/Card.h"
+#include "designer/qrcode/QrPrefetch.h"
 #include "designer/render/CardPainter.h"
 #include "designer/render/ShapeOutline.h"
 #include "platform/core/FileIo.h"
@@ -25,6 +26,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tessaly {
@@ -38,12 +40,12 @@ constexpr double kMarkLengthMm = 5.0;
 constexpr double kMarkWidthPt = 0.25;
 constexpr double kSlugFontPt = 6.0;
 
-std::unique_ptr<Card> filledCopy(const Card *card, const MergeEntries &entries, size_t entry)
+std::unique_ptr<Card> filledCopy(const Card *card, const MergeEntries &entries, size_t entry, QrPrefetch *codes)
 {
     std::unique_ptr<Card> copy = card->clone();
     const ContactFieldTexts fields = entries.fieldsFor(entry);
     RefreshBoundTexts(*copy, fields);
-    RefreshBoundCodes(*copy, fields, CodeRefresh::Merge);
+    RefreshBoundCodes(*copy, fields, CodeRefresh::Merge, codes);
     return copy;
 }
 
@@ -224,12 +226,23 @@ ShopJob::ShopJob(const Card &front, const Card *back) { cards_.append(ShopCard{&
 
 ShopJob::ShopJob(const Card &front, const Card *back, const MergeEntries &entries)
 {
+    // Codes that follow the contact are encoded on worker threads while the copies are filled.
+    std::unique_ptr<QrPrefetch> codes;
+    if (hasBoundCodes(front) || (back && hasBoundCodes(*back))) {
+        codes = std::make_unique<QrPrefetch>(int(std::min<size_t>(entries.persons.size() * 2 + 1, INT_MAX)));
+        for (size_t i = 0; i < entries.persons.size(); ++i) {
+            const ContactFieldTexts fields = entries.fieldsFor(i);
+            prefetchBoundCodes(front, fields, *codes);
+            if (back)
+                prefetchBoundCodes(*back, fields, *codes);
+        }
+    }
     for (size_t i = 0; i < entries.persons.size(); ++i) {
         ShopCard card;
-        filled_.push_back(filledCopy(&front, entries, i));
+        filled_.push_back(filledCopy(&front, entries, i, codes.get()));
         card.front = filled_.back().get();
         if (back) {
-            filled_.push_back(filledCopy(back, entries, i));
+            filled_.push_back(filledCopy(back, entries, i, codes.get()));
             card.back = filled_.back().get();
         }
         cards_.append(card);

@@ -656,8 +656,10 @@ bool TMainForm::saveShopPdf(ShopPdfOptions options)
         if (file.isEmpty())
             return;
         WaitCursor wait;
-        // The preview does not know the template's name; the file is named after the card.
-        options.name = QFileInfo(file).completeBaseName();
+        // The slug names the template; a card that has none is named after the file.
+        options.name = templateName_ ? templateName_() : QString();
+        if (options.name.isEmpty())
+            options.name = QFileInfo(file).completeBaseName();
         const Card &front = document_->front();
         const Card *back = document_->printedBack();
         std::unique_ptr<ShopJob> job;

@@ -46,6 +46,8 @@ public:
     // Where a merge takes its entries from: the personal entries (only those marked in the
     // grid when asked) and the company entry chosen in the grid.
     void setMergeEntries(std::function<MergeEntries(bool onlyMarked)> entries) { mergeEntries_ = std::move(entries); }
+    // The name of the card's template (empty when it has none), for the print-shop slug line.
+    void setTemplateName(std::function<QString()> name) { templateName_ = std::move(name); }
 
     // Sets paper and orientation from the current layout and composes the page into the
     // preview; a failure is reported and leaves the preview idle with what was drawn. A merge
@@ -136,6 +138,7 @@ private:
     QCheckBox *sCheckBox1_;  // export every page, each to a numbered file
     MergeProgress *progress_;
     std::function<MergeEntries(bool)> mergeEntries_;
+    std::function<QString()> templateName_;
     QPushButton *Printbutton_, *CalibrateButton_, *SaveButton2_, *LoadButton2_, *sButton1_;
     QPushButton *ShopPdfButton_;
     TPrintPreview *PrintPreview_;

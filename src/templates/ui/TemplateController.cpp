@@ -129,6 +129,7 @@ void TemplateController::SaveTemplate()
     const QString file = tessaly::SaveTemplate(document_.front(), saveFileName_, true, document_.printedBack());
     backNotRead_ = false;
     designer_.history().markClean();
+    templateName_ = QFileInfo(file).completeBaseName();
     emit templateSaved(file);
 }
 
@@ -163,6 +164,7 @@ void TemplateController::OpenTemplate(const QString &fileName, bool convert)
         if (card) {
             document_.replace(std::move(card), std::move(back.card));
             designer_.history().markClean();
+            templateName_ = QFileInfo(fileName).completeBaseName();
             backNotRead_ = back.unreadable();
             if (backNotRead_)
                 Dialogs::instance().warning(
@@ -180,6 +182,7 @@ void TemplateController::OpenBlankCard()
     document_.replace(blankCard(document_.cardFormat));
     designer_.history().markClean();
     backNotRead_ = false;
+    templateName_.clear();
 }
 
 void TemplateController::setSaving(bool on)

@@ -39,6 +39,9 @@ public:
 
     // The name chosen in the save dialog, as it will be written (with ".wzz").
     QString saveFileName() const { return saveFileName_; }
+    // The template the card was last opened from or saved to, without folder and ".wzz"; empty
+    // for a card started blank.
+    QString templateName() const { return templateName_; }
     // True from the save dialog's close until the progress run ends: the designer takes no input.
     bool isSaving() const { return saving_; }
 
@@ -63,6 +66,7 @@ private:
     CardDocument &document_;
     TForm11 &browser_;
     QString saveFileName_;
+    QString templateName_;
     bool saving_ = false;
     // The card was opened from a template whose back could not be read: saving asks first.
     bool backNotRead_ = false;

@@ -89,6 +89,36 @@ TEST(QrEncoding, SizeAndLevelBoundWhatFitsAndATooLongPayloadIsRefused)
     EXPECT_TRUE(image.picture == goodPicture);
 }
 
+TEST(QrEncoding, EncodingAheadGivesWhatEncodingInPlaceGives)
+{
+    // Asked ahead, asked twice, never asked, too long, and pushed out of a small store.
+    struct Ask {
+        QByteArray payload;
+        QrLevel level;
+        int maxVersion;
+    };
+    const std::vector<Ask> asks = {{"https://example.com/a", QrLevel::M, 40}, {QByteArray(200, 'b'), QrLevel::H, 40},
+                                   {QByteArray(300, 'c'), QrLevel::L, 5},     {"Zażółć", QrLevel::Q, 40},
+                                   {"https://example.com/e", QrLevel::L, 40}, {QByteArray(), QrLevel::M, 40}};
+    for (int keep : {1, 16}) {
+        SCOPED_TRACE(keep);
+        QrPrefetch ahead(keep);
+        for (size_t i = 0; i + 1 < asks.size(); ++i)
+            ahead.request(asks[i].payload, asks[i].level, asks[i].maxVersion);
+        ahead.request(asks[0].payload, asks[0].level, asks[0].maxVersion);
+        for (size_t i = asks.size(); i-- > 0;) {
+            QrModules expected, got;
+            const QrFault fault = encodeQr(asks[i].payload, asks[i].level, asks[i].maxVersion, &expected);
+            EXPECT_EQ(ahead.take(asks[i].payload, asks[i].level, asks[i].maxVersion, &got), fault) << i;
+            EXPECT_TRUE(got == expected) << i;
+        }
+    }
+    // Going away with encodings still queued waits for them.
+    QrPrefetch leftBehind(64);
+    for (int i = 0; i < 40; ++i)
+        leftBehind.request(QByteArray(150, char('a' + i % 26)) + QByteArray::number(i), QrLevel::M, 40);
+}
+
 TEST(QrHint, RoundTripsAndTellsOtherAndDamagedHintsApart)
 {
     QrCode code;

@@ -167,6 +167,14 @@ TEST(QrScan, BatchCodesDecodeAtTheSmallestSizeAndThePdfHoldsNoImage)
     ASSERT_TRUE(p.waitForFinished(60000));
     const QStringList rows = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(rows.size(), 2) << rows.join(QLatin1Char('\n')).toStdString();  // the two heading lines only
+    // The modules the page holds are where the symbol needs them: the printed page decodes.
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-singlefile"),
+                                         QStringLiteral("-png"), dir.file("sheet.pdf"), dir.file("sheet")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QStringList onPaper = decode(dir.file("sheet.png"));
+    EXPECT_EQ(onPaper.size(), 10);
+    for (const QString &symbol : onPaper)
+        EXPECT_EQ(symbol, text);
 }
 
 TEST(QrScan, ATemplateWithACodeIsAPictureToAnIndependentReaderAndALiveCodeToUs)

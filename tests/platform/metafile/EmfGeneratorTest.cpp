@@ -21,6 +21,7 @@ enum : uint32_t {
     kHeader = 1, kEof = 14, kSelectObject = 37, kCreatePen = 38, kCreateBrush = 39, kDeleteObject = 40,
     kSelectClipPath = 67, kExtSelectClipRgn = 75, kStretchDiBits = 81, kExtCreateFont = 82, kExtTextOutW = 84,
     kExtCreatePen = 95, kAlphaBlend = 114, kPolyline16 = 87, kGradientFill = 118, kSetWorldTransform = 35, kSaveDc = 33, kRestoreDc = 34,
+    kPolygon16 = 86, kPolyPolygon16 = 91,
 };
 
 int count(const std::vector<Record> &recs, uint32_t type)
@@ -290,6 +291,43 @@ TEST(EmfGenerator, SeeThroughColoursOpacityAndLinearGradientsStayVector)
         const Diff d = compare(play(emf, QSize(360, 240)), direct(QSize(360, 240), 2, c.scene));
         EXPECT_LT(d.mean, 2.0);
         EXPECT_LT(d.farShare, 0.01);
+    }
+}
+
+TEST(EmfGenerator, ManyFilledRectanglesAreOneRecordThatPlaysAsSeparateFills)
+{
+    // Overlapping, touching and apart; one given backwards.
+    const QList<QRectF> rects = {QRectF(2, 2, 10, 3), QRectF(6, 4, 3, 9), QRectF(12, 2, 4, 3),
+                                 QRectF(20, 12, -6, -4), QRectF(3, 14, 13, 2)};
+    const struct {
+        const char *what;
+        std::function<void(QPainter &)> place;
+        QPointF shift;
+    } cases[] = {
+        {"whole numbers under a scale", [](QPainter &p) { p.translate(7.3, 5.6); p.scale(7.7, 8.1); }, {}},
+        {"fractions", [](QPainter &p) { p.translate(7, 5); p.scale(8, 8); }, QPointF(0.25, 0.5)},
+        {"turned", [](QPainter &p) { p.translate(90, 10); p.rotate(25); p.scale(7, 7); }, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Scene scene = [&](QPainter &p) {
+            c.place(p);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(20, 40, 160));
+            QList<QRectF> drawn;
+            for (const QRectF &r : rects)
+                drawn.append(r.translated(c.shift));
+            p.drawRects(drawn.constData(), int(drawn.size()));
+        };
+        const QByteArray emf = record(QSize(180, 150), scene);
+        const auto recs = records(emf);
+        EXPECT_EQ(count(recs, kPolyPolygon16), 1);
+        EXPECT_EQ(count(recs, kPolygon16), 0);
+        EXPECT_EQ(count(recs, kSetWorldTransform), 0);
+        // Overlaps fill once (not cancelled as by alternate filling), nothing is lost.
+        const Diff d = compare(play(emf, QSize(360, 300)), direct(QSize(360, 300), 2, scene));
+        EXPECT_LT(d.mean, 1.0);
+        EXPECT_LT(d.farShare, 0.005);
     }
 }
 
