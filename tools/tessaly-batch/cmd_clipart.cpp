@@ -183,8 +183,12 @@ void bgWaves(QPainter &p, QSizeF s)
         QPainterPath w;
         const qreal base = s.height() * (0.68 + 0.1 * k);
         w.moveTo(0, base);
-        for (qreal x = 0; x <= s.width(); x += s.width() / 60)
+        // Counted steps: summed fractions fall short of the right edge, which cut the waves off
+        // there with a slanted end.
+        for (int i = 0; i <= 60; ++i) {
+            const qreal x = s.width() * i / 60;
             w.lineTo(x, base + std::sin(x / s.width() * 2 * M_PI * (1.2 + 0.3 * k) + k) * s.height() * 0.05);
+        }
         w.lineTo(s.width(), s.height());
         w.lineTo(0, s.height());
         w.closeSubpath();
