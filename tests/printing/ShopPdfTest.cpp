@@ -564,12 +564,11 @@ TEST_F(ShopPdf, BadOptionsWriteNothingAndSayWhy)
     cut[2] = 0x13;
     cut[3] = char(0x88);
     dir.write("cut.icc", cut);
-    // The same header over 5000 bytes of noise: it passes the checks and Ghostscript fails.
+    // The same header over 5000 bytes of noise: the profile's tables cannot be read.
     QByteArray noise = cut;
     for (quint32 x = 1; noise.size() < 5000;)
         noise.append(char((x = x * 1103515245u + 12345u) >> 24));
     dir.write("noise.icc", noise);
-    const QByteArray failed = uiText(UiText::ShopCmykFailed).arg(QString()).toUtf8();
     dir.write("old.pdf", "the file that was there");
     struct Case {
         double bleed;
@@ -582,7 +581,7 @@ TEST_F(ShopPdf, BadOptionsWriteNothingAndSayWhy)
                           Case{3, dir.file("monitor.icc"), "old.pdf", "mntr"},
                           Case{3, dir.file("text.icc"), "old.pdf", "no ICC profile header"},
                           Case{3, dir.file("cut.icc"), "old.pdf", "128 of the 5000 bytes"},
-                          Case{3, dir.file("noise.icc"), "old.pdf", failed.constData()},
+                          Case{3, dir.file("noise.icc"), "old.pdf", "cannot be read"},
                           Case{3, dir.file("missing.icc"), "old.pdf", "missing.icc"},
                           Case{3, {}, "no/such/folder/x.pdf", ""}}) {
         SCOPED_TRACE(c.says);

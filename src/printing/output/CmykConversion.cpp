@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <lcms2.h>
+
 #include <ghostscript/gserrors.h>
 #include <ghostscript/iapi.h>
 
@@ -133,6 +135,34 @@ QByteArray outputIntent(const QString &profileFile, const QString &profileName)
 }
 }  // namespace
 
+namespace {
+// Output profiles run to a few megabytes; far more is no profile.
+constexpr qint64 kMaxProfileBytes = qint64(64) << 20;
+
+// Why Little CMS cannot convert screen colours through the profile, or empty.
+QString unusableProfile(const QByteArray &bytes)
+{
+    struct Profile {
+        cmsHPROFILE h;
+        ~Profile()
+        {
+            if (h)
+                cmsCloseProfile(h);
+        }
+    };
+    const Profile profile{cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size()))};
+    if (!profile.h)
+        return QStringLiteral("its contents cannot be read");
+    const Profile srgb{cmsCreate_sRGBProfile()};
+    const cmsHTRANSFORM t =
+        srgb.h ? cmsCreateTransform(srgb.h, TYPE_RGB_8, profile.h, TYPE_CMYK_8, INTENT_PERCEPTUAL, 0) : nullptr;
+    if (!t)
+        return QStringLiteral("it holds no usable conversion from colours to inks");
+    cmsDeleteTransform(t);
+    return QString();
+}
+}  // namespace
+
 QString iccOutputProfileProblem(const QByteArray &b)
 {
     if (b.size() < 128 || b.mid(36, 4) != "acsp")
@@ -158,6 +188,16 @@ void checkIccOutputProfile(const QString &path)
     // A cut-off profile passes the header but makes Ghostscript draw nothing.
     if (problem.isEmpty() && file.size() < qint64(bigEndian32(header, 0)))
         problem = QStringLiteral("the file has %1 of the %2 bytes its header gives").arg(file.size()).arg(bigEndian32(header, 0));
+    if (problem.isEmpty()) {
+        // Read through by Little CMS: a profile whose tables are damaged passes the header and
+        // only makes Ghostscript stop with an error of its own words.
+        file.seek(0);
+        const QByteArray bytes = file.read(kMaxProfileBytes + 1);
+        if (bytes.size() > kMaxProfileBytes)
+            problem = QStringLiteral("larger than %1 MB").arg(kMaxProfileBytes >> 20);
+        else
+            problem = unusableProfile(bytes);
+    }
     if (!problem.isEmpty())
         throw IoError(kConversionFault, uiText(UiText::ShopNotIccProfile).arg(path, problem));
 }
