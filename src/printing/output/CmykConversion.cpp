@@ -178,34 +178,29 @@ QString iccOutputProfileProblem(const QByteArray &b)
     return QString();
 }
 
-void checkIccOutputProfile(const QString &path)
+QByteArray readIccOutputProfile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw IoError(kFileNotFound, uiText(UiText::ShopNotIccProfile).arg(path, ioErrorText(kFileNotFound)));
-    const QByteArray header = file.read(128);
-    QString problem = iccOutputProfileProblem(header);
+    const QByteArray bytes = file.read(kMaxProfileBytes + 1);
+    QString problem = iccOutputProfileProblem(bytes);
     // A cut-off profile passes the header but makes Ghostscript draw nothing.
-    if (problem.isEmpty() && file.size() < qint64(bigEndian32(header, 0)))
-        problem = QStringLiteral("the file has %1 of the %2 bytes its header gives").arg(file.size()).arg(bigEndian32(header, 0));
-    if (problem.isEmpty()) {
-        // Read through by Little CMS: a profile whose tables are damaged passes the header and
-        // only makes Ghostscript stop with an error of its own words.
-        file.seek(0);
-        const QByteArray bytes = file.read(kMaxProfileBytes + 1);
-        if (bytes.size() > kMaxProfileBytes)
-            problem = QStringLiteral("larger than %1 MB").arg(kMaxProfileBytes >> 20);
-        else
-            problem = unusableProfile(bytes);
-    }
+    if (problem.isEmpty() && bytes.size() < qint64(bigEndian32(bytes, 0)))
+        problem = QStringLiteral("the file has %1 of the %2 bytes its header gives").arg(bytes.size()).arg(bigEndian32(bytes, 0));
+    else if (problem.isEmpty() && bytes.size() > kMaxProfileBytes)
+        problem = QStringLiteral("larger than %1 MB").arg(kMaxProfileBytes >> 20);
+    // Read through by Little CMS: a profile whose tables are damaged passes the header and
+    // only makes Ghostscript stop with an error of its own words.
+    if (problem.isEmpty())
+        problem = unusableProfile(bytes);
     if (!problem.isEmpty())
         throw IoError(kConversionFault, uiText(UiText::ShopNotIccProfile).arg(path, problem));
+    return bytes;
 }
 
-QByteArray convertPdfToCmyk(const QByteArray &pdf, const QString &profile)
+QByteArray convertPdfToCmyk(const QByteArray &pdf, const QByteArray &profile, const QString &profileName)
 {
-    if (!profile.isEmpty())
-        checkIccOutputProfile(profile);
     const auto failed = [](const QString &why) { return IoError(kConversionFault, uiText(UiText::ShopCmykFailed).arg(why)); };
     // Ghostscript reads and writes files; both live in a folder of our own that goes away with it.
     QTemporaryDir dir;
@@ -242,11 +237,13 @@ QByteArray convertPdfToCmyk(const QByteArray &pdf, const QString &profile)
         for (const QString &name : QDir(source).entryList({QStringLiteral("*.icc")}, QDir::Files))
             if (name != cmykName && !QFile::copy(QDir(source).filePath(name), icc + QLatin1Char('/') + name))
                 throw failed(QStringLiteral("Ghostscript's profile %1 could not be copied").arg(name));
-        if (!QFile::copy(profile, icc + QLatin1Char('/') + cmykName))
-            throw failed(QStringLiteral("%1 could not be copied").arg(profile));
+        QFile chosen(icc + QLatin1Char('/') + cmykName);
+        if (!chosen.open(QIODevice::WriteOnly) || chosen.write(profile) != profile.size() || !chosen.flush())
+            throw failed(QStringLiteral("%1 could not be copied").arg(profileName));
+        chosen.close();
         const QByteArray folder = (icc + QLatin1Char('/')).toUtf8();
         args << "--permit-file-read=" + folder << "-sICCProfilesDir=" + folder << "-sOutputFile=" + out.toUtf8()
-             << "-c" << outputIntent(icc + QLatin1Char('/') + cmykName, QFileInfo(profile).fileName()) << "-f";
+             << "-c" << outputIntent(icc + QLatin1Char('/') + cmykName, profileName) << "-f";
     } else {
         args << "-sOutputFile=" + out.toUtf8();
     }

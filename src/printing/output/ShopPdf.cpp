@@ -367,7 +367,7 @@ void checkShopOptions(const ShopPdfOptions &o)
 {
     checkBleed(o.bleedMm);
     if (o.cmyk && !o.profile.isEmpty())
-        checkIccOutputProfile(o.profile);
+        readIccOutputProfile(o.profile);
 }
 
 QByteArray shopPdfBytes(const QList<ShopCard> &cards, const ShopPdfOptions &o)
@@ -433,7 +433,9 @@ QByteArray shopPdfBytes(const QList<ShopCard> &cards, const ShopPdfOptions &o)
 
 int writeShopPdf(const QList<ShopCard> &cards, const ShopPdfOptions &o, const QString &fileName)
 {
-    checkShopOptions(o);
+    checkBleed(o.bleedMm);
+    // Read once, before the drawing: the conversion uses the very bytes that were checked.
+    const QByteArray profile = o.cmyk && !o.profile.isEmpty() ? readIccOutputProfile(o.profile) : QByteArray();
     QByteArray pdf;
     try {
         pdf = shopPdfBytes(cards, o);
@@ -441,7 +443,7 @@ int writeShopPdf(const QList<ShopCard> &cards, const ShopPdfOptions &o, const QS
         throw IoError(e.code(), e.text().isEmpty() ? printtexts::pdfNotWritten(QFileInfo(fileName).fileName()) : e.text());
     }
     if (o.cmyk)
-        pdf = convertPdfToCmyk(pdf, o.profile);
+        pdf = convertPdfToCmyk(pdf, profile, QFileInfo(o.profile).fileName());
     writeFileAtomic(fileName, pdf);
     int pages = 0;
     for (const ShopCard &c : cards)
