@@ -41,6 +41,11 @@ void CardCanvas::setArea(QRect area, QRect defaultArea)
 {
     area_ = area;
     defaultArea_ = defaultArea;
+    refit();
+}
+
+void CardCanvas::refit()
+{
     const double before = zoom_;
     if (fit_)
         zoom_ = fitZoom();
@@ -136,15 +141,7 @@ void CardCanvas::relayout()
     update();
 }
 
-void CardCanvas::cardChanged()
-{
-    const double before = zoom_;
-    if (fit_)
-        zoom_ = fitZoom();
-    relayout();
-    if (std::abs(before - zoom_) > 1e-9)
-        emit zoomChanged(zoom_);
-}
+void CardCanvas::cardChanged() { refit(); }
 
 QPointF CardCanvas::toCard(QPointF p) const
 {

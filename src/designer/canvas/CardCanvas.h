@@ -82,6 +82,8 @@ protected:
 
 private:
     void relayout();
+    // "Fit" follows the area and the card's size; says when that changed the zoom.
+    void refit();
     bool plain() const;
 
     Card *card_ = nullptr;
