@@ -10,13 +10,15 @@
 namespace tessaly {
 
 namespace {
-const TKImage *boundCode(const Element *e)
+// The element as a code that holds the contact's vCard, or null.
+TKImage *boundCode(Element *e)
 {
     if (e->kind() != ElementKind::Image)
         return nullptr;
-    const auto &image = static_cast<const TKImage &>(*e);
+    auto &image = static_cast<TKImage &>(*e);
     return image.code && image.code->settings.content == QrContent::VCard ? &image : nullptr;
 }
+const TKImage *boundCode(const Element *e) { return boundCode(const_cast<Element *>(e)); }
 }  // namespace
 
 bool hasBoundCodes(const Card &card)
@@ -49,12 +51,10 @@ int RefreshBoundCodes(Card &card, const ContactFieldTexts &fields, CodeRefresh m
         return 0;
     int changed = 0;
     for (int i = 0; i < card.count(); ++i) {
-        Element *e = card.elementAt(i);
-        if (e->kind() != ElementKind::Image)
+        TKImage *code = boundCode(card.elementAt(i));
+        if (!code || code->code->payload == payload)
             continue;
-        auto &image = static_cast<TKImage &>(*e);
-        if (!image.code || image.code->settings.content != QrContent::VCard || image.code->payload == payload)
-            continue;
+        TKImage &image = *code;
         const std::shared_ptr<const QrCode> before = image.code;
         if (setQrCode(image, image.code->settings, payload, mode == CodeRefresh::Designer, prefetch) != QrFault::None &&
             mode == CodeRefresh::Merge) {
@@ -71,7 +71,7 @@ int RefreshBoundCodes(Card &card, const ContactFieldTexts &fields, CodeRefresh m
 
 QrFault boundCodeFault(const TKImage &image, const ContactFieldTexts &fields)
 {
-    if (!image.code || image.code->settings.content != QrContent::VCard)
+    if (!boundCode(&image))
         return QrFault::None;
     QrModules modules;
     return encodeQr(vCardPayload(fields), image.code->settings.level,

@@ -38,7 +38,12 @@ MergeJob::MergeJob(const Card &card, const SheetLayout &layout, PageMarks marks,
       cells_(cellCount(layout)), pages_(mergePageCount(mode, qsizetype(entries_.persons.size()), cells_)),
       printer_(std::make_unique<CellPrinter>())
 {
-    if (mode_ != MergeMode::Off && hasBoundCodes(card_))
+    prepareCodes(card_);
+}
+
+void MergeJob::prepareCodes(const Card &side)
+{
+    if (!codes_ && mode_ != MergeMode::Off && hasBoundCodes(side))
         codes_ = std::make_unique<QrPrefetch>(std::max(64, 4 * cells_ * (kPagesAhead + 2)));
 }
 
@@ -51,8 +56,8 @@ void MergeJob::setBack(const Card *back, DuplexFlip flip, QSize paper)
     paper_ = paper;
     if (back_)
         backLayout_ = backLayout(layout_, paper, card_.size(), flip);
-    if (back_ && !codes_ && mode_ != MergeMode::Off && hasBoundCodes(*back_))
-        codes_ = std::make_unique<QrPrefetch>(std::max(64, 4 * cells_ * (kPagesAhead + 2)));
+    if (back_)
+        prepareCodes(*back_);
     prefetchedTo_ = -1;
 }
 

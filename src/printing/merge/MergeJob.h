@@ -55,6 +55,8 @@ public:
     QByteArray composePage(int page, const Paper &paper);
 
 private:
+    // Sets up encoding ahead when the side has codes that follow the contact.
+    void prepareCodes(const Card &side);
     void prefetchCodes(int page);
 
     const Card &card_;
