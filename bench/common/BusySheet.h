@@ -61,4 +61,21 @@ inline SheetLayout tenUp()
 
 // The paper of that stock.
 inline Paper a4Portrait() { return Paper{PaperType::A4, Orientation::Portrait, Paper::sizeFor(PaperType::A4, Orientation::Portrait)}; }
+// A text bound to contact field `field`, set as the field binding sets it.
+inline TKLabel *boundText(Card &card, QPoint at, int field, int points, bool bold = false)
+{
+    TKLabel *t = card.insertText(at);
+    CardFont f = t->font();
+    f.name = QStringLiteral("DejaVu Sans");
+    f.setSize(points);
+    f.setStyle(fsBold, bold);
+    t->setFont(f);
+    t->transparent = true;
+    t->setCaption(QStringLiteral("pole"));
+    t->highlightDepth = field;
+    t->showHint = true;
+    t->parentShowHint = false;  // as "Dane z tabeli" sets it, so the template keeps it
+    return t;
+}
+
 }  // namespace tessaly::bench

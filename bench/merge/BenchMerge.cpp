@@ -33,22 +33,6 @@ using namespace tessaly::bench;
 namespace {
 constexpr int kEntries = 1000;
 
-TKLabel *boundText(Card &card, QPoint at, int field, int points, bool bold)
-{
-    TKLabel *t = card.insertText(at);
-    CardFont f = t->font();
-    f.name = QStringLiteral("DejaVu Sans");
-    f.setSize(points);
-    f.setStyle(fsBold, bold);
-    t->setFont(f);
-    t->transparent = true;
-    t->setCaption(QStringLiteral("pole"));
-    t->highlightDepth = field;
-    t->showHint = true;
-    t->parentShowHint = false;  // as "Dane z tabeli" sets it, so the template keeps it
-    return t;
-}
-
 // A red box, the company's name and four personal fields.
 std::unique_ptr<Card> mergeCard()
 {

@@ -22,19 +22,6 @@ using namespace tessaly::bench;
 namespace {
 constexpr int kEntries = 1000;
 
-TKLabel *boundText(Card &card, QPoint at, int field, int points)
-{
-    TKLabel *t = card.insertText(at);
-    CardFont f = t->font();
-    f.name = QStringLiteral("DejaVu Sans");
-    f.setSize(points);
-    t->setFont(f);
-    t->transparent = true;
-    t->highlightDepth = field;
-    t->showHint = true;
-    return t;
-}
-
 // Four bound texts of the person and the company's name, with or without a vCard code.
 std::unique_ptr<Card> mergeCard(bool withCode)
 {
