@@ -11,6 +11,7 @@ apt-get install -y --no-install-recommends \
   qt6-svg-dev librsvg2-dev libqrencode-dev libpoppler-qt6-dev libgs-dev liblcms2-dev \
   zbar-tools librsvg2-bin \
   fonts-wine fonts-dejavu-core fonts-liberation \
+  fonts-noto-core fonts-noto-cjk \
   qt6-translations-l10n \
   xvfb xauth \
   python3 python3-vobject \

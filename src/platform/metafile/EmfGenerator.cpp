@@ -6,6 +6,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QtEndian>
 #include <QtMath>
@@ -205,7 +207,16 @@ private:
     Qt::FillRule m_fillRule = Qt::OddEvenFill;
     QRgb m_textColor = 0;
     int m_miterLimit = 10;
-    QHash<QString, QVector<qreal>> m_advanceCache;
+    // How a text is laid out in a font on this device: the caret position before each UTF-16
+    // unit (and after the last), and the family whose glyphs Qt draws it with.
+    struct TextShape {
+        QVector<qreal> xs;
+        QString face;
+        bool oneFont = true;
+    };
+    const TextShape &textShape(const QString &text, const QFont &font, bool rightToLeft);
+    QHash<QString, TextShape> m_advanceCache;
+    QHash<QString, QString> m_primaryFamily;
     DibKey m_dibKey;
     Dib m_dib;
     int m_headerSize = 108;
@@ -1288,6 +1299,46 @@ void EmfPaintEngine::writeImage(const QRectF &dest, const QImage &image, const Q
 
 // ---- text --------------------------------------------------------------------------------
 
+// A page repeats its texts (the same card in every cell), so shapes are kept per font and text.
+const EmfPaintEngine::TextShape &EmfPaintEngine::textShape(const QString &text, const QFont &font, bool rightToLeft)
+{
+    const QString fontKey = font.key();
+    const QString cacheKey = fontKey + QChar(rightToLeft ? 'r' : 'l') + QChar(0) + text;
+    auto cached = m_advanceCache.constFind(cacheKey);
+    if (cached != m_advanceCache.constEnd())
+        return *cached;
+    auto primary = m_primaryFamily.constFind(fontKey);
+    if (primary == m_primaryFamily.constEnd())
+        primary = m_primaryFamily.insert(fontKey, QRawFont::fromFont(font).familyName());
+
+    TextShape shape;
+    QTextLayout layout(text, font, m_dev);
+    QTextOption option;
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1e7);
+    layout.endLayout();
+    shape.xs.resize(text.size() + 1);
+    for (int i = 0; i <= text.size(); ++i)
+        shape.xs[i] = line.isValid() ? line.cursorToX(i) : 0;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QString family = run.rawFont().familyName();
+        if (shape.face.isEmpty())
+            shape.face = family;
+        else if (family != shape.face)
+            shape.oneFont = false;
+    }
+    // The chosen font keeps its own name when it draws the run itself.
+    if (shape.face.isEmpty() || shape.face == *primary)
+        shape.face = font.family();
+    if (m_advanceCache.size() > 4096)
+        m_advanceCache.clear();
+    return *m_advanceCache.insert(cacheKey, shape);
+}
+
 void EmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &ti)
 {
     if (m_dev->m_overflowed)
@@ -1305,9 +1356,15 @@ void EmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &ti)
     const QFont font = ti.font();
     const bool plainFont = (font.stretch() == 0 || font.stretch() == 100) && font.capitalization() == QFont::MixedCase;
     const QColor color = m_pen.color();
-    if (!similarity || !plainFont || m_pen.brush().style() != Qt::SolidPattern || color.alpha() != 255 || m_opacity < 1
-        || (ti.renderFlags() & QTextItem::RightToLeft)) {
+    if (!similarity || !plainFont || m_pen.brush().style() != Qt::SolidPattern || color.alpha() != 255 || m_opacity < 1) {
         // Outlines, through QPainter, keep what EXTTEXTOUTW cannot say.
+        QPaintEngine::drawTextItem(p, ti);
+        return;
+    }
+    const bool rtl = ti.renderFlags() & QTextItem::RightToLeft;
+    const TextShape &shape = textShape(text, font, rtl);
+    if (!shape.oneFont || shape.face.isEmpty() || shape.face.size() > 31) {
+        // A run no single font draws, or a family a font record cannot name: outlines.
         QPaintEngine::drawTextItem(p, ti);
         return;
     }
@@ -1319,37 +1376,24 @@ void EmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &ti)
     key.escapement = lround(-qRadiansToDegrees(std::atan2(t.m12(), t.m11())) * 10);
     key.weight = font.weight();
     key.italic = font.style() != QFont::StyleNormal;
-    key.face = font.family();
+    // The family that holds the glyphs: characters the chosen font lacks come from a fallback
+    // font, and written under the chosen font's name they would be looked up in a font that
+    // has none of them.
+    key.face = shape.face;
     selectFont(key);
     setTextColor(color);
 
-    // Character advances from a layout of the same text in the same font on this device, so
-    // that a reader places each glyph where Qt did. A page repeats its texts (the same card in
-    // every cell), so positions are kept per font and text.
-    const QString cacheKey = font.key() + QChar(0) + text;
-    auto cached = m_advanceCache.constFind(cacheKey);
-    if (cached == m_advanceCache.constEnd()) {
-        QTextLayout layout(text, font, m_dev);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid())
-            line.setLineWidth(1e7);
-        layout.endLayout();
-        QVector<qreal> xs(text.size() + 1, 0);
-        for (int i = 1; i <= text.size(); ++i)
-            xs[i] = line.isValid() ? line.cursorToX(i) : 0;
-        if (m_advanceCache.size() > 4096)
-            m_advanceCache.clear();
-        cached = m_advanceCache.insert(cacheKey, xs);
-    }
-    const QVector<qreal> &xs = *cached;
+    // Each character's advance, in text order; a right-to-left run is measured from its right
+    // end, so that the advances add up to the run's width either way.
+    const QVector<qreal> &xs = shape.xs;
     const int n = int(text.size());
     QVector<int32_t> dx(n, 0);
     int prevRounded = 0;
     for (int i = 0; i < n; ++i) {
         if (i + 1 < n && text[i + 1].isLowSurrogate())
             continue;  // a pair advances once, at its second unit
-        const int rounded = lround(xs[i + 1] * scale);
+        const qreal along = rtl ? xs[0] - xs[i + 1] : xs[i + 1] - xs[0];
+        const int rounded = lround(along * scale);
         dx[i] = rounded - prevRounded;
         prevRounded = rounded;
     }

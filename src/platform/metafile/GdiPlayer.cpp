@@ -9,10 +9,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QTextLayout>
 #include <QtMath>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace tessaly::metafile {
 using namespace gdi;
@@ -988,22 +990,59 @@ void GdiPlayer::invertRegion(const QPainterPath &device)
 
 // ---- text --------------------------------------------------------------------------------
 
+QFont GdiPlayer::qfont(const GdiFont &font, int pixelSize)
+{
+    QFont f(font.face.isEmpty() ? QStringLiteral("Arial") : font.face);
+    f.setPixelSize(pixelSize);
+    f.setWeight(QFont::Weight(qBound(100, font.weight <= 0 ? 400 : font.weight, 900)));
+    f.setItalic(font.italic);
+    f.setStyleStrategy(QFont::PreferOutline);
+    return f;
+}
+
 QRawFont GdiPlayer::rawFont(const GdiFont &font, int pixelSize)
 {
     const QString key = QStringLiteral("%1|%2|%3|%4").arg(font.face).arg(font.weight).arg(font.italic).arg(pixelSize);
     auto it = m_fonts.find(key);
     if (it != m_fonts.end())
         return *it;
-    QFont f(font.face.isEmpty() ? QStringLiteral("Arial") : font.face);
-    f.setPixelSize(pixelSize);
-    f.setWeight(QFont::Weight(qBound(100, font.weight <= 0 ? 400 : font.weight, 900)));
-    f.setItalic(font.italic);
-    f.setStyleStrategy(QFont::PreferOutline);
-    QRawFont raw = QRawFont::fromFont(f);
+    QRawFont raw = QRawFont::fromFont(qfont(font, pixelSize));
     if (m_fonts.size() > 256)
         m_fonts.clear();
     m_fonts.insert(key, raw);
     return raw;
+}
+
+bool GdiPlayer::needsShaping(const QString &text, const QRawFont &raw, const QVector<quint32> &glyphs, const QFont &font)
+{
+    for (quint32 g : glyphs)
+        if (g == 0)
+            return true;  // a character the font lacks: Qt's fallback finds a font that has it
+    for (QChar c : text) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO || d == QChar::DirRLI)
+            return true;
+    }
+    // Whether the font's own shaping (joining forms, marks placed on their letters, reordering,
+    // ligatures) gives anything else than one glyph per character.
+    const QString key = raw.familyName() + QLatin1Char('|') + QString::number(font.weight()) + QLatin1Char('|')
+        + QString::number(font.italic()) + QLatin1Char('|') + text;
+    auto it = m_shaping.constFind(key);
+    if (it != m_shaping.constEnd())
+        return *it;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1e6);
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const bool shaped = runs.size() != 1 || runs.front().rawFont().familyName() != raw.familyName()
+        || runs.front().glyphIndexes() != QList<quint32>(glyphs.begin(), glyphs.end());
+    if (m_shaping.size() > 4096)
+        m_shaping.clear();
+    m_shaping.insert(key, shaped);
+    return shaped;
 }
 
 double GdiPlayer::fontEmHeight(const GdiFont &font, double deviceScale)
@@ -1116,7 +1155,30 @@ void GdiPlayer::textOut(QPointF ref, const QString &text, const QVector<QPointF>
             pen += QPointF(own[g].x() * k * xs + s.textCharExtra, 0);
         }
     }
-    const double width = pen.x();
+    // Text that needs the font's shaping, or a fallback font, is laid out by Qt as a whole and
+    // fitted to the advances it was recorded with.
+    const QFont shapingFont = glyphIndexes ? QFont() : qfont(s.font, px);
+    const bool shaped = !glyphIndexes && needsShaping(text, raw, glyphs, shapingFont);
+    std::optional<QTextLayout> layout;
+    double stretch = 1;
+    double width = pen.x();
+    if (shaped) {
+        QFont font = shapingFont;
+        font.setUnderline(s.font.underline);
+        font.setStrikeOut(s.font.strikeOut);
+        layout.emplace(text, font);
+        layout->setTextOption(QTextOption(Qt::AlignLeft | Qt::AlignAbsolute));
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid())
+            line.setLineWidth(1e6);
+        layout->endLayout();
+        const double natural = line.isValid() ? line.naturalTextWidth() * k * xs : 0;
+        if (advances.isEmpty())
+            width = natural;
+        else if (natural > 0 && width > 0)
+            stretch = qBound(0.5, width / natural, 2.0);
+    }
     const double ascent = raw.ascent() * k, descent = raw.descent() * k;
     double x0 = 0, y0 = 0;
     switch (s.textAlign & TA_HMASK) {
@@ -1138,48 +1200,45 @@ void GdiPlayer::textOut(QPointF ref, const QString &text, const QVector<QPointF>
     useTransform(t);
     if (s.bkMode == OPAQUE && !(options & ETO_OPAQUE))
         m_painter->fillRect(QRectF(x0, y0 - ascent, width, ascent + descent), s.bkColor);
-    const QTransform g = QTransform::fromScale(k * xs, k) * QTransform::fromTranslate(x0, y0) * t;
+    const QTransform g = QTransform::fromScale(k * xs * stretch, k) * QTransform::fromTranslate(x0, y0) * t;
     if (finite(g) && beginRop()) {
-        for (QPointF &p : pos)
-            p = QPointF(p.x() / (k * xs), p.y() / k);
         useTransform(g);
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(pos);
-        run.setUnderline(s.font.underline);
-        run.setStrikeOut(s.font.strikeOut);
         m_painter->setPen(s.textColor);
         const bool outlines = glyphsAsOutlines(m_painter->combinedTransform(), raw.pixelSize());
-        QPainterPath outline;
-        if (outlines) {
-            for (int i = 0; i < glyphs.size(); ++i)
-                outline.addPath(raw.pathForGlyph(glyphs[i]).translated(pos[i]));
-        } else {
-            m_painter->drawGlyphRun(QPointF(0, 0), run);
-        }
-        // Characters the font lacks: let Qt's font fallback draw them in their place.
-        if (!glyphIndexes) {
-            QFont fallback = raw.familyName().isEmpty() ? QFont() : QFont(raw.familyName());
-            fallback.setPixelSize(px);
-            for (int i = 0; i < glyphs.size(); ++i) {
-                if (glyphs[i] != 0)
-                    continue;
-                const int u = firstUnit[i];
-                const int n = (i + 1 < firstUnit.size() ? firstUnit[i + 1] : int(text.size())) - u;
-                const QString ch = text.mid(u, n);
-                if (ch.trimmed().isEmpty())
-                    continue;
-                if (outlines) {
-                    outline.addText(pos[i], fallback, ch);
-                } else {
-                    m_painter->setFont(fallback);
-                    m_painter->drawText(pos[i], ch);
+        if (shaped) {
+            // Drawn as text, so that a PDF gets the characters with their glyphs.
+            const double baseline = layout->lineCount() ? layout->lineAt(0).ascent() : 0;
+            if (outlines) {
+                QPainterPath outline;
+                for (const QGlyphRun &run : layout->glyphRuns()) {
+                    const QRawFont font = run.rawFont();
+                    const QList<quint32> ids = run.glyphIndexes();
+                    const QList<QPointF> at = run.positions();
+                    for (qsizetype i = 0; i < ids.size() && i < at.size(); ++i)
+                        outline.addPath(font.pathForGlyph(ids[i]).translated(at[i] - QPointF(0, baseline)));
                 }
+                m_painter->fillPath(outline, s.textColor);
+            } else {
+                layout->draw(m_painter, QPointF(0, -baseline));
+            }
+        } else {
+            for (QPointF &p : pos)
+                p = QPointF(p.x() / (k * xs), p.y() / k);
+            if (outlines) {
+                QPainterPath outline;
+                for (int i = 0; i < glyphs.size(); ++i)
+                    outline.addPath(raw.pathForGlyph(glyphs[i]).translated(pos[i]));
+                m_painter->fillPath(outline, s.textColor);
+            } else {
+                QGlyphRun run;
+                run.setRawFont(raw);
+                run.setGlyphIndexes(glyphs);
+                run.setPositions(pos);
+                run.setUnderline(s.font.underline);
+                run.setStrikeOut(s.font.strikeOut);
+                m_painter->drawGlyphRun(QPointF(0, 0), run);
             }
         }
-        if (outlines)
-            m_painter->fillPath(outline, s.textColor);
         endRop();
     }
     if (clipped)

@@ -2,6 +2,7 @@
 #include "platform/metafile/GdiConstants.h"
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPainterPath>
@@ -181,7 +182,9 @@ private:
     void strokeShape(const QPainterPath &logical) { drawShape(logical, false, true); }
     void addToPath(const QPainterPath &logical, bool continueFigure);
     void drawDevicePath(const QPainterPath &device, bool fill, bool stroke);
+    static QFont qfont(const GdiFont &font, int pixelSize);
     QRawFont rawFont(const GdiFont &font, int pixelSize);
+    bool needsShaping(const QString &text, const QRawFont &raw, const QVector<quint32> &glyphs, const QFont &font);
     double fontEmHeight(const GdiFont &font, double deviceScale);
     double deviceScaleY();
 
@@ -207,6 +210,7 @@ private:
 
     QHash<QString, QRawFont> m_fonts;
     QHash<QString, double> m_emRatio;
+    QHash<QString, bool> m_shaping;
 };
 
 }  // namespace tessaly::metafile

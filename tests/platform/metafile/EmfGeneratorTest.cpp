@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QRawFont>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -165,6 +166,47 @@ TEST(EmfGenerator, TextCarriesStringAdvancesAndEscapement)
     EXPECT_EQ(fonts[0]->i32(20), 0);
     EXPECT_EQ(fonts[1]->i32(20), -300);
     EXPECT_EQ(fonts[0]->i32(28), 400);
+}
+
+TEST(EmfGenerator, EachTextRunIsRecordedUnderTheFontThatHoldsItsGlyphs)
+{
+    // Liberation Sans has no Georgian, Armenian or Hebrew: Qt draws those from fallback fonts.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(20);
+    const QRawFont chosen = QRawFont::fromFont(font);
+    ASSERT_FALSE(chosen.supportsCharacter(U'ნ') || chosen.supportsCharacter(U'Ա') || chosen.supportsCharacter(U'ד'));
+    const QStringList lines = {QStringLiteral("Tbilisi ნინო"), QStringLiteral("Արամ Zoë"), QStringLiteral("דוד כהן")};
+    const auto scene = [&](QPainter &p) {
+        p.setFont(font);
+        for (int i = 0; i < lines.size(); ++i)
+            p.drawText(QPointF(10, 40 + 40 * i), lines[i]);
+    };
+    const QByteArray emf = record(QSize(300, 160), scene);
+    QString face;
+    QString written;
+    for (const Record &r : records(emf)) {
+        if (r.type == kExtCreateFont) {
+            face.clear();
+            for (int i = 0; i < 32 && qFromLittleEndian<uint16_t>(r.bytes.constData() + 40 + 2 * i); ++i)
+                face.append(QChar(qFromLittleEndian<uint16_t>(r.bytes.constData() + 40 + 2 * i)));
+        }
+        if (r.type != kExtTextOutW)
+            continue;
+        const QString text = textOf(r);
+        written += text;
+        QFont named(face);
+        named.setStyleStrategy(QFont::NoFontMerging);
+        const QRawFont holder = QRawFont::fromFont(named);
+        for (const uint c : text.toUcs4())
+            EXPECT_TRUE(QChar::isSpace(c) || holder.supportsCharacter(c))
+                << "U+" << std::hex << c << " written under " << face.toStdString();
+    }
+    // Every character is there as text, the right-to-left line in its logical order.
+    for (const QString &line : lines)
+        for (const QString &word : line.split(QLatin1Char(' ')))
+            EXPECT_TRUE(written.contains(word)) << word.toStdString();
+    // And played back it is the drawing Qt makes.
+    EXPECT_LT(compare(play(emf, QSize(300, 160)), direct(QSize(300, 160), 1, scene)).farShare, 0.004);
 }
 
 TEST(EmfGenerator, ClipPathsAreSelectedAndReleased)
