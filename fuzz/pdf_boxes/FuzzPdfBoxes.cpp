@@ -30,5 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } catch (const IoError &) {
         }
     }
+    try {
+        const QByteArray updated = setPdfPrintAtActualSize(bytes);
+        if (!updated.startsWith(bytes))
+            std::abort();
+    } catch (const IoError &) {
+    }
     return 0;
 }

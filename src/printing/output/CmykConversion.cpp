@@ -118,6 +118,9 @@ QString ghostscriptProfileFolder()
     return folder;
 }
 
+// The converted file prints at 100 % from a viewer, as the RGB one asks.
+constexpr char kPrintAtActualSize[] = "[{Catalog} << /ViewerPreferences << /PrintScaling /None >> >> /PUT pdfmark";
+
 // PostScript that makes pdfwrite name the profile as the file's output intent, embedded, so a
 // print shop's software knows what the CMYK numbers mean. Hex strings need no escaping.
 QByteArray outputIntent(const QString &profileFile, const QString &profileName)
@@ -243,9 +246,9 @@ QByteArray convertPdfToCmyk(const QByteArray &pdf, const QByteArray &profile, co
         chosen.close();
         const QByteArray folder = (icc + QLatin1Char('/')).toUtf8();
         args << "--permit-file-read=" + folder << "-sICCProfilesDir=" + folder << "-sOutputFile=" + out.toUtf8()
-             << "-c" << outputIntent(icc + QLatin1Char('/') + cmykName, profileName) << "-f";
+             << "-c" << outputIntent(icc + QLatin1Char('/') + cmykName, profileName) + ' ' + kPrintAtActualSize << "-f";
     } else {
-        args << "-sOutputFile=" + out.toUtf8();
+        args << "-sOutputFile=" + out.toUtf8() << "-c" << kPrintAtActualSize << "-f";
     }
     args << in.toUtf8();
 

@@ -4,6 +4,7 @@
 #include "platform/core/IoError.h"
 #include "platform/core/Units.h"
 #include "platform/metafile/MetafileRenderer.h"
+#include "printing/output/PdfPageBoxes.h"
 #include "printing/page/PrintTexts.h"
 #include "printing/page/TMetafileList.h"
 
@@ -82,7 +83,8 @@ QByteArray pdfOfPages(const QList<QByteArray> &pages, const Paper &paper)
         }
         p.end();
     }
-    return out;
+    // A sheet printed from a viewer has to land on the pre-cut stock, not shrunk to the margins.
+    return setPdfPrintAtActualSize(out);
 }
 
 void writePdf(const QList<QByteArray> &pages, const Paper &paper, const QString &fileName)

@@ -295,7 +295,11 @@ QByteArray boxText(const QRectF &r)
 }
 }  // namespace
 
-QByteArray setPdfPageBoxes(const QByteArray &pdf, const QList<PdfPageBoxes> &boxes)
+namespace {
+// One incremental update: the page dictionaries with new boxes (when `boxes` is given) and the
+// catalogue with the viewer preferences (when `printAtActualSize`), then a new
+// cross-reference section whose trailer points back at the original one.
+QByteArray updatePdf(const QByteArray &pdf, const QList<PdfPageBoxes> *boxes, bool printAtActualSize)
 {
     if (!pdf.startsWith("%PDF-"))
         fail("the file does not begin as a PDF");
@@ -303,28 +307,42 @@ QByteArray setPdfPageBoxes(const QByteArray &pdf, const QList<PdfPageBoxes> &box
     const auto root = referenceIn(valueOf(doc.trailer, "/Root"));
     if (!root)
         fail("no catalogue");
-    const auto pagesRoot = referenceIn(valueOf(readDictionary(pdf, doc.dictionaryOf(*root)), "/Pages"));
-    if (!pagesRoot)
-        fail("no page tree");
+    const Entries catalogue = readDictionary(pdf, doc.dictionaryOf(*root));
     QList<int> pages;
-    collectPages(doc, *pagesRoot, 0, pages);
-    if (pages.size() != boxes.size())
-        fail("the page count differs");
+    if (boxes) {
+        const auto pagesRoot = referenceIn(valueOf(catalogue, "/Pages"));
+        if (!pagesRoot)
+            fail("no page tree");
+        collectPages(doc, *pagesRoot, 0, pages);
+        if (pages.size() != boxes->size())
+            fail("the page count differs");
+    }
 
     QByteArray out = pdf;
     if (!out.endsWith('\n'))
         out += '\n';
     QList<std::pair<int, qint64>> written;
+    const auto begin = [&](int n) {
+        written.append({n, out.size()});
+        out += QByteArray::number(n) + ' ' + QByteArray::number(doc.objects.value(n).generation) + " obj\n<<";
+    };
+    if (printAtActualSize) {
+        // Viewers print the pages at their own size rather than shrunk into the printer's margins.
+        begin(*root);
+        for (const auto &[key, value] : catalogue)
+            if (key != "/ViewerPreferences")
+                out += '\n' + key + ' ' + value;
+        out += "\n/ViewerPreferences << /PrintScaling /None >>\n>>\nendobj\n";
+    }
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const int n = pages[i];
         const Entries dict = readDictionary(pdf, doc.dictionaryOf(n));
-        written.append({n, out.size()});
-        out += QByteArray::number(n) + ' ' + QByteArray::number(doc.objects.value(n).generation) + " obj\n<<";
+        begin(n);
         for (const auto &[key, value] : dict)
             if (key != "/MediaBox" && key != "/CropBox" && key != "/BleedBox" && key != "/TrimBox")
                 out += '\n' + key + ' ' + value;
-        out += "\n/MediaBox " + boxText(boxes[i].media) + "\n/BleedBox " + boxText(boxes[i].bleed) + "\n/TrimBox "
-             + boxText(boxes[i].trim) + "\n>>\nendobj\n";
+        out += "\n/MediaBox " + boxText((*boxes)[i].media) + "\n/BleedBox " + boxText((*boxes)[i].bleed)
+             + "\n/TrimBox " + boxText((*boxes)[i].trim) + "\n>>\nendobj\n";
     }
     const qint64 xref = out.size();
     out += "xref\n";
@@ -338,5 +356,16 @@ QByteArray setPdfPageBoxes(const QByteArray &pdf, const QList<PdfPageBoxes> &box
         out += '\n' + key + ' ' + value;
     out += "\n/Prev " + QByteArray::number(doc.xrefAt) + "\n>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return out;
+}
+}  // namespace
+
+QByteArray setPdfPageBoxes(const QByteArray &pdf, const QList<PdfPageBoxes> &boxes, bool printAtActualSize)
+{
+    return updatePdf(pdf, &boxes, printAtActualSize);
+}
+
+QByteArray setPdfPrintAtActualSize(const QByteArray &pdf)
+{
+    return updatePdf(pdf, nullptr, true);
 }
 }  // namespace tessaly

@@ -428,7 +428,7 @@ QByteArray shopPdfBytes(const QList<ShopCard> &cards, const ShopPdfOptions &o)
         }
         p.end();
     }
-    return setPdfPageBoxes(out, boxes);
+    return setPdfPageBoxes(out, boxes, true);
 }
 
 int writeShopPdf(const QList<ShopCard> &cards, const ShopPdfOptions &o, const QString &fileName)
