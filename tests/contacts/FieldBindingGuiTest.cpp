@@ -617,9 +617,13 @@ TEST(FieldBindingGui, APatternSurvivesBindingSavingAndReopening)
 
         p.saveAs(p.dir.file("szablony/tel"));
         EXPECT_TRUE(p.dir.read("szablony/tel.wzz").contains("    Hint = 'tel. {Telefon}'\r\n"));
+        // Another card in between, and another person chosen: what follows comes from the file.
+        p.openTemplate(true);
+        ASSERT_EQ(p.card().findByName(QStringLiteral("KLabel1")), nullptr);
         p.clickRow("main_stringgrid", 1);
         p.openTemplate(false);
         l = p.label("KLabel1");
+        ASSERT_TRUE(l);
         EXPECT_EQ(l->caption(), "tel. 22 111 11 11");
         p.select(*l);
         EXPECT_EQ(p.edit("sEdit2")->text(), shown);

@@ -145,8 +145,7 @@ TEST_F(ShopPdfWindow, TheOptionsGoIntoTheFileAndBadChoicesWriteNothing)
 
 TEST_F(ShopPdfWindow, TheSlugNamesTheTemplateTheCardWasOpenedFrom)
 {
-    if (!printcheck::havePoppler())
-        GTEST_SKIP() << "pdftotext is needed";
+    ASSERT_TRUE(printcheck::havePoppler()) << "pdftotext is needed";
     const QString file = SaveTemplate(startup->document()->front(), dir.file("Projekt Jana"), false);
     startup->templates()->OpenTemplate(file, false);
     openPreview();
