@@ -10,6 +10,7 @@
 #include "printing/printer/CalibrationPage.h"
 #include "printing/printer/PrinterCalibration.h"
 #include "templates/format/CompFileIo.h"
+#include "support/Tools.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -22,6 +23,8 @@
 #include <QRadioButton>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -476,6 +479,56 @@ TEST_F(RealPrintTest, ATwoSidedJobAsksForDuplexAndOnlyItsBacksTakeTheBackOffset)
         EXPECT_NEAR(byBatch[1][i].box.left() - shortEdge[1][i].box.left(), 1.5 * 72 / 25.4, 0.1);
         EXPECT_NEAR(byBatch[1][i].box.top(), shortEdge[1][i].box.top(), 0.05);
     }
+}
+
+// A card with a see-through picture (soft edges over the black box) prints with no
+// transparency left in the job: a PostScript printer's filter (pdftops, as CUPS runs it)
+// would turn such a page, texts and all, into one bitmap. Put through that filter and read
+// back, every card's text is still text in its font, and the picture blends into the box as on
+// the card.
+TEST_F(RealPrintTest, ASeeThroughPictureLeavesThePageVectorForAPostScriptPrinter)
+{
+    REQUIRE_TOOLS("pdfimages", "pdftops", "gs", "pdffonts", "pdftotext");
+    QImage halo(60, 60, QImage::Format_ARGB32);
+    for (int y = 0; y < halo.height(); ++y)
+        for (int x = 0; x < halo.width(); ++x) {
+            const double d = std::hypot(x - 29.5, y - 29.5) / 30;
+            halo.setPixel(x, y, qRgba(255, 0, 0, int(255 * std::clamp(1 - d, 0.0, 1.0))));
+        }
+    TKImage *picture = document.card().insertPicture(Picture::fromImage(halo), QPoint(60, 40));
+    picture->setRect(QRect(60, 40, 80, 60));
+    picture->stretch = true;
+    compose(A4Landscape);
+    answerDialog();
+    clickPrint();
+    ASSERT_TRUE(dialogs->texts("error").isEmpty()) << dialogs->texts("error").join(' ').toStdString();
+    const QString pdf = Scheduler::get().nextJob();
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString list = QString::fromUtf8(printcheck::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}));
+    EXPECT_FALSE(list.contains(QStringLiteral(" smask "))) << list.toStdString();
+
+    const QString ps = dir.file(QStringLiteral("filtered.ps")), back = dir.file(QStringLiteral("filtered.pdf"));
+    printcheck::run(QStringLiteral("pdftops"), {QStringLiteral("-level3"), QStringLiteral("-r"), QStringLiteral("300"), pdf, ps});
+    printcheck::run(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+                                           QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + back, ps});
+    const int cells = layout().rows * layout().columns;
+    EXPECT_EQ(QString::fromUtf8(printcheck::run(QStringLiteral("pdftotext"), {back, QStringLiteral("-")})).count(QStringLiteral("Karta")),
+              cells);
+    EXPECT_TRUE(QString::fromUtf8(printcheck::run(QStringLiteral("pdffonts"), {back})).contains(QStringLiteral("Liberation")));
+    // The picture's middle is red, its soft edge over the box dark red, its soft edge on the
+    // paper pink: blended as on the card.
+    const QImage page = printcheck::renderPdf(pdf, 300);
+    const QList<QRect> areas = cellAreas(layout(), document.card().size(), 300);
+    ASSERT_FALSE(areas.isEmpty());
+    const QPoint cell = areas.first().topLeft() - QPoint(3, 3) * 300 / 96;
+    const auto at = [&](double x, double y) { return page.pixelColor(cell + (QPointF(x, y) * 300 / 96).toPoint()); };
+    EXPECT_GT(at(100, 70).red(), 200);
+    EXPECT_LT(at(100, 70).green(), 60);
+    const QColor overBox = at(68, 60), onPaper = at(100, 43);
+    EXPECT_LT(overBox.red(), 200) << overBox.name().toStdString();
+    EXPECT_LT(overBox.green(), 40) << overBox.name().toStdString();
+    EXPECT_GT(onPaper.green(), 60) << onPaper.name().toStdString();
+    EXPECT_GT(onPaper.red(), 200) << onPaper.name().toStdString();
 }
 
 // A queue without a duplex unit: the fronts go as one job, the person is asked to turn the
