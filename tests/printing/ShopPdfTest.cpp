@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -299,9 +300,11 @@ QStringList pdfx4Problems(const QString &pdf, const QByteArray &profile)
     const QString info = runText(QStringLiteral("pdfinfo"), {pdf});
     if (info.isEmpty())
         return {QStringLiteral("Poppler cannot read it")};
-    if (printcheck::run(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
-                                                QStringLiteral("-dPDFSTOPONERROR"), QStringLiteral("-sDEVICE=nullpage"), pdf})
-            .contains("rror"))
+    QProcess gs;
+    gs.setProcessChannelMode(QProcess::MergedChannels);
+    gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+                                    QStringLiteral("-dPDFSTOPONERROR"), QStringLiteral("-sDEVICE=nullpage"), pdf});
+    if (!gs.waitForFinished(60000) || gs.exitCode() != 0 || gs.readAll().contains("rror"))
         problems << QStringLiteral("Ghostscript reports an error");
     static const QRegularExpression version(QStringLiteral("PDF version: +1\\.([0-6])\\n"));
     if (!version.match(info).hasMatch())
@@ -393,7 +396,7 @@ class ShopPdf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        REQUIRE_TOOLS("pdftoppm", "pdftotext", "pdfinfo", "pdfimages", "pdffonts", "zbarimg");
+        REQUIRE_TOOLS("pdftoppm", "pdftotext", "pdfinfo", "pdfimages", "pdffonts", "zbarimg", "gs");
     }
     TempDir dir;
 };
@@ -643,9 +646,7 @@ TEST_F(ShopPdf, CmykKeepsTheBoxesAndLooksLikeTheRgbFile)
     ShopPdfOptions o;
     o.marks = true;
     const QString rgb = writePdf(dir, QStringLiteral("rgb.pdf"), {ShopCard{card.get(), nullptr}}, o);
-    QStringList profiles = {QString()};
-    if (QFile::exists(kGsProfiles + "ps_cmyk.icc"))
-        profiles << kGsProfiles + "ps_cmyk.icc";
+    const QStringList profiles = {QString(), kGsProfiles + "ps_cmyk.icc"};
     const QImage rgbPage = printcheck::renderPdf(rgb, 100);
     for (const QString &profile : profiles) {
         SCOPED_TRACE(profile.toStdString());
@@ -816,9 +817,8 @@ TEST_F(ShopPdf, BadOptionsWriteNothingAndSayWhy)
         EXPECT_FALSE(QFile::exists(dir.file("no/such/folder/x.pdf")));
     }
     EXPECT_EQ(iccOutputProfileProblem(QByteArray()), QStringLiteral("no ICC profile header"));
-    if (QFile::exists(kGsProfiles + "srgb.icc")) {
-        EXPECT_TRUE(iccOutputProfileProblem(dir.read("rgb.icc")).contains(QLatin1String("mntr")));
-    }
+    ASSERT_TRUE(QFile::exists(kGsProfiles + "srgb.icc"));
+    EXPECT_TRUE(iccOutputProfileProblem(dir.read("rgb.icc")).contains(QLatin1String("mntr")));
 }
 
 TEST_F(ShopPdf, TwoSidedCardsAndMergesGiveEverySideItsPage)
