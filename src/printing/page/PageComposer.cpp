@@ -4,12 +4,14 @@
 #include "designer/render/CardPainter.h"
 #include "platform/core/Units.h"
 #include "platform/metafile/EmfGenerator.h"
+#include "platform/metafile/GdiConstants.h"
 #include "printing/layout/SheetLayout.h"
 
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +41,37 @@ bool partlySeeThrough(const QImage &image)
                 return true;
     }
     return false;
+}
+
+// Whether an enhanced metafile blends anything: an alpha-blend record with see-through pixels
+// or a constant alpha below opaque (how recorded logos keep their soft parts).
+bool metafileBlends(const QByteArray &bytes)
+{
+    const auto u32 = [&bytes](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    qsizetype at = 0;
+    if (bytes.size() < 48 || u32(0) != gdi::EMR_HEADER || bytes.mid(40, 4) != " EMF")
+        return false;
+    while (at + 8 <= bytes.size()) {
+        const quint32 type = u32(at), size = u32(at + 4);
+        if (size < 8 || size % 4 != 0 || size > quint32(bytes.size() - at))
+            return false;
+        // The blend function's constant alpha and alpha format follow the record's bounds and
+        // its destination.
+        if (type == gdi::EMR_ALPHABLEND && size >= 44) {
+            const uchar constantAlpha = uchar(bytes[at + 42]), alphaFormat = uchar(bytes[at + 43]);
+            if (constantAlpha != 255 || alphaFormat != 0)
+                return true;
+        }
+        if (type == gdi::EMR_EOF)
+            break;
+        at += size;
+    }
+    return false;
+}
+
+bool seeThrough(const Picture &picture)
+{
+    return picture.isMetafile() ? metafileBlends(picture.bytes()) : partlySeeThrough(picture.image());
 }
 
 // The card as it goes on paper: a copy whose texts carry one trailing space (their boxes
@@ -77,8 +110,8 @@ private:
             if (!e->visible || (e->kind() != ElementKind::Image && e->kind() != ElementKind::Background))
                 continue;
             auto *image = static_cast<TKImage *>(e);
-            if (image->code || image->picture.isNull() || !image->picture.isDecoded() || image->picture.isMetafile()
-                || image->width <= 0 || image->height <= 0 || !partlySeeThrough(image->picture.image()))
+            if (image->code || image->picture.isNull() || !image->picture.isDecoded() || image->width <= 0
+                || image->height <= 0 || !seeThrough(image->picture))
                 continue;
             const QRect dest = pictureDestRect(image->picture.size(), QSize(image->width, image->height), image->stretch,
                                                image->proportional, image->center);
@@ -86,8 +119,10 @@ private:
                 QRect(QPoint(0, 0), card->size()));
             if (box.isEmpty())
                 continue;
-            // As fine as the printer's usual resolution, or the picture's own when finer.
-            const double own = double(image->picture.size().width()) / std::max(1, dest.width());
+            // As fine as the printer's usual resolution, or the picture's own when finer; a
+            // drawing's edges and letters at twice that.
+            const double own = image->picture.isMetafile() ? 2 * kFlattenDpi / units::S
+                                                            : double(image->picture.size().width()) / std::max(1, dest.width());
             const double scale = std::clamp(own, kFlattenDpi / units::S, kFlattenMaxDpi / units::S);
             QImage pixels(int(std::ceil(box.width() * scale)), int(std::ceil(box.height() * scale)), QImage::Format_RGB32);
             if (pixels.isNull())
