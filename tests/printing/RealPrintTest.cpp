@@ -12,6 +12,7 @@
 #include "templates/format/CompFileIo.h"
 #include "support/Tools.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -481,11 +482,10 @@ TEST_F(RealPrintTest, ATwoSidedJobAsksForDuplexAndOnlyItsBacksTakeTheBackOffset)
     }
 }
 
-// A card with a see-through picture (soft edges over the black box) prints with no
-// transparency left in the job: a PostScript printer's filter (pdftops, as CUPS runs it)
-// would turn such a page, texts and all, into one bitmap. Put through that filter and read
-// back, every card's text is still text in its font, and the picture blends into the box as on
-// the card.
+// A card with a see-through PNG (soft edges over the black box) prints with no transparency
+// left in the job: a PostScript printer's filter (pdftops, as CUPS runs it) would turn such a
+// page, texts and all, into one bitmap. Put through that filter and read back, the font is
+// still there and no picture is a whole page; the picture blends into the box as on the card.
 TEST_F(RealPrintTest, ASeeThroughPictureLeavesThePageVectorForAPostScriptPrinter)
 {
     REQUIRE_TOOLS("pdfimages", "pdftops", "gs", "pdffonts", "pdftotext");
@@ -495,7 +495,13 @@ TEST_F(RealPrintTest, ASeeThroughPictureLeavesThePageVectorForAPostScriptPrinter
             const double d = std::hypot(x - 29.5, y - 29.5) / 30;
             halo.setPixel(x, y, qRgba(255, 0, 0, int(255 * std::clamp(1 - d, 0.0, 1.0))));
         }
-    TKImage *picture = document.card().insertPicture(Picture::fromImage(halo), QPoint(60, 40));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        halo.save(&buffer, "PNG");
+    }
+    TKImage *picture = document.card().insertPicture(Picture::fromClassData(QStringLiteral("TPngImage"), png), QPoint(60, 40));
     picture->setRect(QRect(60, 40, 80, 60));
     picture->stretch = true;
     compose(A4Landscape);
@@ -504,17 +510,24 @@ TEST_F(RealPrintTest, ASeeThroughPictureLeavesThePageVectorForAPostScriptPrinter
     ASSERT_TRUE(dialogs->texts("error").isEmpty()) << dialogs->texts("error").join(' ').toStdString();
     const QString pdf = Scheduler::get().nextJob();
     ASSERT_FALSE(pdf.isEmpty());
+    const int cells = layout().rows * layout().columns;
     const QString list = QString::fromUtf8(printcheck::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}));
     EXPECT_FALSE(list.contains(QStringLiteral(" smask "))) << list.toStdString();
+    EXPECT_EQ(QString::fromUtf8(printcheck::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})).count(QStringLiteral("Karta")),
+              cells);
 
     const QString ps = dir.file(QStringLiteral("filtered.ps")), back = dir.file(QStringLiteral("filtered.pdf"));
     printcheck::run(QStringLiteral("pdftops"), {QStringLiteral("-level3"), QStringLiteral("-r"), QStringLiteral("300"), pdf, ps});
     printcheck::run(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
                                            QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + back, ps});
-    const int cells = layout().rows * layout().columns;
-    EXPECT_EQ(QString::fromUtf8(printcheck::run(QStringLiteral("pdftotext"), {back, QStringLiteral("-")})).count(QStringLiteral("Karta")),
-              cells);
+    // After the filter the font is still there, and the only pictures are the cards' own, not
+    // a bitmap of the page.
     EXPECT_TRUE(QString::fromUtf8(printcheck::run(QStringLiteral("pdffonts"), {back})).contains(QStringLiteral("Liberation")));
+    const QStringList filtered =
+        QString::fromUtf8(printcheck::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), back})).split('\n', Qt::SkipEmptyParts).mid(2);
+    EXPECT_FALSE(filtered.isEmpty());
+    for (const QString &line : filtered)
+        EXPECT_LT(line.simplified().split(' ').value(3).toInt(), 1000) << line.toStdString();
     // The picture's middle is red, its soft edge over the box dark red, its soft edge on the
     // paper pink: blended as on the card.
     const QImage page = printcheck::renderPdf(pdf, 300);

@@ -726,13 +726,13 @@ TEST_F(ShopPdf, TheCmykFileIsPdfX4)
     o.cmyk = true;
     const QString cmyk = writePdf(dir, QStringLiteral("cmyk.pdf"), {ShopCard{front.get(), &back}}, o);
     EXPECT_EQ(pdfx4Problems(cmyk, profile), QStringList());
-    EXPECT_TRUE(runText(QStringLiteral("pdfinfo"), {cmyk}).contains(QStringLiteral("Title:          Wizytówka Jana\n")));
+    EXPECT_TRUE(runText(QStringLiteral("pdfinfo"), {cmyk}).contains(QRegularExpression(QStringLiteral("Title: +Wizytówka Jana\n"))));
     EXPECT_EQ(pageCount(cmyk), 2);
     // Without a name the file's own name is the title.
     o.name.clear();
     const QString unnamed = writePdf(dir, QStringLiteral("karta.pdf"), {ShopCard{front.get(), nullptr}}, o);
     EXPECT_EQ(pdfx4Problems(unnamed, profile), QStringList());
-    EXPECT_TRUE(runText(QStringLiteral("pdfinfo"), {unnamed}).contains(QStringLiteral("Title:          karta\n")));
+    EXPECT_TRUE(runText(QStringLiteral("pdfinfo"), {unnamed}).contains(QRegularExpression(QStringLiteral("Title: +karta\n"))));
 }
 
 // Where a mirrored picture meets the card's own drawing at the trim line, the page is the
