@@ -77,23 +77,23 @@ TEST(Logos, EachRealLogoDrawsAt300DpiLikeAnIndependentRenderer)
     // with masks or filter effects are drawn into pixels by librsvg (Qt leaves those out: the
     // Rust logo showed only its holes, the blurred shadows were missing): against librsvg's own
     // drawing they only show placement and scale, so Inkscape, a renderer of its own, draws
-    // them as well.
+    // them as well (librsvg and Inkscape themselves differ by 1.6 on pyasn1's shadows).
     const struct {
         const char *file;
         double limit;
-        bool drawnByLibrsvg;
+        double inkscapeLimit;  // 0: not drawn by librsvg in the program, not compared
     } logos[] = {
-        {"vim.svg", 3, false},
-        {"imagemagick.svgz", 3, false},
-        {"nodejs-esm.svg", 3, false},
-        {"adwaita-parental-controls.svg", 3, false},
-        {"ferris-panics.svg", 3, false},
-        {"nomicon-safe-unsafe.svg", 3, false},
-        {"urllib3.svg", 3, false},
-        {"postgresql-dependencies.svg", 10, false},  // texts
-        {"rust-book-string.svg", 10, false},         // texts
-        {"pyasn1.svg", 3, true},                     // blurred shadows
-        {"rust-logo.svg", 3, true},                  // a mask
+        {"vim.svg", 3, 0},
+        {"imagemagick.svgz", 3, 0},
+        {"nodejs-esm.svg", 3, 0},
+        {"adwaita-parental-controls.svg", 3, 0},
+        {"ferris-panics.svg", 3, 0},
+        {"nomicon-safe-unsafe.svg", 3, 0},
+        {"urllib3.svg", 3, 0},
+        {"postgresql-dependencies.svg", 10, 0},  // texts
+        {"rust-book-string.svg", 10, 0},         // texts
+        {"pyasn1.svg", 3, 5},                    // blurred shadows
+        {"rust-logo.svg", 3, 5},                 // a mask
     };
     TempDir dir;
     for (const auto &logo : logos) {
@@ -114,7 +114,7 @@ TEST(Logos, EachRealLogoDrawsAt300DpiLikeAnIndependentRenderer)
         RecordProperty(logo.file, QString::number(d, 'f', 2).toStdString());
         std::printf("%-32s %5d x %-5d distance %.2f\n", logo.file, a.width(), a.height(), d);
         EXPECT_LE(d, logo.limit);
-        if (!logo.drawnByLibrsvg)
+        if (logo.inkscapeLimit <= 0)
             continue;
         const QString other = dir.file(QLatin1String(logo.file) + QStringLiteral(".inkscape.png"));
         ASSERT_EQ(run(inkscape, {QStringLiteral("--export-type=png"), QStringLiteral("--export-filename=") + other,
@@ -125,7 +125,7 @@ TEST(Logos, EachRealLogoDrawsAt300DpiLikeAnIndependentRenderer)
         ASSERT_EQ(c.size(), a.size());
         const double e = colourDistance(a, c);
         std::printf("%-32s %5d x %-5d distance to Inkscape %.2f\n", logo.file, a.width(), a.height(), e);
-        EXPECT_LE(e, logo.limit) << "against Inkscape";
+        EXPECT_LE(e, logo.inkscapeLimit) << "against Inkscape";
     }
 }
 
