@@ -309,7 +309,7 @@ QStringList pdfx4Problems(const QString &pdf, const QByteArray &profile)
     static const QRegularExpression version(QStringLiteral("PDF version: +1\\.([0-6])\\n"));
     if (!version.match(info).hasMatch())
         problems << QStringLiteral("not PDF 1.6 or older");
-    if (!info.contains(QStringLiteral("Encrypted:      no")))
+    if (!info.contains(QRegularExpression(QStringLiteral("Encrypted: +no\n"))))
         problems << QStringLiteral("encrypted");
     // The trailer: an ID, the catalogue and the document information.
     const qsizetype trailerAt = bytes.lastIndexOf("trailer");
