@@ -7,7 +7,9 @@ function(tessaly_library name)
 endfunction()
 
 # tessaly_test(NAME SOURCES ... LIBS ... [GUI]): a GoogleTest program registered with ctest.
-# Every test runs on Qt's offscreen platform so it needs no display.
+# Every test runs on Qt's offscreen platform so it needs no display. A program with a skipped
+# test and no failed one shows as skipped in ctest, not as passed (the mark is printed by
+# tests/support/TestMain.cpp).
 function(tessaly_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -17,6 +19,7 @@ function(tessaly_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\] [0-9]+ skipped, none failed"
     TIMEOUT 900)
 endfunction()
 

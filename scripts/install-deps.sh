@@ -16,4 +16,6 @@ apt-get install -y --no-install-recommends \
   xvfb xauth \
   python3 python3-vobject \
   cups-daemon cups-client \
+  ghostscript \
+  inkscape \
   desktop-file-utils appstream shared-mime-info dpkg-dev file

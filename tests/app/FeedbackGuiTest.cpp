@@ -309,8 +309,7 @@ TEST(FeedbackGui, TheLastStockIsSelectedAgainAfterARestart)
 
 TEST(FeedbackGui, MarginLinesOnAPlainSheetReachTheExportThePdfAndThePrinter)
 {
-    if (!printcheck::havePoppler())
-        GTEST_SKIP() << "poppler-utils (pdftoppm, pdftotext, pdfinfo) are not installed";
+    ASSERT_TRUE(printcheck::havePoppler()) << "poppler-utils (pdftoppm, pdftotext, pdfinfo) are not installed";
     Program p;
     p.darkCard();
     for (const bool lines : {true, false}) {

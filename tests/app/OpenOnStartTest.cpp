@@ -2,6 +2,7 @@
 #include "app/install/OpenOnStart.h"
 #include "designer/model/CardDocument.h"
 #include "designer/ui/TForm1.h"
+#include "platform/core/IoError.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/skins/SkinEngine.h"
 #include "printing/page/PrintJobFile.h"
@@ -103,11 +104,20 @@ TEST(OpenOnStart, AFileThatCannotBeReadIsReportedAndNothingChanges)
     files.write("zepsuty.ppv", "not a print job");
     files.write("zepsuty.wzz", "object Form1: TForm1\n");
     files.write("notatka.txt", "text");
+    // A damaged print job is reported with the reader's own reason.
+    QString jobRefusal;
+    try {
+        readPrintJob("not a print job");
+    } catch (const IoError &e) {
+        jobRefusal = e.text();
+    }
+    ASSERT_FALSE(jobRefusal.isEmpty());
     const struct {
         const char *name;
-        const char *errorPart;
+        QString errorPart;
     } cases[] = {
-        {"brak.wzz", "brak.wzz"}, {"brak.ppv", "brak.ppv"}, {"zepsuty.ppv", ""}, {"zepsuty.wzz", ""}, {"notatka.txt", ".wzz"},
+        {"brak.wzz", QStringLiteral("brak.wzz")}, {"brak.ppv", QStringLiteral("brak.ppv")}, {"zepsuty.ppv", jobRefusal},
+        {"zepsuty.wzz", QStringLiteral("zepsuty.wzz")}, {"notatka.txt", QStringLiteral(".wzz")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +125,7 @@ TEST(OpenOnStart, AFileThatCannotBeReadIsReportedAndNothingChanges)
         openOnStart(*p.startup, files.file(QLatin1String(c.name)));
         const QStringList errors = p.dialogs->texts(QStringLiteral("error"));
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors.first().contains(QLatin1String(c.errorPart))) << errors.first().toStdString();
+        EXPECT_TRUE(errors.first().contains(c.errorPart)) << errors.first().toStdString();
         EXPECT_FALSE(p.startup->mainForm()->isVisible());
         EXPECT_EQ(p.startup->document()->card().count(), 0);
         EXPECT_TRUE(p.startup->form1()->isVisible());

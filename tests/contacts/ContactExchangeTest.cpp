@@ -320,7 +320,7 @@ TEST(ContactExchange, ExportedFilesReadBackTheSame)
 TEST(ContactExchange, OtherReadersReadTheExports)
 {
     if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import vobject")}) != 0)
-        GTEST_SKIP() << "python3-vobject is not installed";
+        FAIL() << "python3-vobject is not installed (scripts/install-deps.sh installs it)";
     TempDir dir;
     const ContactList people = listOf(trickyEntries(ContactKind::Person));
     const ContactList companies = listOf(trickyEntries(ContactKind::Company));

@@ -617,9 +617,15 @@ TEST(FieldBindingGui, APatternSurvivesBindingSavingAndReopening)
 
         p.saveAs(p.dir.file("szablony/tel"));
         EXPECT_TRUE(p.dir.read("szablony/tel.wzz").contains("    Hint = 'tel. {Telefon}'\r\n"));
+        // Another person chosen and another card opened in between: what follows comes from
+        // the file, filled for the person chosen.
         p.clickRow("main_stringgrid", 1);
+        p.openTemplate(true);
+        ASSERT_EQ(p.card().count(), 12);
         p.openTemplate(false);
+        ASSERT_EQ(p.card().count(), 1);
         l = p.label("KLabel1");
+        ASSERT_TRUE(l);
         EXPECT_EQ(l->caption(), "tel. 22 111 11 11");
         p.select(*l);
         EXPECT_EQ(p.edit("sEdit2")->text(), shown);

@@ -248,8 +248,7 @@ QRectF throughThePaper(const QRectF &box, QSizeF paper, const QString &flip)
 
 TEST(BatchSheet, TwoSidedSheetsPutEveryBackBehindItsFront)
 {
-    if (!printcheck::havePoppler())
-        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_TRUE(printcheck::havePoppler()) << "poppler-utils are not installed";
     TempDir dir;
     dir.write("front.wzz", cornerCard(QStringLiteral("F")));
     dir.write("back.wzz", cornerCard(QStringLiteral("B")));
@@ -311,8 +310,7 @@ TEST(BatchSheet, TwoSidedSheetsPutEveryBackBehindItsFront)
 
 TEST(BatchSheet, AMergedTwoSidedJobBacksEveryCardWithTheSameName)
 {
-    if (!printcheck::havePoppler())
-        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_TRUE(printcheck::havePoppler()) << "poppler-utils are not installed";
     TempDir dir;
     dir.write("front.wzz", cornerCard(QStringLiteral("pole"), 1));
     dir.write("back.wzz", cornerCard(QStringLiteral("pole"), 1));

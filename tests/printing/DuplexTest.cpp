@@ -98,8 +98,7 @@ TEST(DuplexSheets, EachBackCellLiesBehindItsFrontCellMeasuredFromTheOtherEdge)
 // same entry as the front it lies behind, and the cut marks go on both sides.
 TEST(DuplexSheets, MergedBacksShowTheEntryOfTheFrontTheyLieBehind)
 {
-    if (!printcheck::havePoppler())
-        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_TRUE(printcheck::havePoppler()) << "poppler-utils are not installed";
     TempDir dir;
     const SheetLayout layout = toPixels(unequalStock());
     const Paper paper = paperOf(layout);

@@ -100,8 +100,7 @@ int cellAt(const SheetLayout &l, QPointF pt)
 
 TEST(MergedSheets, OneEntryPerCardFillsCellsInDrawingOrderAcrossPages)
 {
-    if (!printcheck::havePoppler())
-        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_TRUE(printcheck::havePoppler()) << "poppler-utils are not installed";
     BoundCard b;
     const QRect titleBox = b.title->rect();
     const SheetLayout layout = tenUp();
@@ -148,8 +147,7 @@ TEST(MergedSheets, OneEntryPerCardFillsCellsInDrawingOrderAcrossPages)
 
 TEST(MergedSheets, OneSheetPerEntryShowsThatEntryInEveryCell)
 {
-    if (!printcheck::havePoppler())
-        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_TRUE(printcheck::havePoppler()) << "poppler-utils are not installed";
     BoundCard b;
     const SheetLayout layout = tenUp();
     MergeJob job(b.card, layout, true, MergeMode::PerSheet, entries(3));

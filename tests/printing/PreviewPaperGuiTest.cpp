@@ -131,7 +131,8 @@ TEST_F(PreviewPaperGui, ExportSizeFollowsThePagesOwnSize)
 
     // 816 x 1056 units at 300 dpi, less the 90 x 50 card's adjustment; a PDF on Letter.
     EXPECT_EQ(tiffSize(exportTiff("letter.tif")), QSize(2549, 3299));
-    if (printcheck::havePoppler()) {
+    ASSERT_TRUE(printcheck::havePoppler()) << "poppler-utils are not installed";
+    {
         const printcheck::Info pdf = printcheck::info(exportAs(QStringLiteral("PDF"), "letter.pdf"));
         EXPECT_EQ(pdf.pages, 1);
         EXPECT_NEAR(pdf.size.width(), 612, 1);

@@ -371,6 +371,11 @@ TEST_F(PrintOutputTest, AnotherEmfReaderFindsTheCardsTextsAndShapesInAStoredPage
     EXPECT_GE(svg.count(QRegularExpression(QStringLiteral("fill=\"#[Ff][Ff]0000\""))), 9) << svg.left(3000).toStdString();
     EXPECT_GE(svg.count(QRegularExpression(QStringLiteral("<(ellipse|path)\\b"))), 9);
 }
+#else
+TEST_F(PrintOutputTest, AnotherEmfReaderFindsTheCardsTextsAndShapesInAStoredPage)
+{
+    FAIL() << "built without libemf2svg (scripts/install-deps.sh installs libemf2svg-dev)";
+}
 #endif
 
 TEST(SheetExport, DarkCardsMeetWithoutASeamBetweenRowsAtAnyResolution)

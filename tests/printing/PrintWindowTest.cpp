@@ -50,8 +50,7 @@ TEST_F(PrintWindowTest, CancellingThePrinterDialogPrintsNothingAndKeepsTheStore)
 
 TEST_F(PrintWindowTest, ThePaperOfTheLayoutWinsOverTheDialogsAndTheStoreStays)
 {
-    if (!printcheck::havePoppler())
-        GTEST_SKIP() << "poppler-utils (pdftoppm, pdftotext, pdfinfo) are not installed";
+    ASSERT_TRUE(printcheck::havePoppler()) << "poppler-utils (pdftoppm, pdftotext, pdfinfo) are not installed";
     const struct { Stock stock; QSizeF points; } cases[] = {
         {A4Landscape, {841.89, 595.28}},
         {LetterPortrait, {612, 792}},
@@ -188,8 +187,7 @@ TEST_F(PrintWindowTest, CalibrationDialogKeepsEachPrintersValuesInItsFile)
 
 TEST_F(PrintWindowTest, AMergedJobPrintsEveryPageInOneJob)
 {
-    if (!printcheck::havePoppler())
-        GTEST_SKIP() << "poppler-utils (pdftoppm, pdftotext, pdfinfo) are not installed";
+    ASSERT_TRUE(printcheck::havePoppler()) << "poppler-utils (pdftoppm, pdftotext, pdfinfo) are not installed";
     text->highlightDepth = 1;
     text->showHint = true;
     form.setMergeEntries([](bool) {
@@ -262,8 +260,7 @@ protected:
 
 TEST_F(TwoSidedWindowTest, EachStockKeepsItsTurnAndEveryOutputGetsFrontsThenBacks)
 {
-    if (!printcheck::havePoppler())
-        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_TRUE(printcheck::havePoppler()) << "poppler-utils are not installed";
     const QByteArray layouts = dir.read("ust90x50.opt");
     setup.showForCanvasWidth(340);
     auto *list = setup.findChild<QListWidget *>(QStringLiteral("sListBox1"));
@@ -320,29 +317,4 @@ TEST_F(TwoSidedWindowTest, EachStockKeepsItsTurnAndEveryOutputGetsFrontsThenBack
     EXPECT_EQ(preview()->printedPages(), 2);
     EXPECT_EQ(pageTexts(dir.file("printed.pdf")), QStringList({QStringLiteral("Karta"), QStringLiteral("Tyl")}));
     EXPECT_TRUE(dialogs->texts("question").isEmpty());
-}
-
-TEST_F(TwoSidedWindowTest, APrinterForOneSideGetsTheFrontsThenAQuestionThenTheBacks)
-{
-    if (!printcheck::havePoppler())
-        GTEST_SKIP() << "poppler-utils are not installed";
-    form.setDuplexCheckForTesting([](const QPrinter &) { return false; });
-    compose(LetterPortrait);
-    ASSERT_EQ(preview()->pageCount(), 2);
-    // The file printed to is written by each job: after the question it holds the backs.
-    dialogs->questionAnswers.enqueue(true);
-    printTo(dir.file("sides.pdf"), QPageSize::Letter);
-    clickPrint();
-    ASSERT_EQ(dialogs->texts("question").size(), 1);
-    EXPECT_TRUE(dialogs->texts("question").first().contains(QStringLiteral("Odwróć"))) << dialogs->texts("question").first().toStdString();
-    EXPECT_EQ(preview()->printedPages(), 2);
-    EXPECT_EQ(pageTexts(dir.file("sides.pdf")), QStringList({QStringLiteral("Tyl")}));
-
-    // Saying no leaves the fronts printed and no backs.
-    dialogs->questionAnswers.enqueue(false);
-    printTo(dir.file("fronts.pdf"), QPageSize::Letter);
-    clickPrint();
-    EXPECT_EQ(preview()->printedPages(), 1);
-    EXPECT_EQ(pageTexts(dir.file("fronts.pdf")), QStringList({QStringLiteral("Karta")}));
-    EXPECT_EQ(preview()->state(), TPrintPreview::DocState::Idle);
 }

@@ -167,7 +167,10 @@ TEST(CalibrationPage, TheBacksCrosshairsLieBehindTheFrontsAndCarryScales)
     auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 160; };
     // At (190, 20) mm: the arms, a millimetre tick 3 mm right of the centre and none between.
     EXPECT_TRUE(dark(1900 - 50, 200) && dark(1900, 200 + 50));
-    EXPECT_TRUE(dark(1930, 205));
-    EXPECT_FALSE(dark(1920 + 2, 205) && dark(1930 + 2, 205) && dark(1925 + 2, 205));
+    // Ticks every half millimetre (5 px) right of the centre, light paper between every two.
+    for (const int x : {1920, 1925, 1930, 1935}) {
+        EXPECT_TRUE(dark(x, 205)) << x;
+        EXPECT_FALSE(dark(x + 2, 205)) << x + 2;
+    }
     EXPECT_FALSE(dark(1000, 20));  // no rulers on the back
 }

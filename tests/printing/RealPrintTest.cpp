@@ -1,7 +1,7 @@
 // Printing for real: a CUPS scheduler of the test's own (configuration in a temporary folder,
 // listening only on a private socket, the test pointed at it with CUPS_SERVER) with one queue
-// whose PPD has non-zero margins and a duplex unit, and whose backend, a script of the test,
-// keeps each job's PDF and options.
+// whose PPD has non-zero margins and a duplex unit, a second one that prints one side only, and
+// a backend, a script of the test, that keeps each job's PDF and options.
 // The machine's own print setup is not touched.
 #include "PrintCheck.h"
 #include "PrintFixture.h"
@@ -10,7 +10,9 @@
 #include "printing/printer/CalibrationPage.h"
 #include "printing/printer/PrinterCalibration.h"
 #include "templates/format/CompFileIo.h"
+#include "support/Tools.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -22,6 +24,8 @@
 #include <QRadioButton>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -32,6 +36,7 @@ using namespace printfixture;
 
 namespace {
 const char *kQueue = "tsly_test";
+const char *kSimplexQueue = "tsly_simplex";
 
 const char *kPpd = R"PPD(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
@@ -81,6 +86,15 @@ const char *kPpd = R"PPD(*PPD-Adobe: "4.3"
 *PaperDimension Letter/Letter: "612 792"
 )PPD";
 
+// The same printer without a duplex unit.
+QByteArray simplexPpd()
+{
+    QByteArray ppd(kPpd);
+    const qsizetype from = ppd.indexOf("*OpenUI *Duplex"), to = ppd.indexOf("*CloseUI: *Duplex\n");
+    ppd.remove(from, to + qsizetype(qstrlen("*CloseUI: *Duplex\n")) - from);
+    return ppd.replace("Test sink", "Test sink, one side").replace("TSLYTEST.PPD", "TSLYSIMP.PPD");
+}
+
 // Keeps each job's file and what the scheduler told the backend about it.
 const char *kBackend = R"SH(#!/bin/sh
 if [ $# -eq 0 ]; then echo 'direct tslytest "Unknown" "Test sink"'; exit 0; fi
@@ -105,7 +119,8 @@ public:
         static Scheduler s;
         return s;
     }
-    QString skipReason;
+    // Why the scheduler is not there to print to; empty when it is.
+    QString problem;
     QString outDir() const { return root_.filePath(QStringLiteral("out")); }
 
     // Waits for a job's PDF not seen before; returns its path and the backend's notes.
@@ -149,11 +164,11 @@ private:
         const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {"/usr/sbin", "/sbin"});
         const QString lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {"/usr/sbin", "/usr/bin"});
         if (cupsd.isEmpty() || lpadmin.isEmpty()) {
-            skipReason = QStringLiteral("cupsd is not installed (scripts/install-deps.sh installs cups)");
+            problem = QStringLiteral("cupsd is not installed (scripts/install-deps.sh installs cups)");
             return;
         }
         if (!printcheck::havePoppler()) {
-            skipReason = QStringLiteral("poppler-utils are not installed");
+            problem = QStringLiteral("poppler-utils are not installed");
             return;
         }
         const QString r = root_.path();
@@ -181,8 +196,9 @@ private:
         if (!writeFile(d.filePath(QStringLiteral("conf/cupsd.conf")), conf.toUtf8(), rw)
             || !writeFile(d.filePath(QStringLiteral("conf/cups-files.conf")), files.toUtf8(), rw)
             || !writeFile(d.filePath(QStringLiteral("bin/backend/tslytest")), kBackend, rx)
-            || !writeFile(d.filePath(QStringLiteral("test.ppd")), kPpd, rw)) {
-            skipReason = QStringLiteral("the scheduler's files could not be written");
+            || !writeFile(d.filePath(QStringLiteral("test.ppd")), kPpd, rw)
+            || !writeFile(d.filePath(QStringLiteral("simplex.ppd")), simplexPpd(), rw)) {
+            problem = QStringLiteral("the scheduler's files could not be written");
             return;
         }
         qputenv("CUPS_SERVER", socket_.toLocal8Bit());
@@ -194,15 +210,17 @@ private:
         QDeadlineTimer deadline(20000);
         while (!QFile::exists(socket_) && !deadline.hasExpired() && cupsd_.state() != QProcess::NotRunning)
             QThread::msleep(50);
-        QProcess admin;
-        admin.setProcessChannelMode(QProcess::MergedChannels);
-        admin.start(lpadmin, {QStringLiteral("-p"), QLatin1String(kQueue), QStringLiteral("-E"), QStringLiteral("-v"),
-                              QStringLiteral("tslytest:") + outDir(), QStringLiteral("-P"),
-                              d.filePath(QStringLiteral("test.ppd"))});
-        admin.waitForFinished(30000);
-        if (!QFile::exists(socket_) || admin.exitCode() != 0) {
-            skipReason = QStringLiteral("the private scheduler did not start: ") + QString::fromLocal8Bit(admin.readAll());
-            ADD_FAILURE() << skipReason.toStdString();
+        for (const auto &[queue, ppd] : {std::pair{kQueue, "test.ppd"}, std::pair{kSimplexQueue, "simplex.ppd"}}) {
+            QProcess admin;
+            admin.setProcessChannelMode(QProcess::MergedChannels);
+            admin.start(lpadmin, {QStringLiteral("-p"), QLatin1String(queue), QStringLiteral("-E"), QStringLiteral("-v"),
+                                  QStringLiteral("tslytest:") + outDir(), QStringLiteral("-P"),
+                                  d.filePath(QLatin1String(ppd))});
+            admin.waitForFinished(30000);
+            if (!QFile::exists(socket_) || admin.exitCode() != 0) {
+                problem = QStringLiteral("the private scheduler did not start: ") + QString::fromLocal8Bit(admin.readAll());
+                return;
+            }
         }
     }
 
@@ -216,15 +234,14 @@ class RealPrintTest : public ::testing::Test, public PrintWindow {
 protected:
     void SetUp() override
     {
-        if (!Scheduler::get().skipReason.isEmpty())
-            GTEST_SKIP() << Scheduler::get().skipReason.toStdString();
+        ASSERT_TRUE(Scheduler::get().problem.isEmpty()) << Scheduler::get().problem.toStdString();
     }
     // The person picks the test queue, two copies and a paper of their own in the dialog.
-    void answerDialog()
+    void answerDialog(const char *queue = kQueue)
     {
         dialogs->printerAnswers.enqueue(true);
-        dialogs->printerChoice = [](QPrinter &p) {
-            p.setPrinterName(QLatin1String(kQueue));
+        dialogs->printerChoice = [queue](QPrinter &p) {
+            p.setPrinterName(QLatin1String(queue));
             p.setCopyCount(2);
             p.setPageSize(QPageSize(QPageSize::A5));
         };
@@ -269,7 +286,9 @@ protected:
 
 TEST_F(RealPrintTest, TheQueueIsThePrintersOnly)
 {
-    EXPECT_EQ(QPrinterInfo::availablePrinterNames(), QStringList({QLatin1String(kQueue)}));
+    QStringList queues = QPrinterInfo::availablePrinterNames();
+    queues.sort();
+    EXPECT_EQ(queues, QStringList({QLatin1String(kSimplexQueue), QLatin1String(kQueue)}));
 }
 
 TEST_F(RealPrintTest, EachStockPrintsCellForCellAsPreviewed)
@@ -420,7 +439,9 @@ TEST_F(RealPrintTest, ATwoSidedJobAsksForDuplexAndOnlyItsBacksTakeTheBackOffset)
     setup.findChild<QRadioButton *>(QStringLiteral("sobr1"))->click();
     setup.close();
     form.CreatePages();
-    printWith({}, &notes);
+    const auto shortEdge = printWith({}, &notes);
+    ASSERT_EQ(shortEdge.size(), 2);
+    ASSERT_EQ(shortEdge[1].size(), cells);
     EXPECT_TRUE(notes.contains(QStringLiteral("sides=two-sided-short-edge"))) << notes.toStdString();
     EXPECT_TRUE(dialogs->texts("question").isEmpty());
     EXPECT_TRUE(dialogs->texts("error").isEmpty());
@@ -447,7 +468,119 @@ TEST_F(RealPrintTest, ATwoSidedJobAsksForDuplexAndOnlyItsBacksTakeTheBackOffset)
     EXPECT_TRUE(notes.contains(QStringLiteral("sides=two-sided-short-edge"))) << notes.toStdString();
     const auto byBatch = printcheck::wordsByPage(pdf);
     ASSERT_EQ(byBatch.size(), 2);
+    ASSERT_EQ(byBatch[0].size(), cells);
     ASSERT_EQ(byBatch[1].size(), cells);
-    for (int i = 0; i < cells; ++i)
+    // The fronts where the window put them; every back where the window's short-edge back has
+    // it, 1.5 mm further right.
+    for (int i = 0; i < cells; ++i) {
         EXPECT_EQ(byBatch[0][i].text, QLatin1String("Karta"));
+        EXPECT_NEAR(byBatch[0][i].box.left(), shortEdge[0][i].box.left(), 0.05);
+        EXPECT_NEAR(byBatch[0][i].box.top(), shortEdge[0][i].box.top(), 0.05);
+        EXPECT_EQ(byBatch[1][i].text, QLatin1String("Tyl"));
+        EXPECT_NEAR(byBatch[1][i].box.left() - shortEdge[1][i].box.left(), 1.5 * 72 / 25.4, 0.1);
+        EXPECT_NEAR(byBatch[1][i].box.top(), shortEdge[1][i].box.top(), 0.05);
+    }
+}
+
+// A card with a see-through PNG (soft edges over the black box) prints with no transparency
+// left in the job: a PostScript printer's filter (pdftops, as CUPS runs it) would turn such a
+// page, texts and all, into one bitmap. Put through that filter and read back, the font is
+// still there and no picture is a whole page; the picture blends into the box as on the card.
+TEST_F(RealPrintTest, ASeeThroughPictureLeavesThePageVectorForAPostScriptPrinter)
+{
+    REQUIRE_TOOLS("pdfimages", "pdftops", "gs", "pdffonts", "pdftotext");
+    QImage halo(60, 60, QImage::Format_ARGB32);
+    for (int y = 0; y < halo.height(); ++y)
+        for (int x = 0; x < halo.width(); ++x) {
+            const double d = std::hypot(x - 29.5, y - 29.5) / 30;
+            halo.setPixel(x, y, qRgba(255, 0, 0, int(255 * std::clamp(1 - d, 0.0, 1.0))));
+        }
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        halo.save(&buffer, "PNG");
+    }
+    TKImage *picture = document.card().insertPicture(Picture::fromClassData(QStringLiteral("TPngImage"), png), QPoint(60, 40));
+    picture->setRect(QRect(60, 40, 80, 60));
+    picture->stretch = true;
+    compose(A4Landscape);
+    answerDialog();
+    clickPrint();
+    ASSERT_TRUE(dialogs->texts("error").isEmpty()) << dialogs->texts("error").join(' ').toStdString();
+    const QString pdf = Scheduler::get().nextJob();
+    ASSERT_FALSE(pdf.isEmpty());
+    const int cells = layout().rows * layout().columns;
+    const QString list = QString::fromUtf8(printcheck::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}));
+    EXPECT_FALSE(list.contains(QStringLiteral(" smask "))) << list.toStdString();
+    EXPECT_EQ(QString::fromUtf8(printcheck::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})).count(QStringLiteral("Karta")),
+              cells);
+
+    const QString ps = dir.file(QStringLiteral("filtered.ps")), back = dir.file(QStringLiteral("filtered.pdf"));
+    printcheck::run(QStringLiteral("pdftops"), {QStringLiteral("-level3"), QStringLiteral("-r"), QStringLiteral("300"), pdf, ps});
+    printcheck::run(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+                                           QStringLiteral("-sDEVICE=pdfwrite"), QStringLiteral("-sOutputFile=") + back, ps});
+    // After the filter the font is still there, and the only pictures are the cards' own, not
+    // a bitmap of the page.
+    EXPECT_TRUE(QString::fromUtf8(printcheck::run(QStringLiteral("pdffonts"), {back})).contains(QStringLiteral("Liberation")));
+    const QStringList filtered =
+        QString::fromUtf8(printcheck::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), back})).split('\n', Qt::SkipEmptyParts).mid(2);
+    EXPECT_FALSE(filtered.isEmpty());
+    for (const QString &line : filtered)
+        EXPECT_LT(line.simplified().split(' ').value(3).toInt(), 1000) << line.toStdString();
+    // The picture's middle is red, its soft edge over the box dark red, its soft edge on the
+    // paper pink: blended as on the card.
+    const QImage page = printcheck::renderPdf(pdf, 300);
+    const QList<QRect> areas = cellAreas(layout(), document.card().size(), 300);
+    ASSERT_FALSE(areas.isEmpty());
+    const QPoint cell = areas.first().topLeft() - QPoint(3, 3) * 300 / 96;
+    const auto at = [&](double x, double y) { return page.pixelColor(cell + (QPointF(x, y) * 300 / 96).toPoint()); };
+    EXPECT_GT(at(100, 70).red(), 200);
+    EXPECT_LT(at(100, 70).green(), 60);
+    const QColor overBox = at(68, 60), onPaper = at(100, 43);
+    EXPECT_LT(overBox.red(), 200) << overBox.name().toStdString();
+    EXPECT_LT(overBox.green(), 40) << overBox.name().toStdString();
+    EXPECT_GT(onPaper.green(), 60) << onPaper.name().toStdString();
+    EXPECT_GT(onPaper.red(), 200) << onPaper.name().toStdString();
+}
+
+// A queue without a duplex unit: the fronts go as one job, the person is asked to turn the
+// stack, and the backs go as a second job; neither asks the queue for two sides.
+TEST_F(RealPrintTest, APrinterForOneSideGetsTheFrontsThenAQuestionThenTheBacks)
+{
+    TKLabel *back = document.back().insertText(QPoint(20, 20));
+    back->setFont(text->font());
+    back->setCaption(QStringLiteral("Tyl"));
+    compose(A4Landscape);
+    ASSERT_EQ(preview()->pageCount(), 2);
+    const int cells = layout().rows * layout().columns;
+    const auto expectJob = [&](const QString &word) {
+        QString notes;
+        const QString pdf = Scheduler::get().nextJob(&notes);
+        ASSERT_FALSE(pdf.isEmpty()) << "no job arrived";
+        EXPECT_FALSE(notes.contains(QStringLiteral("two-sided"))) << notes.toStdString();
+        const auto pages = printcheck::wordsByPage(pdf);
+        ASSERT_EQ(pages.size(), 1);
+        ASSERT_EQ(pages[0].size(), cells);
+        for (const printcheck::Word &w : pages[0])
+            EXPECT_EQ(w.text, word);
+    };
+    dialogs->questionAnswers.enqueue(true);
+    answerDialog(kSimplexQueue);
+    clickPrint();
+    ASSERT_TRUE(dialogs->texts("error").isEmpty()) << dialogs->texts("error").join(' ').toStdString();
+    ASSERT_EQ(dialogs->texts("question").size(), 1);
+    EXPECT_TRUE(dialogs->texts("question").first().contains(QStringLiteral("Odwróć")))
+        << dialogs->texts("question").first().toStdString();
+    EXPECT_EQ(preview()->printedPages(), 2);
+    expectJob(QStringLiteral("Karta"));
+    expectJob(QStringLiteral("Tyl"));
+
+    // Saying no leaves the fronts printed and sends no backs.
+    dialogs->questionAnswers.enqueue(false);
+    answerDialog(kSimplexQueue);
+    clickPrint();
+    EXPECT_EQ(preview()->printedPages(), 1);
+    expectJob(QStringLiteral("Karta"));
+    EXPECT_EQ(preview()->state(), TPrintPreview::DocState::Idle);
 }

@@ -14,12 +14,14 @@
 #include "printing/output/ShopPdf.h"
 #include "support/BatchRun.h"
 #include "support/TempDir.h"
+#include "support/Tools.h"
 #include "templates/format/CompFileIo.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -253,12 +255,148 @@ std::string describe(const QList<Cmyk> &colours)
     return out;
 }
 
+// The text of object `n` as the file's last revision has it (an incremental update writes an
+// object again further down).
+QByteArray objectText(const QByteArray &bytes, int n)
+{
+    static const QRegularExpression head(QStringLiteral("(?:^|[\\r\\n])%1 0 obj\\b"));
+    const QRegularExpression own(head.pattern().arg(n));
+    qsizetype at = -1;
+    for (const QRegularExpressionMatch &m : own.globalMatch(QString::fromLatin1(bytes)))
+        at = m.capturedEnd();
+    if (at < 0)
+        return {};
+    const qsizetype end = bytes.indexOf("endobj", at);
+    return bytes.mid(at, end < 0 ? -1 : end - at);
+}
+
+int referenceAfter(const QByteArray &text, const char *key)
+{
+    const QRegularExpression ref(QStringLiteral("%1\\s+(\\d+)\\s+0\\s+R").arg(QRegularExpression::escape(QLatin1String(key))));
+    return ref.match(QString::fromLatin1(text)).captured(1).toInt();
+}
+
+// A PDF date "D:YYYYMMDDHHmmSS+HH'mm'" as XMP writes it ("YYYY-MM-DDTHH:mm:SS+HH:mm").
+QString xmpDateOf(const QString &pdfDate)
+{
+    static const QRegularExpression d(QStringLiteral("D:(\\d{4})(\\d\\d)(\\d\\d)(\\d\\d)(\\d\\d)(\\d\\d)([+-]\\d\\d)'(\\d\\d)'"));
+    const QRegularExpressionMatch m = d.match(pdfDate);
+    return m.hasMatch() ? QStringLiteral("%1-%2-%3T%4:%5:%6%7:%8")
+                              .arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5),
+                                   m.captured(6), m.captured(7), m.captured(8))
+                        : QString();
+}
+
+// What keeps a file from being PDF/X-4 with `profile` as its output intent; empty when nothing
+// does. There is no PDF/X validator in Debian, so these are the standard's main requirements
+// checked one by one: Poppler (pdfinfo, pdffonts) and Ghostscript read the file, the rest is
+// read from its bytes (the last revision of each object).
+QStringList pdfx4Problems(const QString &pdf, const QByteArray &profile)
+{
+    QStringList problems;
+    QFile f(pdf);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    // Readable by two readers, PDF 1.6 at most, not encrypted.
+    const QString info = runText(QStringLiteral("pdfinfo"), {pdf});
+    if (info.isEmpty())
+        return {QStringLiteral("Poppler cannot read it")};
+    QProcess gs;
+    gs.setProcessChannelMode(QProcess::MergedChannels);
+    gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+                                    QStringLiteral("-dPDFSTOPONERROR"), QStringLiteral("-sDEVICE=nullpage"), pdf});
+    if (!gs.waitForFinished(60000) || gs.exitCode() != 0 || gs.readAll().contains("rror"))
+        problems << QStringLiteral("Ghostscript reports an error");
+    static const QRegularExpression version(QStringLiteral("PDF version: +1\\.([0-6])\\n"));
+    if (!version.match(info).hasMatch())
+        problems << QStringLiteral("not PDF 1.6 or older");
+    if (!info.contains(QRegularExpression(QStringLiteral("Encrypted: +no\n"))))
+        problems << QStringLiteral("encrypted");
+    // The trailer: an ID, the catalogue and the document information.
+    const qsizetype trailerAt = bytes.lastIndexOf("trailer");
+    const QByteArray trailer = bytes.mid(trailerAt, bytes.indexOf(">>", trailerAt) - trailerAt);
+    if (trailerAt < 0 || !trailer.contains("/ID"))
+        problems << QStringLiteral("no file ID");
+    const QByteArray catalogue = objectText(bytes, referenceAfter(trailer, "/Root"));
+    const QByteArray docInfo = objectText(bytes, referenceAfter(trailer, "/Info"));
+    // One output intent of the PDF/X kind, named, with the profile embedded.
+    static const QRegularExpression intent(QStringLiteral("/S\\s*/GTS_PDFX\\b"));
+    const QString cat = QString::fromLatin1(catalogue);
+    if (!cat.contains(QRegularExpression(QStringLiteral("/OutputIntents\\s*\\[\\s*<<"))) || cat.count(intent) != 1)
+        problems << QStringLiteral("no single GTS_PDFX output intent");
+    if (!cat.contains(QRegularExpression(QStringLiteral("/OutputConditionIdentifier\\s*\\(\\S"))))
+        problems << QStringLiteral("no output condition identifier");
+    const QByteArray profileObject = objectText(bytes, referenceAfter(catalogue, "/DestOutputProfile"));
+    if (!profileObject.contains("/N 4"))
+        problems << QStringLiteral("the output profile is not a four-colour one");
+    if (!streamsOf(pdf).contains(profile))
+        problems << QStringLiteral("the output profile is not the one the colours went through");
+    // Document information and XMP metadata saying the same.
+    static const QRegularExpression pdfx(QStringLiteral("/GTS_PDFXVersion\\s*\\(PDF/X-4\\)"));
+    if (!QString::fromLatin1(docInfo).contains(pdfx))
+        problems << QStringLiteral("no GTS_PDFXVersion PDF/X-4 in the document information");
+    static const QRegularExpression trapped(QStringLiteral("/Trapped\\s*/(True|False)\\b"));
+    const QString trappedAs = trapped.match(QString::fromLatin1(docInfo)).captured(1);
+    if (trappedAs.isEmpty())
+        problems << QStringLiteral("Trapped is not True or False");
+    const QString meta = runText(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+    const QString raw = runText(QStringLiteral("pdfinfo"), {QStringLiteral("-rawdates"), pdf});
+    static const QRegularExpression created(QStringLiteral("CreationDate: +(\\S+)")), modified(QStringLiteral("ModDate: +(\\S+)"));
+    static const QRegularExpression title(QStringLiteral("Title: +(.*)\\n"));
+    const QString createdOn = xmpDateOf(created.match(raw).captured(1)), modifiedOn = xmpDateOf(modified.match(raw).captured(1));
+    if (createdOn.isEmpty() || modifiedOn.isEmpty())
+        problems << QStringLiteral("no creation or modification date with its time zone");
+    const QString titled = title.match(info).captured(1).trimmed();
+    const QList<std::pair<QString, QString>> xmp = {
+        {QStringLiteral("pdfxid:GTS_PDFXVersion"), QStringLiteral("PDF/X-4")},
+        {QStringLiteral("pdf:Trapped"), trappedAs},
+        {QStringLiteral("xmp:CreateDate"), createdOn},
+        {QStringLiteral("xmp:ModifyDate"), modifiedOn},
+        {QStringLiteral("xmpMM:VersionID"), QString()},
+        {QStringLiteral("xmpMM:RenditionClass"), QString()},
+        {QStringLiteral("xmpMM:DocumentID"), QString()}};
+    for (const auto &[key, value] : xmp) {
+        const QRegularExpression element(QStringLiteral("<%1>([^<]+)</%1>").arg(key));
+        const QRegularExpressionMatch m = element.match(meta);
+        if (!m.hasMatch() || (!value.isEmpty() && m.captured(1) != value))
+            problems << QStringLiteral("XMP %1 is not '%2'").arg(key, value);
+    }
+    if (titled.isEmpty() || !meta.contains(QStringLiteral("<rdf:li xml:lang=\"x-default\">%1</rdf:li>").arg(titled.toHtmlEscaped())))
+        problems << QStringLiteral("the title is missing or differs in XMP");
+    // Every page trimmed, its boxes nested, every font embedded.
+    static const QRegularExpression pages(QStringLiteral("Pages: +(\\d+)"));
+    const int count = pages.match(info).captured(1).toInt();
+    for (int page = 1; page <= count; ++page) {
+        const QMap<QString, QRectF> boxes = boxesOf(pdf, page);
+        const QRectF media = boxes.value(QStringLiteral("MediaBox")), bleed = boxes.value(QStringLiteral("BleedBox")),
+                     trim = boxes.value(QStringLiteral("TrimBox"));
+        if (trim.isEmpty() || !bleed.contains(trim) || !media.contains(bleed))
+            problems << QStringLiteral("page %1: the trim, bleed and media boxes do not nest").arg(page);
+    }
+    const QStringList fonts = runText(QStringLiteral("pdffonts"), {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+    for (const QString &font : fonts)
+        if (!font.contains(QRegularExpression(QStringLiteral("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"))))
+            problems << QStringLiteral("a font is not embedded: ") + font;
+    // Colours for the output intent only: no RGB colour space or RGB colour operator.
+    if (bytes.contains("/DeviceRGB") || bytes.contains("/CalRGB"))
+        problems << QStringLiteral("an RGB colour space");
+    static const QRegularExpression rgbOperator(QStringLiteral("(?:^|\\s)[\\d.]+ [\\d.]+ [\\d.]+ (?:rg|RG)\\b"));
+    for (const QByteArray &stream : streamsOf(pdf))
+        if (QString::fromLatin1(stream).contains(rgbOperator)) {
+            problems << QStringLiteral("an RGB colour in a page's contents");
+            break;
+        }
+    // Nothing a print shop's RIP must not run.
+    for (const char *banned : {"/JavaScript", "/JS", "/PS ", "/Subtype /PS", "/TR ", "/Encrypt"})
+        if (bytes.contains(banned))
+            problems << QStringLiteral("holds %1").arg(QLatin1String(banned));
+    return problems;
+}
+
 class ShopPdf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!printcheck::havePoppler() || QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
-            GTEST_SKIP() << "poppler-utils are not installed";
+        REQUIRE_TOOLS("pdftoppm", "pdftotext", "pdfinfo", "pdfimages", "pdffonts", "zbarimg", "gs");
     }
     TempDir dir;
 };
@@ -470,16 +608,35 @@ TEST_F(ShopPdf, FontsAreEmbeddedAndPicturesKeepTheirPixels)
         for (const QString &line : lines)
             EXPECT_TRUE(copied.contains(line)) << line.toStdString() << " in " << copied.toStdString();
         const QStringList images = runText(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
-        bool photoKept = false;
-        for (const QString &line : images) {
-            const QStringList f = line.simplified().split(' ');
-            ASSERT_GT(f.size(), 5);
-            photoKept |= f[3] == QLatin1String("1417") && f[4] == QLatin1String("787");
-            if (cmyk) {
-                EXPECT_EQ(f[5], QLatin1String("cmyk")) << line.toStdString();
-            }
+        int photoAt = -1;
+        for (int i = 0; i < images.size(); ++i) {
+            // page num type width height color comp bpc enc ...
+            const QStringList f = images[i].simplified().split(' ');
+            ASSERT_GT(f.size(), 8);
+            if (f[3] == QLatin1String("1417") && f[4] == QLatin1String("787"))
+                photoAt = i;
+            EXPECT_EQ(f[5], cmyk ? QLatin1String("cmyk") : QLatin1String("rgb")) << images[i].toStdString();
+            // Deflated, never JPEG: the pixels come back as they were.
+            EXPECT_EQ(f[8], QLatin1String("image")) << images[i].toStdString();
         }
-        EXPECT_TRUE(photoKept) << images.join('\n').toStdString();
+        ASSERT_GE(photoAt, 0) << images.join('\n').toStdString();
+        const QString base = dir.file(cmyk ? QStringLiteral("cmyk-image") : QStringLiteral("rgb-image"));
+        runText(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, base});
+        const QImage kept(base + QStringLiteral("-%1.png").arg(photoAt, 3, 10, QLatin1Char('0')));
+        ASSERT_EQ(kept.size(), photo.size());
+        int differing = 0, periodBroken = 0;
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x) {
+                differing += kept.pixel(x, y) != photo.pixel(x, y);
+                // The pattern repeats every 256 pixels both ways: a converted picture keeps
+                // that exactly, a recompressed one does not.
+                if (x + 256 < photo.width() && y + 256 < photo.height())
+                    periodBroken += kept.pixel(x, y) != kept.pixel(x + 256, y + 256);
+            }
+        if (!cmyk) {
+            EXPECT_EQ(differing, 0);
+        }
+        EXPECT_EQ(periodBroken, 0);
     }
 }
 
@@ -489,9 +646,7 @@ TEST_F(ShopPdf, CmykKeepsTheBoxesAndLooksLikeTheRgbFile)
     ShopPdfOptions o;
     o.marks = true;
     const QString rgb = writePdf(dir, QStringLiteral("rgb.pdf"), {ShopCard{card.get(), nullptr}}, o);
-    QStringList profiles = {QString()};
-    if (QFile::exists(kGsProfiles + "ps_cmyk.icc"))
-        profiles << kGsProfiles + "ps_cmyk.icc";
+    const QStringList profiles = {QString(), kGsProfiles + "ps_cmyk.icc"};
     const QImage rgbPage = printcheck::renderPdf(rgb, 100);
     for (const QString &profile : profiles) {
         SCOPED_TRACE(profile.toStdString());
@@ -513,7 +668,7 @@ TEST_F(ShopPdf, CmykColoursAreTheChosenProfiles)
 {
     const QString defaultCmyk = kGsProfiles + "default_cmyk.icc", psCmyk = kGsProfiles + "ps_cmyk.icc";
     if (!QFile::exists(defaultCmyk) || !QFile::exists(psCmyk))
-        GTEST_SKIP() << "Ghostscript's CMYK profiles are not installed";
+        FAIL() << "Ghostscript's CMYK profiles are not installed (libgs10-common)";
     Card card(kCard90x50);
     const QColor grey(178, 178, 178), red(255, 0, 0);
     rectangle(card, QRect(20, 60, 80, 60), rgbColor(grey.red(), grey.green(), grey.blue()));
@@ -539,12 +694,74 @@ TEST_F(ShopPdf, CmykColoursAreTheChosenProfiles)
             EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [&](const Cmyk &f) { return near(f, expected); }))
                 << colour.name().toStdString() << " should be " << describe({expected}) << "among " << describe(fills);
         }
-        // A chosen profile is named as the output intent and goes into the file whole.
-        QFile chosen(c.expected);
-        ASSERT_TRUE(chosen.open(QIODevice::ReadOnly));
-        EXPECT_EQ(streams.contains(chosen.readAll()), !c.chosen.isEmpty());
-        const QString text = QString::fromLatin1(dir.read("cmyk.pdf"));
-        EXPECT_EQ(text.contains(QRegularExpression(QStringLiteral("/OutputIntents\\s*\\["))), !c.chosen.isEmpty());
+        // The profile the colours went through, the default one too, is the output intent of a
+        // PDF/X-4 file, whole.
+        QFile used(c.expected);
+        ASSERT_TRUE(used.open(QIODevice::ReadOnly));
+        const QByteArray profile = used.readAll();
+        EXPECT_TRUE(streams.contains(profile));
+        EXPECT_EQ(pdfx4Problems(pdf, profile), QStringList());
+    }
+}
+
+// The checks of the standard find what an RGB file lacks, and a CMYK file of two-sided merged
+// cards with texts in many scripts, marks and a picture meets them all.
+TEST_F(ShopPdf, TheCmykFileIsPdfX4)
+{
+    QFile gsDefault(kGsProfiles + "default_cmyk.icc");
+    ASSERT_TRUE(gsDefault.open(QIODevice::ReadOnly));
+    const QByteArray profile = gsDefault.readAll();
+    std::unique_ptr<Card> front = mixedCard();
+    Card back(kCard90x50);
+    text(back, QPoint(20, 20), QStringLiteral("Łódź · Ελληνικά · Кириллица"));
+    ShopPdfOptions o;
+    o.marks = true;
+    o.name = QStringLiteral("Wizytówka Jana");
+    const QString rgb = writePdf(dir, QStringLiteral("rgb.pdf"), {ShopCard{front.get(), &back}}, o);
+    const QStringList rgbProblems = pdfx4Problems(rgb, profile);
+    for (const char *expected : {"no single GTS_PDFX output intent", "no GTS_PDFXVersion PDF/X-4 in the document information",
+                                 "an RGB colour space"})
+        EXPECT_TRUE(rgbProblems.contains(QLatin1String(expected))) << expected << " in " << rgbProblems.join('\n').toStdString();
+
+    o.cmyk = true;
+    const QString cmyk = writePdf(dir, QStringLiteral("cmyk.pdf"), {ShopCard{front.get(), &back}}, o);
+    EXPECT_EQ(pdfx4Problems(cmyk, profile), QStringList());
+    EXPECT_TRUE(runText(QStringLiteral("pdfinfo"), {cmyk}).contains(QRegularExpression(QStringLiteral("Title: +Wizytówka Jana\n"))));
+    EXPECT_EQ(pageCount(cmyk), 2);
+    // Without a name the file's own name is the title.
+    o.name.clear();
+    const QString unnamed = writePdf(dir, QStringLiteral("karta.pdf"), {ShopCard{front.get(), nullptr}}, o);
+    EXPECT_EQ(pdfx4Problems(unnamed, profile), QStringList());
+    EXPECT_TRUE(runText(QStringLiteral("pdfinfo"), {unnamed}).contains(QRegularExpression(QStringLiteral("Title: +karta\n"))));
+}
+
+// Where a mirrored picture meets the card's own drawing at the trim line, the page is the
+// picture's colour: no lighter line of paper between them, at a printer's and a screen's
+// resolution.
+TEST_F(ShopPdf, TheMirroredBleedMeetsTheCardWithoutASeam)
+{
+    Card card(kCard90x50);
+    const QColor colour(20, 60, 200);
+    background(card, solid(QSize(340, 192), colour));
+    const ShopPageGeometry g = shopPageGeometry(kCard90x50, kShopBleedDefaultMm, false);
+    const QString pdf = writePdf(dir, QStringLiteral("seam.pdf"), {ShopCard{&card, nullptr}});
+    for (const int dpi : {72, 150, 300}) {
+        SCOPED_TRACE(dpi);
+        const QImage page = printcheck::renderPdf(pdf, dpi);
+        ASSERT_FALSE(page.isNull());
+        const double px = dpi / 72.0;
+        const QRect trim = QRectF(g.trim.topLeft() * px, g.trim.bottomRight() * px).toRect();
+        int seams = 0;
+        // Across each trim line, three pixels either side, along the middle of the edge.
+        for (int y = trim.top() + trim.height() / 4; y < trim.bottom() - trim.height() / 4; ++y)
+            for (const int x0 : {trim.left(), trim.right()})
+                for (int x = x0 - 3; x <= x0 + 3; ++x)
+                    seams += channelDistance(page.pixel(x, y), colour.rgb()) > 6;
+        for (int x = trim.left() + trim.width() / 4; x < trim.right() - trim.width() / 4; ++x)
+            for (const int y0 : {trim.top(), trim.bottom()})
+                for (int y = y0 - 3; y <= y0 + 3; ++y)
+                    seams += channelDistance(page.pixel(x, y), colour.rgb()) > 6;
+        EXPECT_EQ(seams, 0);
     }
 }
 
@@ -574,7 +791,7 @@ TEST_F(ShopPdf, BadOptionsWriteNothingAndSayWhy)
         double bleed;
         QString profile;
         QString target;
-        const char *says;
+        QString says;
     };
     for (const Case &c : {Case{5.5, {}, "old.pdf", "5.5"}, Case{-1, {}, "old.pdf", "-1"},
                           Case{std::nan(""), {}, "old.pdf", "nan"},
@@ -583,8 +800,9 @@ TEST_F(ShopPdf, BadOptionsWriteNothingAndSayWhy)
                           Case{3, dir.file("cut.icc"), "old.pdf", "128 of the 5000 bytes"},
                           Case{3, dir.file("noise.icc"), "old.pdf", "cannot be read"},
                           Case{3, dir.file("missing.icc"), "old.pdf", "missing.icc"},
-                          Case{3, {}, "no/such/folder/x.pdf", ""}}) {
-        SCOPED_TRACE(c.says);
+                          Case{3, {}, "no/such/folder/x.pdf", uiText(UiText::FileNotFound)}}) {
+        ASSERT_FALSE(c.says.isEmpty());
+        SCOPED_TRACE(c.says.toStdString());
         ShopPdfOptions o;
         o.bleedMm = c.bleed;
         o.cmyk = !c.profile.isEmpty();
@@ -593,15 +811,14 @@ TEST_F(ShopPdf, BadOptionsWriteNothingAndSayWhy)
             writeShopPdf({ShopCard{&card, nullptr}}, o, dir.file(c.target));
             ADD_FAILURE() << "written";
         } catch (const IoError &e) {
-            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.says))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(c.says)) << e.text().toStdString();
         }
         EXPECT_EQ(dir.read("old.pdf"), "the file that was there");
         EXPECT_FALSE(QFile::exists(dir.file("no/such/folder/x.pdf")));
     }
     EXPECT_EQ(iccOutputProfileProblem(QByteArray()), QStringLiteral("no ICC profile header"));
-    if (QFile::exists(kGsProfiles + "srgb.icc")) {
-        EXPECT_TRUE(iccOutputProfileProblem(dir.read("rgb.icc")).contains(QLatin1String("mntr")));
-    }
+    ASSERT_TRUE(QFile::exists(kGsProfiles + "srgb.icc"));
+    EXPECT_TRUE(iccOutputProfileProblem(dir.read("rgb.icc")).contains(QLatin1String("mntr")));
 }
 
 TEST_F(ShopPdf, TwoSidedCardsAndMergesGiveEverySideItsPage)
@@ -635,7 +852,7 @@ TEST_F(ShopPdf, TwoSidedCardsAndMergesGiveEverySideItsPage)
         EXPECT_EQ(boxesOf(pdf, 2 * i + 2), boxesOf(pdf, 1));
     }
     // Each front's code is its own contact's vCard.
-    if (!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()) {
+    {
         for (int i : {0, 22}) {
             const QString page = QString::number(2 * i + 1), png = dir.file(QStringLiteral("code%1").arg(i));
             runText(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), page,

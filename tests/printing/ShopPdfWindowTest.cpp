@@ -128,7 +128,8 @@ TEST_F(ShopPdfWindow, TheOptionsGoIntoTheFileAndBadChoicesWriteNothing)
     QTest::qWait(10);
     EXPECT_FALSE(preview()->shopPdfForm() && preview()->shopPdfForm()->isVisible());
     EXPECT_TRUE(preview()->statusLine()->text().contains(QLatin1String("karta.pdf")));
-    if (printcheck::havePoppler()) {
+    ASSERT_TRUE(printcheck::havePoppler()) << "poppler-utils are not installed";
+    {
         const printcheck::Info info = printcheck::info(dir.file("karta.pdf"));
         EXPECT_EQ(info.pages, 2);
         const QString text = QString::fromUtf8(printcheck::run(QStringLiteral("pdftotext"), {dir.file("karta.pdf"), QStringLiteral("-")}));
@@ -145,8 +146,7 @@ TEST_F(ShopPdfWindow, TheOptionsGoIntoTheFileAndBadChoicesWriteNothing)
 
 TEST_F(ShopPdfWindow, TheSlugNamesTheTemplateTheCardWasOpenedFrom)
 {
-    if (!printcheck::havePoppler())
-        GTEST_SKIP() << "pdftotext is needed";
+    ASSERT_TRUE(printcheck::havePoppler()) << "pdftotext is needed";
     const QString file = SaveTemplate(startup->document()->front(), dir.file("Projekt Jana"), false);
     startup->templates()->OpenTemplate(file, false);
     openPreview();

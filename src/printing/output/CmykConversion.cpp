@@ -120,22 +120,6 @@ QString ghostscriptProfileFolder()
 
 // The converted file prints at 100 % from a viewer, as the RGB one asks.
 constexpr char kPrintAtActualSize[] = "[{Catalog} << /ViewerPreferences << /PrintScaling /None >> >> /PUT pdfmark";
-
-// PostScript that makes pdfwrite name the profile as the file's output intent, embedded, so a
-// print shop's software knows what the CMYK numbers mean. Hex strings need no escaping.
-QByteArray outputIntent(const QString &profileFile, const QString &profileName)
-{
-    QByteArray name = "\xfe\xff";
-    for (const QChar c : profileName)
-        name.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
-    return "[/_objdef {tessalyProfile} /type /stream /OBJ pdfmark "
-           "[{tessalyProfile} << /N 4 >> /PUT pdfmark "
-           "[{tessalyProfile} <" + profileFile.toUtf8().toHex() + "> (r) file /PUT pdfmark "
-           "[/_objdef {tessalyIntent} /type /dict /OBJ pdfmark "
-           "[{tessalyIntent} << /Type /OutputIntent /S /GTS_PDFX /OutputConditionIdentifier (Custom) "
-           "/Info <" + name.toHex() + "> /DestOutputProfile {tessalyProfile} >> /PUT pdfmark "
-           "[{Catalog} << /OutputIntents [{tessalyIntent}] >> /PUT pdfmark";
-}
 }  // namespace
 
 namespace {
@@ -181,6 +165,26 @@ QString iccOutputProfileProblem(const QByteArray &b)
     return QString();
 }
 
+QString iccProfileDescription(const QByteArray &bytes)
+{
+    cmsHPROFILE h = cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size()));
+    if (!h)
+        return {};
+    char text[256] = {};
+    const cmsUInt32Number n = cmsGetProfileInfoASCII(h, cmsInfoDescription, "en", "US", text, sizeof text);
+    cmsCloseProfile(h);
+    return n > 0 ? QString::fromLatin1(text).trimmed() : QString();
+}
+
+QByteArray ghostscriptDefaultCmykProfile()
+{
+    const QString folder = ghostscriptProfileFolder();
+    QFile f(folder + QStringLiteral("/default_cmyk.icc"));
+    if (folder.isEmpty() || !f.open(QIODevice::ReadOnly))
+        throw IoError(kConversionFault, uiText(UiText::ShopCmykFailed).arg(QStringLiteral("Ghostscript's own ICC profiles were not found")));
+    return f.readAll();
+}
+
 QByteArray readIccOutputProfile(const QString &path)
 {
     QFile file(path);
@@ -222,6 +226,8 @@ QByteArray convertPdfToCmyk(const QByteArray &pdf, const QByteArray &profile, co
         // ToUnicode map to one byte, so copied text loses its Polish letters; the older one
         // keeps them.
         "-dNEWPDF=false", "-sColorConversionStrategy=CMYK", "-sProcessColorModel=DeviceCMYK",
+        // PDF/X-4 is PDF 1.6.
+        "-dCompatibilityLevel=1.6",
         // A print shop gets every pixel: no downsampling and no lossy recompression.
         "-dDownsampleColorImages=false", "-dDownsampleGrayImages=false", "-dDownsampleMonoImages=false",
         "-dAutoFilterColorImages=false", "-dAutoFilterGrayImages=false", "-dColorImageFilter=/FlateEncode",
@@ -246,7 +252,7 @@ QByteArray convertPdfToCmyk(const QByteArray &pdf, const QByteArray &profile, co
         chosen.close();
         const QByteArray folder = (icc + QLatin1Char('/')).toUtf8();
         args << "--permit-file-read=" + folder << "-sICCProfilesDir=" + folder << "-sOutputFile=" + out.toUtf8()
-             << "-c" << outputIntent(icc + QLatin1Char('/') + cmykName, profileName) + ' ' + kPrintAtActualSize << "-f";
+             << "-c" << kPrintAtActualSize << "-f";
     } else {
         args << "-sOutputFile=" + out.toUtf8() << "-c" << kPrintAtActualSize << "-f";
     }

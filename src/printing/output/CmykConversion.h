@@ -10,11 +10,15 @@ QString iccOutputProfileProblem(const QByteArray &bytes);
 // readable whole by Little CMS as a conversion from screen colours to inks. Throws IoError
 // naming the file when it cannot be read or is no such profile.
 QByteArray readIccOutputProfile(const QString &path);
+// Ghostscript's own default CMYK output profile, as its library reads it. Throws IoError.
+QByteArray ghostscriptDefaultCmykProfile();
+// The description a profile gives of itself ("Coated FOGRA39 ..."); empty when it has none.
+QString iccProfileDescription(const QByteArray &bytes);
 
-// Converts a PDF to DeviceCMYK with Ghostscript's library, in this process: pictures, texts and
-// shapes become CMYK through `profile` (the bytes of a CMYK output profile read by
-// readIccOutputProfile, named `profileName` in the file's output intent; empty: Ghostscript's
-// own default CMYK profile), fonts stay embedded with their copyable text, pictures keep their
+// Converts a PDF to DeviceCMYK (PDF 1.6) with Ghostscript's library, in this process: pictures,
+// texts and shapes become CMYK through `profile` (the bytes of a CMYK output profile read by
+// readIccOutputProfile, `profileName` in messages; empty: Ghostscript's own default CMYK
+// profile), fonts stay embedded with their copyable text, pictures keep their
 // pixels (no downsampling, no lossy recompression) and the page boxes are carried over.
 // Returns the new file's bytes; throws IoError with Ghostscript's reason. Nothing is left
 // behind on disk.

@@ -3,7 +3,9 @@
 #include "platform/core/IoError.h"
 
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QMap>
+#include <QUuid>
 
 #include <optional>
 
@@ -367,5 +369,142 @@ QByteArray setPdfPageBoxes(const QByteArray &pdf, const QList<PdfPageBoxes> &box
 QByteArray setPdfPrintAtActualSize(const QByteArray &pdf)
 {
     return updatePdf(pdf, nullptr, true);
+}
+
+namespace {
+// A text as a PDF string: plain when printable ASCII, else UTF-16 with its byte-order mark.
+QByteArray pdfString(const QString &text)
+{
+    bool plain = true;
+    for (const QChar c : text)
+        plain &= c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    if (plain) {
+        QByteArray out = text.toLatin1();
+        out.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+        return '(' + out + ')';
+    }
+    QByteArray utf16 = "\xfe\xff";
+    for (const QChar c : text)
+        utf16.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    return '<' + utf16.toHex() + '>';
+}
+
+// The text of a literal string value "(...)"; empty for any other kind of value.
+QString literalText(const QByteArray &value)
+{
+    const QByteArray v = value.trimmed();
+    if (!v.startsWith('(') || !v.endsWith(')'))
+        return {};
+    QByteArray out;
+    for (qsizetype i = 1; i + 1 < v.size(); ++i) {
+        if (v[i] == '\\' && i + 2 < v.size())
+            ++i;
+        out += v[i];
+    }
+    return QString::fromLatin1(out);
+}
+
+QString xmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
+}  // namespace
+
+QByteArray markPdfX4(const QByteArray &pdf, const PdfX4Marks &marks)
+{
+    if (!pdf.startsWith("%PDF-"))
+        fail("the file does not begin as a PDF");
+    const Document doc = readDocument(pdf);
+    const auto root = referenceIn(valueOf(doc.trailer, "/Root"));
+    if (!root)
+        fail("no catalogue");
+    const Entries catalogue = readDictionary(pdf, doc.dictionaryOf(*root));
+    QString producer;
+    if (const auto info = referenceIn(valueOf(doc.trailer, "/Info")))
+        producer = literalText(valueOf(readDictionary(pdf, doc.dictionaryOf(*info)), "/Producer"));
+    bool sizeOk = false;
+    int next = valueOf(doc.trailer, "/Size").trimmed().toInt(&sizeOk);
+    if (!sizeOk || next <= 0)
+        fail("the trailer gives no object count");
+    next = std::max(next, doc.objects.isEmpty() ? 1 : doc.objects.lastKey() + 1);
+    const int infoObj = next, metadataObj = next + 1, profileObj = next + 2;
+
+    const QDateTime when = marks.created.toUTC();
+    const QByteArray pdfDate = "(D:" + when.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "+00'00')";
+    const QString xmpDate = when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral("+00:00");
+    const QString title = marks.title.isEmpty() ? QStringLiteral("Tessaly") : marks.title;
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+
+    QByteArray out = pdf;
+    if (!out.endsWith('\n'))
+        out += '\n';
+    QList<std::pair<int, qint64>> written;
+    const auto object = [&](int n, int generation, const QByteArray &body) {
+        written.append({n, out.size()});
+        out += QByteArray::number(n) + ' ' + QByteArray::number(generation) + " obj\n" + body + "\nendobj\n";
+    };
+
+    // The catalogue: everything it had, but its own intents and metadata.
+    QByteArray cat = "<<";
+    for (const auto &[key, value] : catalogue)
+        if (key != "/OutputIntents" && key != "/Metadata")
+            cat += '\n' + key + ' ' + value;
+    cat += "\n/OutputIntents [<< /Type /OutputIntent /S /GTS_PDFX /OutputConditionIdentifier (Custom) /OutputCondition "
+         + pdfString(marks.outputCondition) + " /Info " + pdfString(marks.outputCondition) + " /RegistryName (http://www.color.org) /DestOutputProfile "
+         + QByteArray::number(profileObj) + " 0 R >>]\n/Metadata " + QByteArray::number(metadataObj) + " 0 R\n>>";
+    object(*root, doc.objects.value(*root).generation, cat);
+
+    QByteArray info = "<<\n/Title " + pdfString(title);
+    if (!marks.creator.isEmpty())
+        info += "\n/Creator " + pdfString(marks.creator);
+    if (!producer.isEmpty())
+        info += "\n/Producer " + pdfString(producer);
+    info += "\n/CreationDate " + pdfDate + "\n/ModDate " + pdfDate + "\n/Trapped /False\n/GTS_PDFXVersion (PDF/X-4)\n>>";
+    object(infoObj, 0, info);
+
+    QString xmp = QStringLiteral(
+        "<?xpacket begin=\"\uFEFF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\"\n"
+        " xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmpMM=\"http://ns.adobe.com/xap/1.0/mm/\"\n"
+        " xmlns:pdfxid=\"http://www.npes.org/pdfx/ns/id/\">\n"
+        "<dc:format>application/pdf</dc:format>\n"
+        "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+        "<xmp:CreateDate>%2</xmp:CreateDate>\n<xmp:ModifyDate>%2</xmp:ModifyDate>\n<xmp:MetadataDate>%2</xmp:MetadataDate>\n"
+        "%3%4"
+        "<pdf:Trapped>False</pdf:Trapped>\n"
+        "<xmpMM:DocumentID>uuid:%5</xmpMM:DocumentID>\n<xmpMM:InstanceID>uuid:%5</xmpMM:InstanceID>\n"
+        "<xmpMM:VersionID>1</xmpMM:VersionID>\n<xmpMM:RenditionClass>default</xmpMM:RenditionClass>\n"
+        "<pdfxid:GTS_PDFXVersion>PDF/X-4</pdfxid:GTS_PDFXVersion>\n"
+        "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>")
+                      .arg(xmlEscaped(title), xmpDate,
+                           marks.creator.isEmpty() ? QString() : QStringLiteral("<xmp:CreatorTool>%1</xmp:CreatorTool>\n").arg(xmlEscaped(marks.creator)),
+                           producer.isEmpty() ? QString() : QStringLiteral("<pdf:Producer>%1</pdf:Producer>\n").arg(xmlEscaped(producer)),
+                           uuid);
+    // Left unpacked: preflight software and people read it as it is.
+    const QByteArray xmpBytes = xmp.toUtf8();
+    object(metadataObj, 0, "<< /Type /Metadata /Subtype /XML /Length " + QByteArray::number(xmpBytes.size()) + " >>\nstream\n"
+                               + xmpBytes + "\nendstream");
+
+    const QByteArray packed = qCompress(marks.profile, 9).mid(4);  // zlib's own format: Flate
+    object(profileObj, 0, "<< /N 4 /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) + " >>\nstream\n"
+                              + packed + "\nendstream");
+
+    const qint64 xref = out.size();
+    out += "xref\n";
+    for (const auto &[n, offset] : written) {
+        const int generation = n == *root ? doc.objects.value(n).generation : 0;
+        out += QByteArray::number(n) + " 1\n" + QByteArray::number(offset).rightJustified(10, '0') + ' '
+             + QByteArray::number(generation).rightJustified(5, '0') + " n \n";
+    }
+    out += "trailer\n<<";
+    for (const auto &[key, value] : doc.trailer)
+        if (key != "/Size" && key != "/Info" && key != "/Prev")
+            out += '\n' + key + ' ' + value;
+    if (valueOf(doc.trailer, "/ID").isEmpty()) {
+        const QByteArray id = QCryptographicHash::hash(pdf, QCryptographicHash::Md5).toHex();
+        out += "\n/ID [<" + id + "> <" + id + ">]";
+    }
+    out += "\n/Size " + QByteArray::number(profileObj + 1) + "\n/Info " + QByteArray::number(infoObj) + " 0 R\n/Prev "
+         + QByteArray::number(doc.xrefAt) + "\n>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
 }
 }  // namespace tessaly

@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QRectF>
+#include <QString>
 
 namespace tessaly {
 // The boxes a print shop reads from a page, in PDF points with the origin at the lower left
@@ -24,4 +26,21 @@ QByteArray setPdfPageBoxes(const QByteArray &pdf, const QList<PdfPageBoxes> &box
 // (/ViewerPreferences << /PrintScaling /None >> in the catalogue), by the same kind of
 // incremental update. Throws IoError as above.
 QByteArray setPdfPrintAtActualSize(const QByteArray &pdf);
+
+// What makes a CMYK file a PDF/X-4 file beyond its contents.
+struct PdfX4Marks {
+    QString title;
+    QString creator;
+    QByteArray profile;        // the CMYK output profile the colours were converted through
+    QString outputCondition;   // the profile's own description: the printing condition
+    QDateTime created;         // the file's creation and modification date
+};
+
+// Declares a PDF as PDF/X-4 by a standard incremental update (same reading as above): the
+// catalogue gets the profile embedded as its only output intent (GTS_PDFX, condition
+// identifier "Custom" with the condition named) and XMP metadata; a new document information
+// dictionary holds the same title, dates, producer, Trapped (False) and GTS_PDFXVersion. The
+// trailer keeps the file's ID or gets one. The contents must already meet the standard (CMYK
+// or grey only, fonts embedded, boxes set). Throws IoError as setPdfPageBoxes does.
+QByteArray markPdfX4(const QByteArray &pdf, const PdfX4Marks &marks);
 }  // namespace tessaly

@@ -82,9 +82,15 @@ QList<BleedPart> bleedParts(const QRectF &card, const QRectF &bleed)
     return parts;
 }
 
+// How far (card units) a mirrored copy reaches over the card's edge. Two pieces clipped at the
+// same line each cover only part of the pixels on it, and the paper shows through between them
+// as a hairline; a mirror that reaches a little under the card's own drawing leaves no seam.
+constexpr double kMirrorOverlap = 1.0;
+
 // A picture that reaches an edge continues as its own mirror image there: its pixels next to
 // the edge repeat outward. The same picture is drawn again under a reflection, so the PDF
-// holds it once at its own resolution.
+// holds it once at its own resolution. It is drawn before the picture itself, which covers
+// the overlap.
 void mirrorPicture(QPainter &p, const TKImage &image, const QRectF &card, const QRectF &bleed)
 {
     const QRectF v = visiblePicture(image);
@@ -95,10 +101,15 @@ void mirrorPicture(QPainter &p, const TKImage &image, const QRectF &card, const 
     for (const BleedPart &part : bleedParts(card, bleed)) {
         if ((part.dx < 0 && !left) || (part.dx > 0 && !right) || (part.dy < 0 && !top) || (part.dy > 0 && !bottom))
             continue;
-        const double ax = part.dx < 0 ? card.left() : card.right(), ay = part.dy < 0 ? card.top() : card.bottom();
+        // Mirrored about a line half the overlap inside the edge, so the copy reaches under it.
+        const double half = kMirrorOverlap / 2;
+        const double ax = part.dx < 0 ? card.left() + half : card.right() - half;
+        const double ay = part.dy < 0 ? card.top() + half : card.bottom() - half;
         const QTransform mirror(part.dx ? -1 : 1, 0, 0, part.dy ? -1 : 1, part.dx ? 2 * ax : 0, part.dy ? 2 * ay : 0);
+        const QRectF area = part.area.adjusted(part.dx > 0 ? -kMirrorOverlap : 0, part.dy > 0 ? -kMirrorOverlap : 0,
+                                               part.dx < 0 ? kMirrorOverlap : 0, part.dy < 0 ? kMirrorOverlap : 0);
         p.save();
-        p.setClipRect(part.area, Qt::IntersectClip);
+        p.setClipRect(area, Qt::IntersectClip);
         p.setWorldTransform(mirror, true);
         drawElement(p, image, QRectF(image.rect()));
         p.restore();
@@ -313,6 +324,8 @@ void drawShopSide(QPainter &p, const Card &card, const ShopPageGeometry &g, bool
     for (const Element *e : card.stacking()) {
         if (!e->visible)
             continue;
+        if (e->kind() == ElementKind::Image || e->kind() == ElementKind::Background)
+            mirrorPicture(p, static_cast<const TKImage &>(*e), cardArea, bleed);
         p.save();
         p.setClipRect(cardArea, Qt::IntersectClip);
         if (e->kind() == ElementKind::Label)
@@ -323,8 +336,8 @@ void drawShopSide(QPainter &p, const Card &card, const ShopPageGeometry &g, bool
         switch (e->kind()) {
         case ElementKind::Shape: extendShape(p, static_cast<const TKShape &>(*e), cardArea, bleed); break;
         case ElementKind::Image:
-        case ElementKind::Background: mirrorPicture(p, static_cast<const TKImage &>(*e), cardArea, bleed); break;
-        case ElementKind::Label: break;  // a text cut at the edge is the designer's choice
+        case ElementKind::Background: break;  // mirrored before it was drawn
+        case ElementKind::Label: break;       // a text cut at the edge is the designer's choice
         }
     }
     p.restore();
@@ -434,16 +447,31 @@ QByteArray shopPdfBytes(const QList<ShopCard> &cards, const ShopPdfOptions &o)
 int writeShopPdf(const QList<ShopCard> &cards, const ShopPdfOptions &o, const QString &fileName)
 {
     checkBleed(o.bleedMm);
-    // Read once, before the drawing: the conversion uses the very bytes that were checked.
-    const QByteArray profile = o.cmyk && !o.profile.isEmpty() ? readIccOutputProfile(o.profile) : QByteArray();
+    // Read once, before the drawing: the conversion uses the very bytes that were checked, and
+    // the file names the very profile its colours went through, Ghostscript's default too.
+    const QByteArray profile = !o.cmyk             ? QByteArray()
+                               : o.profile.isEmpty() ? ghostscriptDefaultCmykProfile()
+                                                     : readIccOutputProfile(o.profile);
     QByteArray pdf;
     try {
         pdf = shopPdfBytes(cards, o);
     } catch (const IoError &e) {
         throw IoError(e.code(), e.text().isEmpty() ? printtexts::pdfNotWritten(QFileInfo(fileName).fileName()) : e.text());
     }
-    if (o.cmyk)
-        pdf = convertPdfToCmyk(pdf, profile, QFileInfo(o.profile).fileName());
+    if (o.cmyk) {
+        const QString profileName = o.profile.isEmpty() ? QStringLiteral("default_cmyk.icc") : QFileInfo(o.profile).fileName();
+        pdf = convertPdfToCmyk(pdf, profile, profileName);
+        // A print shop's preflight takes the CMYK file as PDF/X-4.
+        PdfX4Marks marks;
+        marks.title = o.name.isEmpty() ? QFileInfo(fileName).completeBaseName() : o.name;
+        marks.creator = QStringLiteral("Tessaly");
+        marks.profile = profile;
+        marks.outputCondition = iccProfileDescription(profile);
+        if (marks.outputCondition.isEmpty())
+            marks.outputCondition = profileName;
+        marks.created = QDateTime::currentDateTimeUtc();
+        pdf = markPdfX4(pdf, marks);
+    }
     writeFileAtomic(fileName, pdf);
     int pages = 0;
     for (const ShopCard &c : cards)

@@ -96,8 +96,8 @@ QStringList shopWarnings(const QList<ShopCard> &cards);
 void checkShopOptions(const ShopPdfOptions &options);
 // The RGB PDF of the cards, boxes set. Throws IoError.
 QByteArray shopPdfBytes(const QList<ShopCard> &cards, const ShopPdfOptions &options);
-// The whole export: checked, drawn, converted to CMYK when asked, and written through a
-// temporary file and a rename, so that a failure at any step writes nothing. Returns the
-// number of pages. Throws IoError.
+// The whole export: checked, drawn, converted to CMYK (as PDF/X-4, titled with the name or
+// else the file's own) when asked, and written through a temporary file and a rename, so that a
+// failure at any step writes nothing. Returns the number of pages. Throws IoError.
 int writeShopPdf(const QList<ShopCard> &cards, const ShopPdfOptions &options, const QString &fileName);
 }  // namespace tessaly

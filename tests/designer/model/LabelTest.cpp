@@ -22,8 +22,8 @@ TEST(CardFont, TahomaIsAvailable)
 {
     ensureCardFonts();
     const QFontInfo info(CardFont().toQFont());
-    if (info.family() != "Tahoma")
-        GTEST_SKIP() << "no Tahoma on this machine, drawn with " << info.family().toStdString();
+    // fonts-wine brings it (scripts/install-deps.sh).
+    ASSERT_EQ(info.family(), QStringLiteral("Tahoma")) << "drawn with " << info.family().toStdString();
     EXPECT_EQ(info.pixelSize(), 11);
 }
 

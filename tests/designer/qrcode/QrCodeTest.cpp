@@ -91,14 +91,16 @@ TEST(QrEncoding, SizeAndLevelBoundWhatFitsAndATooLongPayloadIsRefused)
 
 TEST(QrEncoding, EncodingAheadGivesWhatEncodingInPlaceGives)
 {
-    // Asked ahead, asked twice, never asked, too long, and pushed out of a small store.
+    // Asked ahead, asked twice, never asked, too long, and pushed out of a small store; the
+    // same bytes at another level or another largest version are another code (or none).
     struct Ask {
         QByteArray payload;
         QrLevel level;
         int maxVersion;
     };
     const std::vector<Ask> asks = {{"https://example.com/a", QrLevel::M, 40}, {QByteArray(200, 'b'), QrLevel::H, 40},
-                                   {QByteArray(300, 'c'), QrLevel::L, 5},     {"Zażółć", QrLevel::Q, 40},
+                                   {"https://example.com/a", QrLevel::H, 40}, {QByteArray(300, 'c'), QrLevel::L, 5},
+                                   {"https://example.com/a", QrLevel::M, 1},  {"Zażółć", QrLevel::Q, 40},
                                    {"https://example.com/e", QrLevel::L, 40}, {QByteArray(), QrLevel::M, 40}};
     for (int keep : {1, 16}) {
         SCOPED_TRACE(keep);
@@ -259,15 +261,39 @@ TEST(BoundCodes, ACodeDrawsTheSameOnTheCardAndWhenItsModulesAreScaled)
     text.dark = rgbColor(0, 0, 128);
     TKImage *image = insertQrCode(card, QPoint(10, 10), 96, text, fixedPayload(text));
     ASSERT_FALSE(image->code->modules.isNull());
-    // The light ground and the dark modules in their own colours, inside the element's box only.
-    const QImage drawn = renderCard(card, 300.0 / 96);
-    const QRect box(qRound(10 * 300.0 / 96), qRound(10 * 300.0 / 96), 300, 300);
-    int dark = 0;
-    for (int y = box.top(); y < box.bottom(); ++y)
-        for (int x = box.left(); x < box.right(); ++x) {
-            const QRgb c = drawn.pixel(x, y);
-            ASSERT_TRUE(c == qRgb(0, 0, 128) || c == qRgb(255, 255, 255)) << x << "," << y;
-            dark += c == qRgb(0, 0, 128);
-        }
-    EXPECT_GT(dark, 300 * 300 / 5);
+    const QrModules &modules = image->code->modules;
+    // The card drawn at two scales: each time the element's box holds the light ground and the
+    // symbol centred in it with its quiet zone, every module where the code has it, and nothing
+    // of the code lies outside the box.
+    for (const double dpi : {300.0, 600.0}) {
+        SCOPED_TRACE(dpi);
+        const double scale = dpi / 96;
+        const QImage drawn = renderCard(card, scale);
+        const QRect box(qRound(10 * scale), qRound(10 * scale), qRound(96 * scale), qRound(96 * scale));
+        QRect ink;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb c = drawn.pixel(x, y);
+                if (!box.contains(x, y)) {
+                    ASSERT_EQ(c, qRgb(255, 255, 255)) << "outside the box at " << x << "," << y;
+                    continue;
+                }
+                ASSERT_TRUE(c == qRgb(0, 0, 128) || c == qRgb(255, 255, 255)) << x << "," << y;
+                if (c == qRgb(0, 0, 128))
+                    ink |= QRect(x, y, 1, 1);
+            }
+        // The finder patterns put dark modules in three corners: the ink spans the symbol.
+        const double module = double(ink.width()) / modules.width;
+        EXPECT_NEAR(ink.height(), ink.width(), 1);
+        EXPECT_NEAR(ink.left() - box.left(), box.right() - ink.right(), 1.5);
+        EXPECT_NEAR(ink.top() - box.top(), box.bottom() - ink.bottom(), 1.5);
+        EXPECT_GE(ink.left() - box.left(), kQrQuietZone * module - 1);
+        int wrong = 0;
+        for (int my = 0; my < modules.width; ++my)
+            for (int mx = 0; mx < modules.width; ++mx) {
+                const QPoint centre(int(ink.left() + (mx + 0.5) * module), int(ink.top() + (my + 0.5) * module));
+                wrong += (drawn.pixel(centre) == qRgb(0, 0, 128)) != modules.at(mx, my);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }

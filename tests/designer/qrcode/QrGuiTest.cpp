@@ -3,7 +3,6 @@
 #include "app/Startup.h"
 #include "contacts/ContactFixtures.h"
 #include "designer/canvas/CardCanvas.h"
-#include "designer/editing/CodePanelController.h"
 #include "designer/editing/DesignerController.h"
 #include "designer/model/CardDocument.h"
 #include "designer/qrcode/QrElement.h"
@@ -121,7 +120,7 @@ TEST(QrCodeGui, InsertedCodeFollowsThePersonChosenAndIsSetFromItsPanel)
     // The size and the level from the panel; the code stays square. At the size it had, the
     // vCard would not fit level H.
     p.ctl<QSpinBox>("sSpinQrSize")->setValue(30);
-    EXPECT_EQ(p.code()->width, CodePanelController::mmToSide(30));
+    EXPECT_EQ(p.code()->width, 113);  // 30 mm at 96 pixels to the inch: 113.4
     EXPECT_EQ(p.code()->height, p.code()->width);
     auto *level = p.ctl<QComboBox>("sComboQrLevel");
     level->setCurrentIndex(3);

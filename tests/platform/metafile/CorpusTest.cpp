@@ -14,11 +14,17 @@ using tessaly::MetafileRenderer;
 
 namespace {
 
+// The shared corpus lies in a folder `shared` beside the checkout, or beside a folder that
+// holds it (a worktree); TESSALY_EMF_CORPUS names another one.
 QString corpusDir()
 {
-    // The shared corpus lies beside the checkout.
     const QByteArray env = qgetenv("TESSALY_EMF_CORPUS");
-    return env.isEmpty() ? QStringLiteral(TESSALY_SOURCE_DIR "/../shared/corpus/emf") : QString::fromLocal8Bit(env);
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    for (QDir dir(QStringLiteral(TESSALY_SOURCE_DIR)); dir.cdUp();)
+        if (dir.exists(QStringLiteral("shared/corpus/emf")))
+            return dir.filePath(QStringLiteral("shared/corpus/emf"));
+    return QStringLiteral(TESSALY_SOURCE_DIR "/../shared/corpus/emf");
 }
 
 // Draws the picture fitted into a cell, keeping its proportions.
@@ -37,6 +43,9 @@ QImage renderFitted(const MetafileRenderer &r, int cell)
 TEST(EmfCorpus, EveryFileLoadsOrIsRefusedAndPlays)
 {
     const QFileInfoList files = QDir(corpusDir()).entryInfoList({QStringLiteral("*.emf")}, QDir::Files, QDir::Name);
+    // A build machine must have it; elsewhere its absence shows as a skip.
+    if (files.isEmpty() && qEnvironmentVariable("CI") == QLatin1String("true"))
+        FAIL() << "no corpus at " << corpusDir().toStdString();
     if (files.isEmpty())
         GTEST_SKIP() << "no corpus at " << corpusDir().toStdString();
     const int cell = 180, cols = 10;

@@ -460,4 +460,9 @@ TEST(EmfGenerator, IndependentReaderFindsTextsAndShapes)
     EXPECT_TRUE(svg.contains(QLatin1String("clipPath")));
     EXPECT_GE(svg.count(QLatin1String("<path")), 2);
 }
+#else
+TEST(EmfGenerator, IndependentReaderFindsTextsAndShapes)
+{
+    FAIL() << "built without libemf2svg (scripts/install-deps.sh installs libemf2svg-dev)";
+}
 #endif

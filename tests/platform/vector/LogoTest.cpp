@@ -1,10 +1,12 @@
 // The held-back real-world logos: each inserted through the command-line tool and drawn at
-// 300 dpi from its metafile must look like librsvg's drawing of the same file; a sheet PDF
-// with a logo keeps it as paths.
+// 300 dpi from its metafile must look like librsvg's drawing of the same file, and those the
+// program itself draws with librsvg like Inkscape's drawing too; a sheet PDF with a logo keeps
+// it as paths.
 #include "designer/editing/PictureFile.h"
 #include "designer/model/Card.h"
 #include "support/BatchRun.h"
 #include "support/TempDir.h"
+#include "support/Tools.h"
 #include "templates/format/CompFileIo.h"
 
 #include <QDir>
@@ -67,28 +69,31 @@ int run(const QString &program, const QStringList &args, QByteArray *out = nullp
 
 TEST(Logos, EachRealLogoDrawsAt300DpiLikeAnIndependentRenderer)
 {
+    REQUIRE_TOOLS("rsvg-convert", "inkscape");
     const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
-    if (rsvg.isEmpty())
-        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    const QString inkscape = QStandardPaths::findExecutable(QStringLiteral("inkscape"));
     // Shapes, gradients, clips and transparency match closely. Texts come out in the fonts
     // this machine has for the named families, which librsvg may choose differently. Logos
-    // with masks or filter effects are drawn into pixels (Qt leaves those out: the Rust logo
-    // showed only its holes, the blurred shadows were missing).
+    // with masks or filter effects are drawn into pixels by librsvg (Qt leaves those out: the
+    // Rust logo showed only its holes, the blurred shadows were missing): against librsvg's own
+    // drawing they only show placement and scale, so Inkscape, a renderer of its own, draws
+    // them as well (librsvg and Inkscape themselves differ by 1.6 on pyasn1's shadows).
     const struct {
         const char *file;
         double limit;
+        double inkscapeLimit;  // 0: not drawn by librsvg in the program, not compared
     } logos[] = {
-        {"vim.svg", 3},
-        {"imagemagick.svgz", 3},
-        {"nodejs-esm.svg", 3},
-        {"adwaita-parental-controls.svg", 3},
-        {"ferris-panics.svg", 3},
-        {"nomicon-safe-unsafe.svg", 3},
-        {"urllib3.svg", 3},
-        {"postgresql-dependencies.svg", 10},  // texts
-        {"rust-book-string.svg", 10},         // texts
-        {"pyasn1.svg", 3},                    // blurred shadows
-        {"rust-logo.svg", 3},                 // a mask
+        {"vim.svg", 3, 0},
+        {"imagemagick.svgz", 3, 0},
+        {"nodejs-esm.svg", 3, 0},
+        {"adwaita-parental-controls.svg", 3, 0},
+        {"ferris-panics.svg", 3, 0},
+        {"nomicon-safe-unsafe.svg", 3, 0},
+        {"urllib3.svg", 3, 0},
+        {"postgresql-dependencies.svg", 10, 0},  // texts
+        {"rust-book-string.svg", 10, 0},         // texts
+        {"pyasn1.svg", 3, 5},                    // blurred shadows
+        {"rust-logo.svg", 3, 5},                 // a mask
     };
     TempDir dir;
     for (const auto &logo : logos) {
@@ -109,15 +114,26 @@ TEST(Logos, EachRealLogoDrawsAt300DpiLikeAnIndependentRenderer)
         RecordProperty(logo.file, QString::number(d, 'f', 2).toStdString());
         std::printf("%-32s %5d x %-5d distance %.2f\n", logo.file, a.width(), a.height(), d);
         EXPECT_LE(d, logo.limit);
+        if (logo.inkscapeLimit <= 0)
+            continue;
+        const QString other = dir.file(QLatin1String(logo.file) + QStringLiteral(".inkscape.png"));
+        ASSERT_EQ(run(inkscape, {QStringLiteral("--export-type=png"), QStringLiteral("--export-filename=") + other,
+                                 QStringLiteral("-w"), QString::number(a.width()), QStringLiteral("-h"),
+                                 QString::number(a.height()), in}),
+                  0);
+        const QImage c(other);
+        ASSERT_EQ(c.size(), a.size());
+        const double e = colourDistance(a, c);
+        std::printf("%-32s %5d x %-5d distance to Inkscape %.2f\n", logo.file, a.width(), a.height(), e);
+        EXPECT_LE(e, logo.inkscapeLimit) << "against Inkscape";
     }
 }
 
 TEST(Logos, SheetPdfKeepsALogoAsPathsSharpAt1200Dpi)
 {
+    REQUIRE_TOOLS("pdfimages", "pdftoppm");
     const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdfimages.isEmpty() || pdftoppm.isEmpty())
-        GTEST_SKIP() << "poppler-utils is not installed";
     TempDir dir;
     // A logo of curves, a linear gradient and a see-through band: nothing that needs pixels.
     dir.write("logo.svg", R"x(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 50">)x"

@@ -25,12 +25,12 @@ using namespace tessaly;
 
 namespace {
 
-QImage play(const QByteArray &emf, QSize size)
+QImage play(const QByteArray &emf, QSize size, QColor background = Qt::white)
 {
     MetafileRenderer r;
     EXPECT_TRUE(r.load(emf));
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::white);
+    img.fill(background);
     QPainter p(&img);
     r.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
     return img;
@@ -169,9 +169,12 @@ TEST(VectorDrawing, PdfFirstPageIsRecordedAsPathsAtThePageSize)
     ASSERT_TRUE(r.load(rec.emf));
     EXPECT_EQ(r.defaultSize(), QSize(192, 96));
     EXPECT_FALSE(hasImageRecords(rec.emf));
-    const QImage img = play(rec.emf, QSize(384, 192));
-    EXPECT_EQ(img.pixelColor(192, 96), QColor(0, 160, 0));
-    EXPECT_EQ(img.pixelColor(4, 4), QColor(Qt::white));  // no paper painted over the card
+    // Played over nothing: the disc, reaching the page's four edges, and no paper in the corners.
+    const QImage img = play(rec.emf, QSize(384, 192), Qt::transparent);
+    for (const QPoint p : {QPoint(192, 96), QPoint(3, 96), QPoint(380, 96), QPoint(192, 2), QPoint(192, 189)})
+        EXPECT_EQ(img.pixelColor(p), QColor(0, 160, 0)) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(4, 4), QPoint(379, 4), QPoint(4, 187), QPoint(379, 187)})
+        EXPECT_EQ(img.pixelColor(p).alpha(), 0) << "paper at " << p.x() << "," << p.y();
 }
 
 TEST(VectorDrawing, BadDrawingsAreRefusedWithTheirReason)
@@ -205,8 +208,7 @@ TEST(VectorDrawing, BadDrawingsAreRefusedWithTheirReason)
 TEST(VectorDrawing, PasswordPdfIsRefusedWithItsOwnMessage)
 {
     const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
-    if (gs.isEmpty())
-        GTEST_SKIP() << "Ghostscript is not installed";
+    ASSERT_FALSE(gs.isEmpty()) << "Ghostscript is not installed (scripts/install-deps.sh installs it)";
     TempDir dir;
     dir.write("open.pdf", pdfWithDisc(QSizeF(72, 72)));
     QProcess p;
