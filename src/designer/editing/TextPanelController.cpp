@@ -279,7 +279,7 @@ void TextPanelController::dopasujClick()
     TKLabel *l = label();
     if (!l)
         return;
-    // A minimum given from a script is kept; a text that never had one gets the usual 6 pt.
+    // Switched on here, a text shrinks down to 6 pt; a script may choose another minimum.
     l->shrinkMinTenths = panel_.dopasuj->isChecked() ? TKLabel::kDefaultShrinkMinTenths : 0;
     designer_.changed();
     showWidthWarning();
