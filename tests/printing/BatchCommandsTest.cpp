@@ -1,6 +1,8 @@
+#include "designer/model/Card.h"
 #include "platform/core/FileIo.h"
 #include "printing/layout/LayoutFile.h"
 #include "support/TempDir.h"
+#include "templates/format/CompFileIo.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -118,4 +120,48 @@ TEST(BatchRender, DrawsAt300DpiUnlessToldOtherwise)
         EXPECT_EQ(png.size(), c.size);
         EXPECT_EQ(png.dotsPerMeterX(), c.dotsPerMetre);
     }
+}
+
+// "fit" switches shrink to fit on for one named text of a template and keeps everything else,
+// a two-sided template's back included; the script learns the size the text now comes to.
+TEST(BatchFit, SwitchesShrinkToFitOnForANamedTextAndKeepsTheBack)
+{
+    TempDir dir;
+    Card front(kCard90x50), back(kCard90x50);
+    TKLabel *name = front.insertText(QPoint(40, 60));
+    name->setCaption(QStringLiteral("Konstancja Wielkopolska-Żółtowska-Przybyszewska i Wspólnicy"));
+    front.insertShape(QPoint(10, 10));
+    back.insertText(QPoint(20, 20))->setCaption(QStringLiteral("Rewers"));
+    const QByteArray in = saveTwoSidedToBytes(front, &back);
+    dir.write(QStringLiteral("in.wzz"), in);
+
+    const BatchResult r = batch({QStringLiteral("fit"), dir.file("in.wzz"), dir.file("out.wzz"), QStringLiteral("klabel1"),
+                                 QStringLiteral("--min"), QStringLiteral("6.5")});
+    ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("KLabel1 "))) << r.out.toStdString();
+    Card readFront;
+    TemplateBack readBack;
+    ASSERT_TRUE(loadTwoSidedFromBytes(readFront, readBack, dir.read(QStringLiteral("out.wzz"))));
+    EXPECT_EQ(static_cast<TKLabel *>(readFront.findByName(QStringLiteral("KLabel1")))->shrinkMinTenths, 65);
+    ASSERT_TRUE(readBack.card);
+    name->shrinkMinTenths = 65;
+    EXPECT_EQ(dir.read(QStringLiteral("out.wzz")), saveTwoSidedToBytes(front, &back));
+
+    const struct {
+        QStringList args;
+        int status;
+        const char *says;
+    } faults[] = {
+        {{dir.file("in.wzz"), dir.file("x.wzz"), QStringLiteral("KLabel9")}, 1, "no element named KLabel9"},
+        {{dir.file("in.wzz"), dir.file("x.wzz"), QStringLiteral("KShape1")}, 1, "KShape1 is not a text"},
+        {{dir.file("in.wzz"), dir.file("x.wzz"), QStringLiteral("KLabel1"), QStringLiteral("--min"), QStringLiteral("0")}, 2, "--min"},
+        {{dir.file("in.wzz"), dir.file("x.wzz")}, 2, "usage: fit IN.wzz OUT.wzz ELEMENT [--min PT]"},
+    };
+    for (const auto &f : faults) {
+        const BatchResult bad = batch(QStringList{QStringLiteral("fit")} + f.args);
+        EXPECT_EQ(bad.status, f.status) << f.says;
+        EXPECT_TRUE(bad.errors.contains(QLatin1String(f.says))) << bad.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.file("x.wzz")));
+    }
+    EXPECT_TRUE(batch({QStringLiteral("help")}).errors.contains(QStringLiteral("fit IN.wzz OUT.wzz ELEMENT [--min PT]")));
 }

@@ -116,7 +116,7 @@ QImage elementsPicture(const Card &source, const QList<const Element *> &element
     // Without the card's white: other programs see only the elements.
     for (const Element *e : carrier.stacking())
         if (e->visible)
-            drawElement(p, *e, e->rect());
+            drawElement(p, *e, e->rect(), carrier.size());
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "designer/editing/DesignerController.h"
 #include "designer/editing/SelectionTool.h"
+#include "designer/render/TextFit.h"
 #include "designer/ui/TextPanel.h"
 
 #include <QAbstractItemView>
@@ -39,6 +40,7 @@ TextPanelController::TextPanelController(DesignerController &designer, TextPanel
     connect(panel_.sBitBtn12, &QAbstractButton::clicked, this, &T::sBitBtn12Click);
     connect(panel_.sBitBtn13, &QAbstractButton::clicked, this, &T::sBitBtn13Click);
     connect(panel_.sBitBtn23, &QAbstractButton::clicked, this, &T::sBitBtn23Click);
+    connect(panel_.dopasuj, &QAbstractButton::clicked, this, &T::dopasujClick);
     connect(panel_.HexaColorPicker2, &HexaColorPicker::colorPicked, this, &T::HexaColorPicker2Change);
     connect(panel_.Shape2, &ColorSwatch::pressed, this, &T::Shape2MouseDown);
     connect(panel_.Shape1, &ColorSwatch::pressed, this, &T::Shape1MouseDown);
@@ -117,6 +119,10 @@ void TextPanelController::load(TKLabel &l)
         const QSignalBlocker block(panel_.ztab);
         panel_.ztab->setChecked(l.showHint);
     }
+    {
+        const QSignalBlocker block(panel_.dopasuj);
+        panel_.dopasuj->setChecked(l.shrinkToFit());
+    }
     panel_.sBitBtn23->setOn(l.outline == 1);
     loading_ = false;
     showWidthWarning();
@@ -132,7 +138,9 @@ void TextPanelController::showText(const QString &text)
 void TextPanelController::showWidthWarning()
 {
     const TKLabel *l = designer_.current<TKLabel>(ElementKind::Label);
-    panel_.zaszeroki->setVisible(l && widerThanCanvas(*l, designer_.card().size()));
+    // A text that shrinks to fit is too wide only when even its smallest size does not fit.
+    const bool wide = l && (l->shrinkToFit() ? fitText(designer_.card(), *l).cut : widerThanCanvas(*l, designer_.card().size()));
+    panel_.zaszeroki->setVisible(wide);
 }
 
 void TextPanelController::refit(TKLabel &l)
@@ -264,6 +272,17 @@ void TextPanelController::sBitBtn23Click()
     l->outline = on ? 1 : 0;
     refit(*l);
     panel_.setFocus();
+}
+
+void TextPanelController::dopasujClick()
+{
+    TKLabel *l = label();
+    if (!l)
+        return;
+    // Switched on here, a text shrinks down to 6 pt; a script may choose another minimum.
+    l->shrinkMinTenths = panel_.dopasuj->isChecked() ? TKLabel::kDefaultShrinkMinTenths : 0;
+    designer_.changed();
+    showWidthWarning();
 }
 
 void TextPanelController::Shape2MouseDown()

@@ -41,6 +41,7 @@ public slots:
     void sBitBtn12Click() { alignment(taCenter); }
     void sBitBtn13Click() { alignment(taRightJustify); }
     void sBitBtn23Click();
+    void dopasujClick();
     void HexaColorPicker2Change(const QColor &color);
     void Shape2MouseDown();
     void Shape1MouseDown();

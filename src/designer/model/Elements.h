@@ -136,6 +136,16 @@ public:
     };
     Anchor anchor;
 
+    // Shrink to fit: while positive, the text is drawn smaller (down to this many tenths of a
+    // point) until it fits between its anchor and the card's safe margin. Templates carry it
+    // as the element's Tag, which no other part of the card uses; 0 (off) is not written, so a
+    // template without it keeps its bytes. A value read that is not positive is kept as read.
+    int shrinkMinTenths = 0;
+    static constexpr int kDefaultShrinkMinTenths = 60;
+    bool shrinkToFit() const { return shrinkMinTenths > 0; }
+    // The smallest size a shrinking text is drawn at, in points (never below 1).
+    double shrinkMinPoints() const { return shrinkMinTenths < 10 ? 1.0 : shrinkMinTenths / 10.0; }
+
     // The text as laid out: an empty caption measures and draws as one space.
     QString layoutText() const;
 

@@ -5,6 +5,7 @@
 #include "designer/model/TextMetrics.h"
 #include "designer/render/Gradient.h"
 #include "designer/render/ShapeOutline.h"
+#include "designer/render/TextFit.h"
 
 #include <QPainter>
 
@@ -54,7 +55,7 @@ Qt::PenStyle toQtPen(TPenStyle s)
 
 }  // namespace
 
-void drawLabel(QPainter &p, const TKLabel &label, const QRectF &target)
+void drawLabel(QPainter &p, const TKLabel &label, const QRectF &target, QSize canvas)
 {
     if (label.width <= 0 || label.height <= 0 || target.isEmpty())
         return;
@@ -75,7 +76,18 @@ void drawLabel(QPainter &p, const TKLabel &label, const QRectF &target)
     };
     const int hMode = label.alignment == taLeftJustify ? 0 : label.alignment == taRightJustify ? 1 : 2;
     const int vMode = label.verticalAlignment == vaTop ? 0 : label.verticalAlignment == vaBottom ? 1 : 2;
-    if (label.angle % 360 == 0) {
+    // A text that shrinks to fit is drawn smaller from its anchor; every line keeps its ink
+    // aligned within the widest line's.
+    const TextPlacement fit = canvas.isEmpty() || !label.shrinkToFit() ? TextPlacement() : placeText(canvas, label, layout);
+    auto lineX = [&](int li) -> qreal {
+        if (fit.fit.shrunk)
+            return hMode == 0 ? 0.0 : hMode == 1 ? fit.inkWidth - fit.lineInk[li] : (fit.inkWidth - fit.lineInk[li]) / 2;
+        return placeAlong(label.angle % 360 == 0 ? w : block.width(), layout.lines[li].width, hMode);
+    };
+    if (fit.fit.shrunk) {
+        p.translate(fit.left + label.offsetX, placeAlong(h, block.height() * fit.scale, vMode) + label.offsetY);
+        p.scale(fit.scale, fit.scale);
+    } else if (label.angle % 360 == 0) {
         p.translate(0, placeAlong(h, block.height(), vMode));
     } else {
         // The rotated extent is placed by the alignments, the text turned about its middle.
@@ -88,14 +100,14 @@ void drawLabel(QPainter &p, const TKLabel &label, const QRectF &target)
         p.rotate(-label.angle);
         p.translate(-block.width() / 2.0, -block.height() / 2.0);
     }
-    const int lineBoxWidth = label.angle % 360 == 0 ? w : block.width();
-    p.translate(label.offsetX, label.offsetY);
+    if (!fit.fit.shrunk)
+        p.translate(label.offsetX, label.offsetY);
 
     auto drawAt = [&](int dx, int dy, const QColor &colour) {
         p.setPen(colour);
         for (int li = 0; li < layout.lines.size(); ++li) {
             const TextLayout::Line &line = layout.lines[li];
-            const qreal x = placeAlong(lineBoxWidth, line.width, hMode) + dx;
+            const qreal x = lineX(li) + dx;
             const qreal y = li * layout.lineHeight + layout.ascent + dy;
             for (const TextLayout::Run &run : line.runs)
                 p.drawText(QPointF(x + run.x, y), run.text);
@@ -238,10 +250,10 @@ void drawImage(QPainter &p, const TKImage &image, const QRectF &target)
     p.restore();
 }
 
-void drawElement(QPainter &p, const Element &e, const QRectF &target)
+void drawElement(QPainter &p, const Element &e, const QRectF &target, QSize canvas)
 {
     switch (e.kind()) {
-    case ElementKind::Label: drawLabel(p, static_cast<const TKLabel &>(e), target); break;
+    case ElementKind::Label: drawLabel(p, static_cast<const TKLabel &>(e), target, canvas); break;
     case ElementKind::Shape: drawShape(p, static_cast<const TKShape &>(e), target); break;
     case ElementKind::Image:
     case ElementKind::Background: drawImage(p, static_cast<const TKImage &>(e), target); break;
@@ -259,7 +271,7 @@ void drawCard(QPainter &p, const Card &card, const QRectF &target)
     p.fillRect(QRect(0, 0, card.width(), card.height()), Qt::white);
     for (const Element *e : card.stacking())
         if (e->visible)
-            drawElement(p, *e, e->rect());
+            drawElement(p, *e, e->rect(), card.size());
     p.restore();
 }
 

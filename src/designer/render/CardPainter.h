@@ -2,6 +2,7 @@
 #include "designer/model/Card.h"
 
 #include <QRectF>
+#include <QSize>
 
 class QPainter;
 
@@ -11,12 +12,14 @@ namespace tessaly {
 // the card at 96 dpi, mapped onto the target rectangle (the element's box on the card, or a
 // scaled box on a thumbnail, print page or 300-dpi export): the painter is scaled, nothing is
 // measured again, so text looks the same on paper as on screen.
-void drawLabel(QPainter &painter, const TKLabel &label, const QRectF &target);
+// With the size of the card it lies on, a text that shrinks to fit is drawn at its fitted size
+// (see TextFit); without it, at its own size.
+void drawLabel(QPainter &painter, const TKLabel &label, const QRectF &target, QSize canvas = QSize());
 void drawShape(QPainter &painter, const TKShape &shape, const QRectF &target);
 // Honours Stretch, Proportional (the picture's own ratio, centred in the box) and Center; the
 // picture's transparency is kept.
 void drawImage(QPainter &painter, const TKImage &image, const QRectF &target);
-void drawElement(QPainter &painter, const Element &element, const QRectF &target);
+void drawElement(QPainter &painter, const Element &element, const QRectF &target, QSize canvas = QSize());
 
 // The whole card: white, then the visible elements bottom to top, mapped onto the target.
 void drawCard(QPainter &painter, const Card &card, const QRectF &target);

@@ -13,6 +13,8 @@ TextPanel::TextPanel(QWidget *parent) : Panel(parent)
     sBitBtn1 = bitBtn(this, "sBitBtn1", 8, 8, 25, 25, Glyph::BringToFront, QString(), QStringLiteral("Przesuń na wierzch"));
     sBitBtn2 = bitBtn(this, "sBitBtn2", 36, 8, 25, 25, Glyph::SendToBack, QString(), QStringLiteral("Przesuń na spód"));
 
+    dopasuj = checkBox(this, "dopasuj", 66, 12, 111, 17, QStringLiteral("Dopasuj do karty"),
+                       QStringLiteral("Zmniejsz czcionkę, aż tekst zmieści się na wizytówce"));
     sLabel5 = label(this, "sLabel5", 8, 40, QStringLiteral("Tekst :"));
     // The card cuts a text wider than itself at its edge: the panel says so beside the text.
     zaszeroki = label(this, "zaszeroki", 52, 40, QStringLiteral("Szerszy niż wizytówka"),

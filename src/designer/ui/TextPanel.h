@@ -20,6 +20,7 @@ public:
     explicit TextPanel(QWidget *parent = nullptr);
 
     BitBtn *sBitBtn1, *sBitBtn2;  // to the top, to the bottom
+    QCheckBox *dopasuj;           // shrink to fit
     QLabel *sLabel5;              // "Tekst :"
     QLabel *zaszeroki;            // shown while the text is wider than the card
     QLineEdit *sEdit2;            // the text

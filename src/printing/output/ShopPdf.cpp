@@ -170,14 +170,14 @@ void drawTextAsOnCard(QPainter &p, const TKLabel &label, QSize canvas)
     QPainter recorder;
     MetafileRenderer player;
     if (recorder.begin(&recording)) {
-        drawElement(recorder, label, QRectF(label.rect()));
+        drawElement(recorder, label, QRectF(label.rect()), canvas);
         recorder.end();
         if (player.load(recording.data())) {
             player.render(&p, QRectF(QPointF(0, 0), QSizeF(canvas)));
             return;
         }
     }
-    drawElement(p, label, QRectF(label.rect()));
+    drawElement(p, label, QRectF(label.rect()), canvas);
 }
 
 void drawCropMarks(QPainter &p, const ShopPageGeometry &g)

@@ -91,7 +91,12 @@ struct PrintCard {
         for (Element *e : card->stacking()) {
             if (e->visible && e->kind() == ElementKind::Label) {
                 auto *label = static_cast<TKLabel *>(e);
+                // The box grows by the space; the anchor a bound text was laid out from stays.
+                TKLabel::Anchor &a = label->anchor;
+                const bool anchored = a.set && a.laid == label->rect() && a.alignment == label->alignment;
                 label->setCaption(label->caption() + QLatin1Char(' '));
+                if (anchored)
+                    a.laid = label->rect();
             }
         }
         if (forPrinter)
@@ -156,9 +161,14 @@ void drawCell(QPainter &p, const PrintCard &print, QPoint cell, bool cornerMarks
     const Card &card = *print.card;
     if (cornerMarks)
         drawCutMarks(p, cell, card.size());
+    // Nothing of a card draws on its neighbours: a text wider than the card is cut at its
+    // edge, as the canvas cuts it.
+    p.save();
+    p.setClipRect(QRect(cell, card.size()), Qt::IntersectClip);
     for (const Element *e : card.stacking())
         if (e->visible)
-            drawElement(p, *e, e->rect().translated(cell));
+            drawElement(p, *e, e->rect().translated(cell), card.size());
+    p.restore();
 }
 }  // namespace
 

@@ -579,6 +579,19 @@ const StoredClass &labelClass()
                             as<TKLabel>(e).pattern = *t;
                         return bool(t);
                     });
+        // Shrink to fit travels as the text's Tag (its minimum size in tenths of a point), a
+        // line every reader of the form knows and that is written only when it is on.
+        for (PropDef &d : s)
+            if (d.name == "Tag")
+                d = model(
+                    "Tag", Store::IfDifferent, StreamValue::ofInt(0),
+                    [](const Element &e) { return StreamValue::ofInt(as<TKLabel>(e).shrinkMinTenths); },
+                    [](Element &e, const StreamValue &v) {
+                        auto i = asInt(v);
+                        if (i)
+                            as<TKLabel>(e).shrinkMinTenths = *i;
+                        return bool(i);
+                    });
         s.push_back(alignProp());
         s.push_back(enumProp<TKLabel>("Alignment", Store::IfDifferent, taLeftJustify, &TKLabel::alignment));
         s.push_back(intProp<TKLabel>("Angle", Store::IfDifferent, 0, &TKLabel::angle));

@@ -216,6 +216,31 @@ TEST(CompFileIo, ATextsPatternTravelsAsItsHint)
     }
 }
 
+// Shrink to fit rides on the text's Tag: written only while on (with its minimum in tenths
+// of a point), read back in either form, and gone again byte for byte when switched off.
+TEST(CompFileIo, ShrinkToFitTravelsAsTheTextsTag)
+{
+    Card card;
+    TKLabel *l = card.insertText(QPoint(10, 10));
+    l->setCaption(QStringLiteral("Zofia Żółkiewska"));
+    const QByteArray off = saveCardToBytes(card);
+    EXPECT_FALSE(off.contains("Tag ="));
+    for (const int tenths : {TKLabel::kDefaultShrinkMinTenths, 75}) {
+        l->shrinkMinTenths = tenths;
+        const QList<QByteArray> lines = elementLines(card);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0], "    Tag = " + QByteArray::number(tenths));
+        for (bool binary : {false, true}) {
+            Card back;
+            ASSERT_TRUE(loadCardFromBytes(back, saveCardToBytes(card, binary)));
+            EXPECT_EQ(static_cast<TKLabel *>(back.elementAt(0))->shrinkMinTenths, tenths) << binary;
+            EXPECT_EQ(saveCardToBytes(back), saveCardToBytes(card)) << binary;
+        }
+    }
+    l->shrinkMinTenths = 0;
+    EXPECT_EQ(saveCardToBytes(card), off);
+}
+
 TEST(CompFileIo, ShapeLines)
 {
     Card card;
