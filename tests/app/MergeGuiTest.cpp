@@ -197,7 +197,7 @@ TEST(MergedSheetsGui, LongJobsShowProgressAndCancellingOrRefusingKeepsThePages)
 
 TEST(MergedSheetsGui, ACardThatCannotComeOutRightIsSaidBeforeThePreviewAndBeforeWriting)
 {
-    const QString longName = QStringLiteral("Aleksandra Konstancja Brzęczyszczykiewicz-Szczebrzeszyńska von Wąsowicz");
+    const QString longName = QStringLiteral("Aleksandra Konstancja Brzęczyszczykiewicz-Szczebrzeszyńska de Wąsowicz");
     MergeProgram p({QStringLiteral("Anna Nowak"), longName});
     // "Anuluj": no preview, no pages.
     p.print("scal1");

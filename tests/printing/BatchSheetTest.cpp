@@ -255,7 +255,7 @@ TEST(BatchSheet, AMergeSaysWhatItsCardsCannotShowAndStrictRefusesTheJob)
     name->highlightDepth = 1;
     name->showHint = true;
     dir.write("bound.wzz", saveCardToBytes(card));
-    const QString longName = QStringLiteral("Aleksandra Konstancja Brzęczyszczykiewicz-Szczebrzeszyńska von Wąsowicz");
+    const QString longName = QStringLiteral("Aleksandra Konstancja Brzęczyszczykiewicz-Szczebrzeszyńska de Wąsowicz");
     const QString fontless = QStringLiteral("Ola ") + QChar(0x0378);
     dir.write("people.csv", writeCsv({{QStringLiteral("Anna Nowak")}, {longName}, {fontless}}, ContactKind::Person));
 

@@ -86,7 +86,7 @@ QString describe(const QList<MergeFinding> &findings)
 TEST(MergeReport, NamesEachContactsCutTextsFontlessCharactersAndBlankCodes)
 {
     ContactCard c;
-    const QString longName = QStringLiteral("Aleksandra Konstancja Brzęczyszczykiewicz-Szczebrzeszyńska von Wąsowicz");
+    const QString longName = QStringLiteral("Aleksandra Konstancja Brzęczyszczykiewicz-Szczebrzeszyńska de Wąsowicz");
     ASSERT_EQ(longName.size(), 70);
     const QString longTitle = QStringLiteral("Pełnomocniczka zarządu ds. ") + QString(20, QLatin1Char('x')).replace(
                                   QLatin1Char('x'), QStringLiteral("współpracy ")).trimmed();
@@ -111,6 +111,7 @@ TEST(MergeReport, NamesEachContactsCutTextsFontlessCharactersAndBlankCodes)
     QList<MergeFinding> expected{
         {longName, c.name->name, FindingKind::TextCut, longName.left(59) + QChar(0x2026)},
         {QStringLiteral("Jan Kowalski"), c.title->name, FindingKind::TextShrunkCut, longTitle.left(59) + QChar(0x2026)},
+        {QStringLiteral("Jan Kowalski"), c.code->name, FindingKind::CodeTooLong, QString()},
         {unassigned, c.name->name, FindingKind::MissingCharacters, QStringLiteral("U+0378 ") + QChar(0x0378)},
         {QStringLiteral("#6"), c.code->name, FindingKind::CodeEmpty, QString()},
         {QStringLiteral("Ewa Długa"), c.phone->name, FindingKind::TextCut,
@@ -129,7 +130,7 @@ TEST(MergeReport, NamesEachContactsCutTextsFontlessCharactersAndBlankCodes)
         if (got.kind != FindingKind::CodeTooLong)
             EXPECT_EQ(got.detail, expected[i].detail) << i;
         else
-            EXPECT_GT(got.detail.toInt(), 400) << got.detail.toStdString();  // the vCard's bytes
+            EXPECT_GT(got.detail.toInt(), 331) << got.detail.toStdString();  // the vCard's bytes, past what the code holds
     }
     // Each line names the contact and the element.
     EXPECT_TRUE(report.lines()[0].startsWith(longName + QStringLiteral(" – ") + c.name->name + QStringLiteral(": ")))
