@@ -8,6 +8,9 @@
 // is what one back page adds to the job divided by what one front page costs in it (aim: 1
 // or less).
 //
+// "MergedJobCheckedVsUnchecked" times the job with its cards checked first and without, in
+// the same iteration: "check_cost" is the check's share of the job's time.
+//
 // `bench_merge --fixtures DIR` writes the template, the CSV and the gLabels 3 document of the
 // same job, for timing the whole process against glabels-3-batch (see vs-glabels.sh).
 #include "../common/BusySheet.h"
@@ -90,12 +93,14 @@ Fixture &fixture()
 
 using Clock = std::chrono::steady_clock;
 
-int mergedJobToPdf(bool twoSided = false)
+int mergedJobToPdf(bool twoSided = false, bool check = false)
 {
     Fixture &f = fixture();
     MergeJob job(*f.card, f.layout, false, MergeMode::PerCard, f.people);
     if (twoSided)
         job.setBack(f.back.get(), DuplexFlip::LongEdge, f.paper.size);
+    if (check)
+        benchmark::DoNotOptimize(job.check().findings().size());
     QList<QByteArray> pages;
     for (int i = 0; i < job.pageCount(); ++i)
         pages.append(job.composePage(i, f.paper));
@@ -156,6 +161,30 @@ void BM_TwoSidedMergeToPdfVsOneSided(benchmark::State &state)
     state.counters["back_vs_front"] = one > 0 && backs > 0 ? ((two - one) / backs) / (one / frontPages) : 0;
 }
 
+// The job as the program makes it, its cards checked first (texts cut at the edge, characters
+// no font has, blank codes), against the same job unchecked, in the same iterations:
+// "check_cost" is the share the check adds to the job's time (aim: 0.10 or less).
+void BM_MergedJobCheckedVsUnchecked(benchmark::State &state)
+{
+    double plain = 0, checked = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        pages = mergedJobToPdf(false, false);
+        const auto t1 = Clock::now();
+        mergedJobToPdf(false, true);
+        const auto t2 = Clock::now();
+        const double c = std::chrono::duration<double>(t2 - t1).count();
+        plain += std::chrono::duration<double>(t1 - t0).count();
+        checked += c;
+        state.SetIterationTime(c);
+    }
+    state.counters["pages"] = pages;
+    state.counters["checked_pages_per_s"] = checked > 0 ? pages * double(state.iterations()) / checked : 0;
+    state.counters["unchecked_pages_per_s"] = plain > 0 ? pages * double(state.iterations()) / plain : 0;
+    state.counters["check_cost"] = plain > 0 ? (checked - plain) / plain : 0;
+}
+
 // The same job as files: the template, the CSVs of the people and the company, and a gLabels 3
 // document that merges the people's CSV onto the same stock with the same box and texts.
 int writeFixtures(const QString &dir)
@@ -212,6 +241,7 @@ int writeFixtures(const QString &dir)
 BENCHMARK(BM_ComposeOnePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergedJobToPdfVsOnePage)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_TwoSidedMergeToPdfVsOneSided)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_MergedJobCheckedVsUnchecked)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char **argv)
 {

@@ -5,6 +5,7 @@
 #include "designer/model/CardDocument.h"
 #include "designer/ui/TForm1.h"
 #include "designer/ui/Toolbar.h"
+#include "platform/dialogs/ReportWindow.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/grid/StringGrid.h"
 #include "platform/skins/SkinEngine.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,7 +45,8 @@ struct MergeProgram {
     std::unique_ptr<Startup> startup;
     TKLabel *name = nullptr;
 
-    MergeProgram()
+    // Twelve people OsobaNN, or the names given.
+    explicit MergeProgram(const QStringList &names = {})
     {
         dir.write("ustawienia.opt", "Tessaly= ustawienia\r\njezyk=Polski\r\nwyglad=Las\r\n");
         dir.write("skins/Las/Options.dat", "[Palette]\nWindow=#203040\n");
@@ -52,8 +55,10 @@ struct MergeProgram {
         EXPECT_TRUE(layouts.open(QIODevice::ReadOnly));
         dir.write("ust90x50.opt", layouts.readAll());  // the first stock is ten-up A4
         ContactList people, companies;
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 12 && names.isEmpty(); ++i)
             people.append(ContactRecord::fromTexts({person(i), QStringLiteral("Stanowisko%1").arg(i)}));
+        for (const QString &n : names)
+            people.append(ContactRecord::fromTexts({n}));
         companies.append(ContactRecord::fromTexts({QStringLiteral("FirmaTest")}));
         dir.write("baza.adb", contactFileBytes(people));
         dir.write("bazaf.adb", contactFileBytes(companies));
@@ -188,4 +193,73 @@ TEST(MergedSheetsGui, LongJobsShowProgressAndCancellingOrRefusingKeepsThePages)
     p.pages().setCapacityForTesting(TMetafileList::kMaxStreamBytes);
     p.print("scal2");
     EXPECT_EQ(p.pages().count(), 12);
+}
+
+TEST(MergedSheetsGui, ACardThatCannotComeOutRightIsSaidBeforeThePreviewAndBeforeWriting)
+{
+    const QString longName = QStringLiteral("Aleksandra Konstancja Brzęczyszczykiewicz-Szczebrzeszyńska de Wąsowicz");
+    MergeProgram p({QStringLiteral("Anna Nowak"), longName});
+    // "Anuluj": no preview, no pages.
+    p.print("scal1");
+    ASSERT_EQ(p.dialogs->texts("report").size(), 1);
+    EXPECT_EQ(p.dialogs->lastReport.size(), 1);
+    EXPECT_TRUE(p.dialogs->lastReport.value(0).startsWith(longName + QStringLiteral(" – ") + p.name->name))
+        << p.dialogs->lastReport.value(0).toStdString();
+    EXPECT_FALSE(p.preview()->isVisible());
+    EXPECT_EQ(p.pages().count(), 0);
+
+    // "Drukuj mimo to": the job is made and shown.
+    p.dialogs->reportAnswers.enqueue(true);
+    p.print("scal1");
+    ASSERT_EQ(p.dialogs->texts("report").size(), 2);
+    ASSERT_TRUE(p.preview()->isVisible());
+    EXPECT_EQ(p.pages().count(), 1);
+
+    // Written from the preview: asked again, and "Anuluj" writes nothing.
+    p.dialogs->fileAnswers.enqueue(p.dir.file("arkusz.pdf"));
+    p.preview()->findChild<QPushButton *>(QStringLiteral("sButton1"))->click();
+    EXPECT_EQ(p.dialogs->texts("report").size(), 3);
+    EXPECT_FALSE(QFile::exists(p.dir.file("arkusz.pdf")));
+    p.dialogs->fileAnswers.enqueue(p.dir.file("arkusz.pdf"));
+    p.dialogs->reportAnswers.enqueue(true);
+    p.preview()->findChild<QPushButton *>(QStringLiteral("sButton1"))->click();
+    EXPECT_TRUE(QFile::exists(p.dir.file("arkusz.pdf")));
+    EXPECT_TRUE(p.dialogs->texts("error").isEmpty());
+}
+
+TEST(MergedSheetsGui, AJobWhoseCardsAllComeOutRightAsksNothing)
+{
+    MergeProgram p({QStringLiteral("Anna Nowak"), QStringLiteral("Jan Kowalski")});
+    p.print("scal1");
+    EXPECT_TRUE(p.dialogs->texts("report").isEmpty());
+    ASSERT_TRUE(p.preview()->isVisible());
+    EXPECT_EQ(p.pages().count(), 1);
+}
+
+TEST(MergedSheetsGui, TheReportWindowListsTheFindingsAndSavesThem)
+{
+    TempDir dir;
+    ScopedScriptedDialogs dialogs;
+    const QStringList lines{QStringLiteral("Anna – KLabel1: tekst ucięty"), QStringLiteral("李静怡 – KImage1: kod")};
+    ReportWindow window(lines);
+    auto *list = window.findChild<QListWidget *>(QStringLiteral("ListReport"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), lines[1]);
+    const QStringList buttons{QStringLiteral("ButtonPrintAnyway"), QStringLiteral("ButtonCancel"), QStringLiteral("ButtonSaveList")};
+    const QStringList captions{QStringLiteral("Drukuj mimo to"), QStringLiteral("Anuluj"), QStringLiteral("Zapisz listę...")};
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(window.findChild<QPushButton *>(buttons[i])->text(), captions[i]);
+
+    // "Zapisz listę...": the lines in a text file; the window stays open for the choice.
+    dialogs->fileAnswers.enqueue(dir.file("lista.txt"));
+    window.show();
+    window.findChild<QPushButton *>(QStringLiteral("ButtonSaveList"))->click();
+    EXPECT_EQ(dir.read("lista.txt"), (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    EXPECT_TRUE(window.isVisible());
+    window.findChild<QPushButton *>(QStringLiteral("ButtonPrintAnyway"))->click();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    window.show();
+    window.findChild<QPushButton *>(QStringLiteral("ButtonCancel"))->click();
+    EXPECT_EQ(window.result(), QDialog::Rejected);
 }

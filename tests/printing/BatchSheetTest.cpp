@@ -246,6 +246,45 @@ QRectF throughThePaper(const QRectF &box, QSizeF paper, const QString &flip)
 }
 }  // namespace
 
+TEST(BatchSheet, AMergeSaysWhatItsCardsCannotShowAndStrictRefusesTheJob)
+{
+    TempDir dir;
+    Card card(kCard90x50);
+    TKLabel *name = card.insertText(QPoint(20, 20));
+    name->setCaption(QStringLiteral("pole"));
+    name->highlightDepth = 1;
+    name->showHint = true;
+    dir.write("bound.wzz", saveCardToBytes(card));
+    const QString longName = QStringLiteral("Aleksandra Konstancja Brzęczyszczykiewicz-Szczebrzeszyńska de Wąsowicz");
+    const QString fontless = QStringLiteral("Ola ") + QChar(0x0378);
+    dir.write("people.csv", writeCsv({{QStringLiteral("Anna Nowak")}, {longName}, {fontless}}, ContactKind::Person));
+
+    struct Case {
+        const char *command;
+        const char *out;
+    };
+    for (const Case &c : {Case{"sheet", "merged.pdf"}, Case{"shop", "shop.pdf"}}) {
+        const QStringList args{dir.file("bound.wzz"), dir.file(c.out), QStringLiteral("--merge"), QStringLiteral("cards"),
+                               QStringLiteral("--contacts"), dir.file("people.csv")};
+        QProcess p;
+        p.start(QStringLiteral(TESSALY_BATCH), QStringList{QLatin1String(c.command)} + args + QStringList{"--strict"});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 3) << c.command;
+        EXPECT_FALSE(QFileInfo::exists(dir.file(c.out))) << c.command;
+
+        p.start(QStringLiteral(TESSALY_BATCH), QStringList{QLatin1String(c.command)} + args);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << c.command;
+        EXPECT_TRUE(QFileInfo::exists(dir.file(c.out))) << c.command;
+        const QStringList lines =
+            QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(name->name);
+        ASSERT_EQ(lines.size(), 2) << c.command << " " << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("tessaly-batch: ") + longName + QStringLiteral(" – ") + name->name))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("U+0378"))) << lines[1].toStdString();
+    }
+}
+
 TEST(BatchSheet, TwoSidedSheetsPutEveryBackBehindItsFront)
 {
     ASSERT_TRUE(printcheck::havePoppler()) << "poppler-utils are not installed";

@@ -7,16 +7,28 @@
 
 // The merge options of the sheet and print commands: --merge cards|sheets, --contacts FILE
 // (the personal entries: a contact file, a vCard or a CSV) and --company FILE (its first entry
-// fills fields 8..14; without it they are empty).
+// fills fields 8..14; without it they are empty), and --strict.
 struct BatchMerge {
     tessaly::MergeMode mode = tessaly::MergeMode::Off;
     tessaly::MergeEntries entries;
+    // --strict: a job whose cards do not all come out right is not made (exit status 3).
+    bool strict = false;
 };
+
+// The exit status of a job whose cards were checked, with each finding printed on standard
+// error: 3 when --strict and something was found (the job is then not made), else 0.
+inline int reportFindings(const tessaly::MergeReport &report, bool strict)
+{
+    for (const QString &line : report.lines())
+        batchError(line);
+    return strict && !report.isEmpty() ? 3 : 0;
+}
 
 // Takes the options out of `args`. Returns 0, or the exit status after printing the error
 // (2 for a wrong use of the options, 1 for a file that cannot be read).
 inline int takeMergeOptions(QStringList &args, BatchMerge *out)
 {
+    out->strict = takeFlag(args, QStringLiteral("--strict"));
     QString values[3];
     const char *names[3] = {"--merge", "--contacts", "--company"};
     for (int n = 0; n < 3; ++n) {

@@ -40,7 +40,7 @@ QString takeOption(QStringList &args, const QString &name, bool *ok)
 // turned about the long edge or as --duplex says.
 static BatchCommandRegistration reg(
     "print", {"print TEMPLATE.wzz [--layout NAME] [--printer QUEUE] [--marks] [--margin-marks] [--dir PROGRAMDIR]"
-              " [--merge cards|sheets --contacts FILE.{adb,vcf,csv} [--company FILE]] [--back BACK.wzz]"
+              " [--merge cards|sheets --contacts FILE.{adb,vcf,csv} [--company FILE]] [--strict] [--back BACK.wzz]"
               " [--duplex long|short]",
               [](const QStringList &argsIn) {
                   QStringList args = argsIn;
@@ -103,6 +103,8 @@ static BatchCommandRegistration reg(
                       tessaly::MergeJob job(card, layout, tessaly::PageMarks(marks, marginMarks), merge.mode,
                                             std::move(merge.entries));
                       job.setBack(back.printed(), back.flip, paper.size);
+                      if (const int status = reportFindings(job.check(), merge.strict))
+                          return status;
                       // A script has no one to turn the stack: the printer prints both sides.
                       if (job.twoSided()) {
                           tessaly::applyPrinterDuplex(printer, back.flip);

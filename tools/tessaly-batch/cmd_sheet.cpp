@@ -122,6 +122,8 @@ int sheet(const QStringList &argsIn)
     try {
         MergeJob job(card, layout, PageMarks(marks, marginMarks), merge.mode, std::move(merge.entries));
         job.setBack(back.printed(), back.flip, paper.size);
+        if (const int status = reportFindings(job.check(), merge.strict))
+            return status;
         const int count = job.pageCount();
         QList<QByteArray> pages;
         for (int i = 0; i < count; ++i) {
@@ -160,10 +162,12 @@ int sheet(const QStringList &argsIn)
 // over as many pages as they need: a PDF or print-job file holds them all, pictures go to
 // name-1, name-2 ... (or only the first page, to the name given, with --first-page). --marks
 // draws the corner marks of every card, --margin-marks the cut lines in the sheet's margin.
+// Every card is checked first: what it cannot show as designed is said on standard error, one
+// line each, and with --strict the job is not written (exit status 3).
 // A two-sided card (its own back, or --back BACK.wzz) follows every sheet with its back page,
 // the sheet turned about its long edge or as --duplex says.
 static BatchCommandRegistration reg(
     "sheet", {"sheet TEMPLATE.wzz OUT.{png,jpg,bmp,tif,pdf,emf,ppv} [--layout NAME] [--marks] [--margin-marks] [--dpi N]"
-              " [--merge cards|sheets --contacts FILE.{adb,vcf,csv} [--company FILE]] [--first-page]"
+              " [--merge cards|sheets --contacts FILE.{adb,vcf,csv} [--company FILE]] [--strict] [--first-page]"
               " [--back BACK.wzz] [--duplex long|short]",
               sheet});

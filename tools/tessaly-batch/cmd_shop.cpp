@@ -89,6 +89,8 @@ int shop(const QStringList &argsIn)
                                                  : std::make_unique<ShopJob>(front, back, merge.entries);
         for (const QString &warning : shopWarnings(job->cards()))
             std::fprintf(stderr, "tessaly-batch: warning: %s\n", warning.toLocal8Bit().constData());
+        if (const int status = reportFindings(job->report(), merge.strict))
+            return status;
         const int pages = writeShopPdf(job->cards(), options, out);
         std::printf("%s: %d %s\n", out.toLocal8Bit().constData(), pages, pages == 1 ? "page" : "pages");
     } catch (const IoError &e) {
@@ -105,5 +107,5 @@ int shop(const QStringList &argsIn)
 // Ghostscript's own CMYK profile. A merge gives one card (front and back) per entry.
 static BatchCommandRegistration reg(
     "shop", {"shop TEMPLATE.wzz OUT.pdf [--bleed MM] [--marks] [--cmyk [PROFILE.icc]]"
-             " [--merge cards --contacts FILE.{adb,vcf,csv} [--company FILE]]",
+             " [--merge cards --contacts FILE.{adb,vcf,csv} [--company FILE]] [--strict]",
              shop});

@@ -47,22 +47,26 @@ void prefetchBoundCodes(const Card &card, const ContactFieldTexts &fields, QrPre
 int RefreshBoundCodes(Card &card, const ContactFieldTexts &fields, CodeRefresh mode, QrPrefetch *prefetch)
 {
     const QByteArray payload = vCardPayload(fields);
-    if (payload.isEmpty())
+    // On the designer's card an empty vCard means no entry is shown: codes keep what they have.
+    if (payload.isEmpty() && mode == CodeRefresh::Designer)
         return 0;
+    const bool picture = mode == CodeRefresh::Designer;
     int changed = 0;
     for (int i = 0; i < card.count(); ++i) {
         TKImage *code = boundCode(card.elementAt(i));
-        if (!code || code->code->payload == payload)
+        if (!code)
             continue;
         TKImage &image = *code;
         const std::shared_ptr<const QrCode> before = image.code;
-        if (setQrCode(image, image.code->settings, payload, mode == CodeRefresh::Designer, prefetch) != QrFault::None &&
-            mode == CodeRefresh::Merge) {
-            auto blank = std::make_shared<QrCode>();
-            blank->settings = image.code->settings;
-            blank->payload = payload;
-            image.code = std::move(blank);
-        }
+        QrFault fault = QrFault::None;
+        if (payload.isEmpty())
+            fault = QrFault::Empty;
+        else if (image.code->payload != payload || image.code->modules.isNull())
+            fault = setQrCode(image, image.code->settings, payload, picture, prefetch);
+        // Blank rather than another contact's vCard beside these texts.
+        if (fault != QrFault::None)
+            blankQrCode(image, QrSettings(image.code->settings), fault == QrFault::TooLong ? payload : QByteArray(),
+                        picture);
         if (image.code != before)
             ++changed;
     }

@@ -132,7 +132,7 @@ void CodePanelController::load(TKImage &image)
     showStatus(payload == image.code->payload && !image.code->modules.isNull()
                    ? QrFault::None
                    : encodeQr(payload, s.level, maxQrVersionForSide(std::min(image.width, image.height)), &modules),
-               s.level);
+               s.level, s.content);
 }
 
 void CodePanelController::apply()
@@ -143,16 +143,24 @@ void CodePanelController::apply()
     const QrSettings settings = panelSettings();
     panel_.sEditQrText->setEnabled(settings.content != QrContent::VCard);
     const QrFault fault = setQrCode(*image, settings, payloadFor(settings));
-    showStatus(fault, settings.level);
+    // A vCard that no longer fits (the code made smaller, a higher level) leaves it blank, as a
+    // contact's does; a typed text keeps its last good code while it is being typed.
+    if (fault != QrFault::None && settings.content == QrContent::VCard)
+        blankQrCode(*image, settings, fault == QrFault::TooLong ? payloadFor(settings) : QByteArray());
+    showStatus(fault, settings.level, settings.content);
     designer_.changed();
 }
 
-void CodePanelController::showStatus(QrFault fault, QrLevel level)
+void CodePanelController::showStatus(QrFault fault, QrLevel level, QrContent content)
 {
     switch (fault) {
     case QrFault::None: panel_.sLabelQrStatus->clear(); break;
     case QrFault::Empty: panel_.sLabelQrStatus->setText(uiText(UiText::QrCodeEmpty)); break;
-    case QrFault::TooLong: panel_.sLabelQrStatus->setText(uiText(UiText::QrCodeTooLong).arg(qrLevelName(level))); break;
+    case QrFault::TooLong:
+        // A contact's vCard that does not fit leaves the code blank; a typed text keeps the last good one.
+        panel_.sLabelQrStatus->setText(
+            uiText(content == QrContent::VCard ? UiText::QrVCardTooLong : UiText::QrCodeTooLong).arg(qrLevelName(level)));
+        break;
     }
 }
 
@@ -205,7 +213,7 @@ void CodePanelController::documentChanged()
                        ? QrFault::None
                        : encodeQr(payload, image->code->settings.level,
                                   maxQrVersionForSide(std::min(image->width, image->height)), &modules),
-                   image->code->settings.level);
+                   image->code->settings.level, QrContent::VCard);
     }
 }
 

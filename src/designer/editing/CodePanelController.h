@@ -50,7 +50,7 @@ private:
     QByteArray payloadFor(const QrSettings &settings) const;
     // Gives the current code what the panel shows; the status line says what kept it back.
     void apply();
-    void showStatus(QrFault fault, QrLevel level);
+    void showStatus(QrFault fault, QrLevel level, QrContent content);
     // The panel follows a change made elsewhere (a contact chosen, the handles, an undo).
     void documentChanged();
     void documentReplaced();

@@ -54,11 +54,14 @@ struct QrSettings {
     bool operator==(const QrSettings &) const = default;
 };
 
-// A live code: its settings, the bytes it encodes (UTF-8) and their modules.
+// A live code: its settings, the bytes it encodes (UTF-8) and their modules. A blank code has
+// neither; `refused` holds the bytes that did not fit its size (empty when there was nothing to
+// encode), for the panel and the merge report to say why. Not stored.
 struct QrCode {
     QrSettings settings;
     QByteArray payload;
     QrModules modules;
+    QByteArray refused;
 };
 
 // Why bytes were not encoded.

@@ -98,8 +98,10 @@ QrHintRead readQrHint(const QString &hint, QrCode *out)
         code.settings.text = data;
     if (code.settings.content == QrContent::VCard)
         code.settings.text.clear();
-    // Read back at any size: what was saved was a good code.
-    if (encodeQr(code.payload, code.settings.level, kQrMaxVersion, &code.modules) != QrFault::None)
+    // No data yet (a vCard before a contact is shown, an address not typed): a blank code the
+    // panel and a merge fill in. Otherwise read back at any size: what was saved was a good code.
+    if (!code.payload.isEmpty() &&
+        encodeQr(code.payload, code.settings.level, kQrMaxVersion, &code.modules) != QrFault::None)
         return QrHintRead::Damaged;
     *out = std::move(code);
     return QrHintRead::Code;
@@ -143,6 +145,22 @@ QrFault setQrCode(TKImage &image, const QrSettings &settings, const QByteArray &
     return QrFault::None;
 }
 
+bool blankQrCode(TKImage &image, const QrSettings &settings, const QByteArray &refused, bool picture)
+{
+    if (image.code && image.code->settings == settings && image.code->payload.isEmpty() &&
+        image.code->modules.isNull() && image.code->refused == refused)
+        return false;
+    auto blank = std::make_shared<QrCode>();
+    blank->settings = settings;
+    blank->refused = refused;
+    if (picture)
+        image.picture = Picture::fromClassData(QStringLiteral("TMetafile"),
+                                               qrMetafile(QrModules(), std::min(image.width, image.height),
+                                                          drawn(settings.dark), drawn(settings.light)));
+    image.code = std::move(blank);
+    return true;
+}
+
 int defaultQrSidePixels()
 {
     return units::S;  // one inch: a vCard of a whole business card fits at level M
@@ -158,14 +176,8 @@ TKImage *insertQrCode(Card &card, QPoint at, int side, const QrSettings &setting
     created->setRect(QRect(at, QSize(side, side)));
     TKImage *image = card.add(std::move(created));
     const QrFault f = setQrCode(*image, settings, payload);
-    if (f != QrFault::None) {
-        // Nothing encoded yet: a blank code of the settings, for the panel to fill.
-        auto blank = std::make_shared<QrCode>();
-        blank->settings = settings;
-        image->code = std::move(blank);
-        image->picture = Picture::fromClassData(QStringLiteral("TMetafile"),
-                                                qrMetafile(QrModules(), side, drawn(settings.dark), drawn(settings.light)));
-    }
+    if (f != QrFault::None)
+        blankQrCode(*image, settings);  // nothing encoded yet: for the panel or a merge to fill
     card.fitPictureInCanvas(*image);
     if (fault)
         *fault = f;

@@ -19,7 +19,8 @@ namespace tessaly {
 QString qrHint(const QrCode &code);
 enum class QrHintRead { NotACode, Code, Damaged };
 // Reads a Hint. A hint that does not begin as a code's is NotACode (another program's hint); one
-// that does but cannot be read whole, or whose data no symbol holds, is Damaged.
+// that does but cannot be read whole, or whose data no symbol holds, is Damaged. One without data
+// is a blank code (no modules) of its settings.
 QrHintRead readQrHint(const QString &hint, QrCode *out);
 
 // The payload of fixed settings (a web address or a text) as UTF-8; a vCard is built elsewhere.
@@ -31,6 +32,13 @@ QByteArray fixedPayload(const QrSettings &settings);
 // With `prefetch`, the symbol comes from there (encoded ahead on another thread).
 QrFault setQrCode(TKImage &image, const QrSettings &settings, const QByteArray &payload, bool picture = true,
                   QrPrefetch *prefetch = nullptr);
+
+// Leaves the element a blank code of these settings (no data, no modules): what a code shows
+// rather than data that no longer belongs beside the card's texts. `refused`: the bytes that did
+// not fit, if any. Unless `picture` is false, its picture is recorded again. Returns whether
+// anything changed.
+bool blankQrCode(TKImage &image, const QrSettings &settings, const QByteArray &refused = QByteArray(),
+                 bool picture = true);
 
 // A new code element, named as pictures are, a square of `side` pixels at the point, fitted into
 // the card, with a code of the settings when the bytes fit (else an empty one the panel can fill).

@@ -50,11 +50,9 @@ QByteArray vCardPayload(const std::array<QString, TKLabel::kContactFieldCount> &
     const QString street = field(9), locality = field(10);
     if (!street.isEmpty() || !locality.isEmpty())
         lines << QStringLiteral("ADR;TYPE=WORK:;;%1;%2;;;").arg(vCardEscape(street), vCardEscape(locality));
-    QStringList notes;
-    for (int n : {6, 7})
-        if (!field(n).isEmpty())
-            notes << field(n);
-    add("NOTE", notes.join(QLatin1Char('\n')));
+    // Field 6 is the one contact files fill from a web page and write back as URL.
+    add("URL", field(6));
+    add("NOTE", field(7));
     if (lines.isEmpty())
         return QByteArray();
     lines.prepend(QStringLiteral("VERSION:3.0"));

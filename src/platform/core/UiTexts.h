@@ -121,6 +121,18 @@ enum class UiText : int {
     QrCodeTooLong,    // "%1" the error-correction level
     QrCodeEmpty,
     QrCodeDamaged,    // "%1" the names of the elements
+    QrVCardTooLong,   // "%1" the error-correction level
+    // The merge report: what a job's cards cannot show right, and its window.
+    FindingTextCut,            // "%1" the text
+    FindingTextShrunkCut,      // "%1" the text
+    FindingMissingCharacters,  // "%1" the characters with their code points
+    FindingCodeTooLong,        // "%1" the bytes of the vCard
+    FindingCodeEmpty,
+    MergeReportTitle,
+    MergeReportIntro,
+    MergeReportPrintAnyway,
+    MergeReportCancel,
+    MergeReportSaveList,
     // The designer's zoom box: the card as large as its area allows.
     ZoomFit,
     Count

@@ -1,6 +1,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/IoError.h"
+#include "platform/dialogs/ReportWindow.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -74,6 +75,11 @@ public:
     {
         QPrintDialog dlg(&printer, parent);
         return dlg.exec() == QDialog::Accepted;
+    }
+    bool confirmReport(QWidget *parent, const QStringList &lines) override
+    {
+        ReportWindow window(lines, parent);
+        return window.exec() == QDialog::Accepted;
     }
 };
 

@@ -33,6 +33,9 @@ public:
     virtual void warning(QWidget *parent, const QString &text) = 0;
     // The printer setup dialog; false when cancelled.
     virtual bool printerSetup(QWidget *parent, QPrinter &printer) = 0;
+    // The check of a job before it is shown, printed or written (see ReportWindow), for a list
+    // that is not empty; true for "Print anyway".
+    virtual bool confirmReport(QWidget *parent, const QStringList &lines) = 0;
 
     static Dialogs &instance();
     // Tests install their own; passing nullptr restores the real dialogs.

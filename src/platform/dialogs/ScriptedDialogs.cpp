@@ -51,6 +51,13 @@ bool ScriptedDialogs::printerSetup(QWidget *, QPrinter &printer)
     return accepted;
 }
 
+bool ScriptedDialogs::confirmReport(QWidget *, const QStringList &lines)
+{
+    shown.append({QStringLiteral("report"), lines.join(QLatin1Char('\n')), QString()});
+    lastReport = lines;
+    return reportAnswers.isEmpty() ? false : reportAnswers.dequeue();
+}
+
 QStringList ScriptedDialogs::texts(const QString &kind) const
 {
     QStringList out;

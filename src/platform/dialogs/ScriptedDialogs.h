@@ -10,7 +10,7 @@ namespace tessaly {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind;  // "open", "save", "message", "error", "question", "choice", "warning", "printer"
+        QString kind;  // "open", "save", "message", "error", "question", "choice", "warning", "printer", "report"
         QString text;  // message text, or the dialog title for file dialogs
         QString title; // caption of message boxes and questions as shown
     };
@@ -20,6 +20,10 @@ public:
     // Answers to Yes/No/Cancel questions; none queued is Cancel.
     QQueue<Choice> choiceAnswers;
     QQueue<bool> printerAnswers;
+    // Answers to the check of a job: true for "Print anyway"; none queued is "Cancel".
+    QQueue<bool> reportAnswers;
+    // The lines of the last check shown.
+    QStringList lastReport;
     // What the person does in an accepted printer setup dialog: pick a printer, copies, paper.
     std::function<void(QPrinter &)> printerChoice;
     QList<Shown> shown;
@@ -33,6 +37,7 @@ public:
     Choice askYesNoCancel(QWidget *, const QString &text, const QString &title = QString()) override;
     void warning(QWidget *, const QString &text) override;
     bool printerSetup(QWidget *, QPrinter &) override;
+    bool confirmReport(QWidget *, const QStringList &lines) override;
 
     QStringList texts(const QString &kind) const;
     // The start directory and filter of the last file dialog.

@@ -1,6 +1,7 @@
 #include "printing/merge/MergeJob.h"
 
 #include "contacts/binding/CodeBinding.h"
+#include "printing/merge/CellFill.h"
 #include "designer/model/Card.h"
 #include "designer/qrcode/QrPrefetch.h"
 #include "platform/core/IoError.h"
@@ -107,19 +108,19 @@ void MergeJob::drawPage(QPainter &painter, int page)
         tessaly::drawPage(painter, side, layout, marks_);
         return;
     }
-    if (codes_)
+    if (codes_ && !checked_)
         prefetchCodes(page);
     // One filled copy per entry on the page; a sheet of one entry fills one copy.
     std::vector<std::pair<qsizetype, std::unique_ptr<Card>>> filled;
     auto cardFor = [&](qsizetype entry) -> const Card * {
+        if (checked_) {
+            const auto at = filled_.find({back, entry});
+            return at == filled_.end() ? nullptr : at->second.get();
+        }
         for (const auto &[e, card] : filled)
             if (e == entry)
                 return card.get();
-        std::unique_ptr<Card> copy = side.clone();
-        const ContactFieldTexts fields = entries_.fieldsFor(size_t(entry));
-        RefreshBoundTexts(*copy, fields);
-        RefreshBoundCodes(*copy, fields, CodeRefresh::Merge, codes_.get());
-        filled.emplace_back(entry, std::move(copy));
+        filled.emplace_back(entry, fillCard(side, entries_.fieldsFor(size_t(entry)), QString(), codes_.get(), false).card);
         return filled.back().second.get();
     };
     printer_->drawPage(painter, layout, marks_, [&](int cell) -> const Card * {
@@ -134,6 +135,35 @@ QByteArray MergeJob::composePage(int page, const Paper &paper)
     if (QPainter *p = recorder.painter())
         drawPage(*p, page);
     return recorder.finish();
+}
+
+const MergeReport &MergeJob::check()
+{
+    if (checked_)
+        return report_;
+    if (mode_ == MergeMode::Off) {
+        report_.add(checkCard(card_, QString()));
+        if (back_)
+            report_.add(checkCard(*back_, QString()));
+        checked_ = true;
+        return report_;
+    }
+    for (int page = 0; page < pageCount(); ++page) {
+        if (codes_)
+            prefetchCodes(page);
+        const bool back = isBackPage(page);
+        for (int cell = 0; cell < cells_; ++cell) {
+            const qsizetype entry = entryAt(page, cell);
+            if (entry < 0 || filled_.count({back, entry}))
+                continue;
+            const ContactFieldTexts fields = entries_.fieldsFor(size_t(entry));
+            FilledCard f = fillCard(back ? *back_ : card_, fields, contactName(fields, entry), codes_.get(), true);
+            report_.add(f.findings);
+            filled_.emplace(std::make_pair(back, entry), std::move(f.card));
+        }
+    }
+    checked_ = true;
+    return report_;
 }
 
 void checkJobFitsStore(qint64 firstPageBytes, int pages, qint64 storeCapacity)

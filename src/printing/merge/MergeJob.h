@@ -1,5 +1,6 @@
 #pragma once
 #include "printing/merge/MergeEntries.h"
+#include "printing/merge/MergeReport.h"
 #include "printing/layout/SheetLayout.h"
 #include "printing/page/Duplex.h"
 #include "printing/page/PageComposer.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <memory>
 
 class QPainter;
@@ -54,6 +56,11 @@ public:
     // Page `page` as a page picture on the paper; empty when no surface could be made.
     QByteArray composePage(int page, const Paper &paper);
 
+    // Fills every card of the job (both sides) ahead and lists what they cannot show as
+    // designed; the pages then draw these very cards. Without a merge, the sides as they stand.
+    // Done once; later calls give the same report.
+    const MergeReport &check();
+
 private:
     // Sets up encoding ahead when the side has codes that follow the contact.
     void prepareCodes(const Card &side);
@@ -74,6 +81,10 @@ private:
     // Codes that follow the contact, encoded ahead on worker threads; null without such codes.
     std::unique_ptr<QrPrefetch> codes_;
     int prefetchedTo_ = -1;
+    // After check(): every filled card by (back side, entry), and what they cannot show.
+    bool checked_ = false;
+    std::map<std::pair<bool, qsizetype>, std::unique_ptr<Card>> filled_;
+    MergeReport report_;
 };
 
 // Refuses, before a job is composed, one whose pages would take the page store past the bytes

@@ -12,6 +12,7 @@
 #include "platform/core/Units.h"
 #include "platform/metafile/EmfGenerator.h"
 #include "platform/metafile/MetafileRenderer.h"
+#include "printing/merge/CellFill.h"
 #include "printing/merge/MergeEntries.h"
 #include "printing/output/CmykConversion.h"
 #include "printing/output/PdfPageBoxes.h"
@@ -39,15 +40,6 @@ constexpr double kMarkGapMm = 1.0;
 constexpr double kMarkLengthMm = 5.0;
 constexpr double kMarkWidthPt = 0.25;
 constexpr double kSlugFontPt = 6.0;
-
-std::unique_ptr<Card> filledCopy(const Card *card, const MergeEntries &entries, size_t entry, QrPrefetch *codes)
-{
-    std::unique_ptr<Card> copy = card->clone();
-    const ContactFieldTexts fields = entries.fieldsFor(entry);
-    RefreshBoundTexts(*copy, fields);
-    RefreshBoundCodes(*copy, fields, CodeRefresh::Merge, codes);
-    return copy;
-}
 
 // The part of a picture element's box its picture covers, on the card.
 QRectF visiblePicture(const TKImage &image)
@@ -233,7 +225,13 @@ void checkBleed(double bleedMm)
 }
 }  // namespace
 
-ShopJob::ShopJob(const Card &front, const Card *back) { cards_.append(ShopCard{&front, back}); }
+ShopJob::ShopJob(const Card &front, const Card *back)
+{
+    cards_.append(ShopCard{&front, back});
+    report_.add(checkCard(front, QString()));
+    if (back)
+        report_.add(checkCard(*back, QString()));
+}
 
 ShopJob::ShopJob(const Card &front, const Card *back, const MergeEntries &entries)
 {
@@ -249,12 +247,16 @@ ShopJob::ShopJob(const Card &front, const Card *back, const MergeEntries &entrie
         }
     }
     for (size_t i = 0; i < entries.persons.size(); ++i) {
+        const ContactFieldTexts fields = entries.fieldsFor(i);
+        const QString contact = contactName(fields, qsizetype(i));
         ShopCard card;
-        filled_.push_back(filledCopy(&front, entries, i, codes.get()));
-        card.front = filled_.back().get();
-        if (back) {
-            filled_.push_back(filledCopy(back, entries, i, codes.get()));
-            card.back = filled_.back().get();
+        for (const Card *side : {&front, back}) {
+            if (!side)
+                continue;
+            FilledCard f = fillCard(*side, fields, contact, codes.get(), true);
+            report_.add(f.findings);
+            filled_.push_back(std::move(f.card));
+            (side == back ? card.back : card.front) = filled_.back().get();
         }
         cards_.append(card);
     }

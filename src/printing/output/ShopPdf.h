@@ -1,4 +1,6 @@
 #pragma once
+#include "printing/merge/MergeReport.h"
+
 #include <QDate>
 #include <QList>
 #include <QRectF>
@@ -45,7 +47,7 @@ struct ShopCard {
 };
 
 // The cards of a job: the card as it stands, or one filled copy per personal entry of a merge
-// (bound texts on both sides filled the way a merged sheet fills them).
+// (bound texts on both sides filled the way a merged sheet fills them), checked as it is made.
 class ShopJob {
 public:
     ShopJob(const Card &front, const Card *back);
@@ -54,12 +56,15 @@ public:
     ShopJob(const ShopJob &) = delete;
     ShopJob &operator=(const ShopJob &) = delete;
     const QList<ShopCard> &cards() const { return cards_; }
+    // What the job's cards cannot show as designed, found as they were filled.
+    const MergeReport &report() const { return report_; }
     // One page per side of every card.
     int pageCount() const;
 
 private:
     std::vector<std::unique_ptr<Card>> filled_;
     QList<ShopCard> cards_;
+    MergeReport report_;
 };
 
 // The size a print shop cuts a card of this canvas to: the format's nominal 90 x 50 or

@@ -17,6 +17,7 @@
 #include "printing/page/PageComposer.h"
 #include "printing/page/PrintJobFile.h"
 #include "printing/page/TMetafileList.h"
+#include "printing/merge/CellFill.h"
 #include "printing/merge/MergeJob.h"
 #include "printing/ui/MergeProgress.h"
 #include "printing/ui/TCalibrationForm.h"
@@ -266,16 +267,29 @@ bool TMainForm::CreatePages()
         guarded(this, [&] { done = composeMerged(); });
         return done;
     }
+    bool done = true;
     guarded(this, [&] {
+        // The card as it stands: said before it is printed or written, not each time the
+        // preview composes it again.
+        MergeReport report;
+        report.add(checkCard(document_->front(), QString()));
         const auto draw = [this](QPainter &p) { DrawCards(p); };
         if (!directPrinter_) {
             storeTwoSided_ = false;
+            storeReport_ = report;
             PrintPreview_->compose(draw);
             return;
         }
+        if (!(done = confirmReport(report)))
+            return;
         PrintPreview_->printDirect(*directPrinter_, layoutPaper(), directCalibration(), draw);
     });
-    return true;
+    return done;
+}
+
+bool TMainForm::confirmReport(const MergeReport &report)
+{
+    return report.isEmpty() || Dialogs::instance().confirmReport(this, report.lines());
 }
 
 Paper TMainForm::layoutPaper() const
@@ -314,6 +328,10 @@ bool TMainForm::composeMerged()
     const int pages = job.pageCount();
     if (pages == 0)
         throw IoError(0, uiText(UiText::MergeNoEntries));
+    // Every card is filled and checked before anything is shown or printed.
+    const MergeReport &report = job.check();
+    if (!confirmReport(report))
+        return false;
     const auto draw = [&job](QPainter &p, int page) { job.drawPage(p, page); };
     const auto finish = qScopeGuard([this] { progress_->finish(); });
     const auto step = [this](int done) { return progress_->step(done); };
@@ -329,8 +347,10 @@ bool TMainForm::composeMerged()
     progress_->start(pages);
     const bool wasTwoSided = storeTwoSided_;
     storeTwoSided_ = job.twoSided();
-    if (PrintPreview_->composePages(pages, draw, step))
+    if (PrintPreview_->composePages(pages, draw, step)) {
+        storeReport_ = report;
         return true;
+    }
     storeTwoSided_ = wasTwoSided;  // the store keeps its pages
     PrintPreviewChange();
     return false;
@@ -541,7 +561,7 @@ void TMainForm::SaveButtonClick()
     const QString file = saveFileFor(
         FolderKind::Exports, this, QString(), QString(), dialogFilter(QStringLiteral("TSLY wydruk  (*.ppv)|*.ppv|All Files (*.*)|*.*")),
         QStringLiteral("ppv"));
-    if (file.isEmpty())
+    if (file.isEmpty() || !confirmReport(storeReport_))
         return;
     WaitCursor wait;
     TMetafileList &store = PrintPreview_->pages();
@@ -568,6 +588,7 @@ void TMainForm::loadPrintJobFile(const QString &file)
         PrintPreview_->setPaper(*job.paper);
     TMetafileList &store = PrintPreview_->pages();
     storeTwoSided_ = false;
+    storeReport_ = MergeReport();
     store.clear();
     store.setContent(job.offsets, job.pages);
 }
@@ -590,7 +611,7 @@ void TMainForm::sButton1Click()
     }
     const QString file =
         saveFileFor(FolderKind::Exports, this, QString(), QString(), dialogFilter(Spd1Filter_), Spd1DefaultExt_);
-    if (file.isEmpty())
+    if (file.isEmpty() || !confirmReport(storeReport_))
         return;
     WaitCursor wait;
     // What was written, for the status line.
@@ -671,6 +692,8 @@ bool TMainForm::saveShopPdf(ShopPdfOptions options)
         } else {
             job = std::make_unique<ShopJob>(front, back);
         }
+        if (!confirmReport(job->report()))
+            return;
         const int pages = writeShopPdf(job->cards(), options, file);
         reportWritten(UiText::StatusShopPdfSaved, {file}, pages);
         written = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/UiTexts.h"
 #include "printing/merge/MergeEntries.h"
+#include "printing/merge/MergeReport.h"
 #include "printing/page/Duplex.h"
 #include "printing/page/Paper.h"
 
@@ -87,6 +88,8 @@ protected:
 private:
     void DrawCards(QPainter &painter);
     bool composeMerged();
+    // Shows the check of a job when it found anything; false when the person stops there.
+    bool confirmReport(const MergeReport &report);
     // How a two-sided job of `sheets` sheets goes to the direct printer.
     DuplexPrint duplexPrint(const QPrinter &printer, DuplexFlip flip, int sheets);
     // The calibration of the printer chosen for a direct print job.
@@ -124,6 +127,8 @@ private:
     std::function<bool(const QPrinter &)> printerDuplex_;
     // The stored pages are fronts and backs by turns (a two-sided job composed here).
     bool storeTwoSided_ = false;
+    // The check of the job whose pages the store holds, shown again before they are written.
+    MergeReport storeReport_;
     bool activated_ = false;
     // A print job opened at start: its paper may suit no layout, so printing waits for one.
     bool awaitingLayout_ = false;

@@ -45,9 +45,9 @@ TEST(VCardPayload, BuildsEachPropertyFromItsFieldAndLeavesEmptyOnesOut)
                  {7, "y"}, {8, "Firma"}, {9, "ul. Długa 5"}, {10, "00-950 Warszawa"}, {11, "22 3"}, {12, "not used"}}),
          lines({"N:Nowak;Anna Maria;;;", "FN:Anna Maria Nowak", "ORG:Firma", "TITLE:Dyrektor",
                 "TEL;TYPE=WORK,VOICE:22 1", "TEL;TYPE=CELL:600 2", "TEL;TYPE=WORK:22 3", "EMAIL;TYPE=INTERNET:a@b.pl",
-                "ADR;TYPE=WORK:;;ul. Długa 5;00-950 Warszawa;;;", "NOTE:x\\ny"})},
+                "ADR;TYPE=WORK:;;ul. Długa 5;00-950 Warszawa;;;", "URL:x", "NOTE:y"})},
         {"escaping of comma, semicolon, backslash and line breaks",
-         fields({{1, "Kowalski"}, {2, "a,b;c\\d"}, {6, "one\r\ntwo\nthree\rfour"}}),
+         fields({{1, "Kowalski"}, {2, "a,b;c\\d"}, {7, "one\r\ntwo\nthree\rfour"}}),
          lines({"N:Kowalski;;;;", "FN:Kowalski", "TITLE:a\\,b\\;c\\\\d", "NOTE:one\\ntwo\\nthree\\nfour"})},
         {"a company alone", fields({{8, "Firma; S.A."}, {10, "Kraków"}}),
          lines({"ORG:Firma\\; S.A.", "ADR;TYPE=WORK:;;;Kraków;;;"})},
@@ -139,6 +139,17 @@ TEST(QrHint, RoundTripsAndTellsOtherAndDamagedHintsApart)
     ASSERT_EQ(readQrHint(qrHint(vcard), &back), QrHintRead::Code);
     EXPECT_EQ(back.payload, vcard.payload);  // line breaks and letters of the data survive
 
+    // Codes without data yet (a vCard before any contact, an address not typed) stay live codes.
+    for (QrContent content : {QrContent::VCard, QrContent::Url, QrContent::Text}) {
+        QrCode blank;
+        blank.settings.content = content;
+        blank.settings.level = QrLevel::H;
+        ASSERT_EQ(readQrHint(qrHint(blank), &back), QrHintRead::Code) << int(content);
+        EXPECT_EQ(back.settings, blank.settings);
+        EXPECT_TRUE(back.payload.isEmpty());
+        EXPECT_TRUE(back.modules.isNull());
+    }
+
     EXPECT_EQ(readQrHint(QStringLiteral("Kliknij, aby powiększyć"), &back), QrHintRead::NotACode);
     const QString good = qrHint(code);
     const QString damaged[] = {
@@ -217,7 +228,7 @@ TEST(QrDrawing, ModulesKeepWholeDevicePixelsWhereTheSizeAllows)
     EXPECT_NEAR(last + 1 - first, m.width * 50.0 / n, 1.0);
 }
 
-TEST(BoundCodes, FollowTheContactKeepTheLastGoodCodeAndStayBlankInAMergeWhenTooLong)
+TEST(BoundCodes, FollowTheContactAndTurnBlankRatherThanShowAnotherContact)
 {
     Card card(kCard90x50);
     TKImage *vcard = insertQrCode(card, QPoint(0, 0), minQrSidePixels(), QrSettings{}, QByteArray());
@@ -233,23 +244,41 @@ TEST(BoundCodes, FollowTheContactKeepTheLastGoodCodeAndStayBlankInAMergeWhenTooL
     EXPECT_EQ(fixed->code, fixedCode);
     EXPECT_EQ(RefreshBoundCodes(card, anna), 0);               // the same contact changes nothing
     EXPECT_EQ(RefreshBoundCodes(card, ContactFieldTexts()), 0);  // no entry shown: kept
+    const auto annas = vcard->code;
 
-    // A contact whose vCard the small code cannot hold.
+    // A copy for a merge entry whose vCard would be empty: blank, not Anna's.
+    {
+        std::unique_ptr<Card> copy = card.clone();
+        auto *copied = static_cast<TKImage *>(copy->findByName(vcard->name));
+        EXPECT_EQ(RefreshBoundCodes(*copy, fields({{12, "not in a vCard"}}), CodeRefresh::Merge), 1);
+        EXPECT_TRUE(copied->code->modules.isNull());
+        EXPECT_TRUE(copied->code->payload.isEmpty());
+        EXPECT_TRUE(copied->code->refused.isEmpty());
+        EXPECT_EQ(vcard->code, annas);  // the card itself is untouched
+    }
+
+    // A contact whose vCard the small code cannot hold: blank on a merged copy, which is only
+    // drawn (its picture is left), and blank on the designer's card too, its picture recorded
+    // again, so that Anna's vCard never stands beside another name.
     ContactFieldTexts big = anna;
     for (int f = 2; f <= 11; ++f)
         big[size_t(f - 1)] = QString(40, QLatin1Char('k'));
     EXPECT_EQ(boundCodeFault(*vcard, big), QrFault::TooLong);
-    const auto before = vcard->code;
-    EXPECT_EQ(RefreshBoundCodes(card, big), 0);
-    EXPECT_EQ(vcard->code, before);
-
     std::unique_ptr<Card> copy = card.clone();
     auto *copied = static_cast<TKImage *>(copy->findByName(vcard->name));
     const Picture picture = copied->picture;
     EXPECT_EQ(RefreshBoundCodes(*copy, big, CodeRefresh::Merge), 1);
-    EXPECT_TRUE(copied->code->modules.isNull());  // blank, not Anna's vCard on another card
+    EXPECT_TRUE(copied->code->modules.isNull());
+    EXPECT_EQ(copied->code->refused, vCardPayload(big));
     EXPECT_TRUE(copied->picture == picture);
-    EXPECT_EQ(vcard->code, before);  // the card itself is untouched
+
+    EXPECT_EQ(RefreshBoundCodes(card, big), 1);
+    EXPECT_TRUE(vcard->code->modules.isNull());
+    EXPECT_EQ(vcard->code->refused, vCardPayload(big));
+    EXPECT_FALSE(vcard->picture == picture);
+    EXPECT_EQ(RefreshBoundCodes(card, big), 0);  // already blank: no change to announce
+    EXPECT_EQ(RefreshBoundCodes(card, anna), 1);
+    EXPECT_FALSE(vcard->code->modules.isNull());
 }
 
 TEST(BoundCodes, ACodeDrawsTheSameOnTheCardAndWhenItsModulesAreScaled)

@@ -7,7 +7,9 @@
 #include "designer/model/CardDocument.h"
 #include "designer/qrcode/QrElement.h"
 #include "designer/ui/TForm1.h"
+#include "platform/core/UiTexts.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "printing/merge/CellFill.h"
 #include "platform/grid/StringGrid.h"
 #include "support/TempDir.h"
 #include "templates/format/CompFileIo.h"
@@ -35,6 +37,9 @@ QByteArray asset(const QString &relative)
     return f.readAll();
 }
 
+// Field texts that make a vCard no one-inch code holds.
+const char *const kLong = "Wiele s\xb3\xf3w opisu stanowiska i danych osoby, d\xb3ugo";
+
 struct Program {
     TempDir dir;
     ScopedScriptedDialogs dialogs;
@@ -46,7 +51,8 @@ struct Program {
         dir.write("ust90x50.opt", asset("ust90x50.opt"));
         dir.mkdir("szablony");
         dir.write("baza.adb", recordBytes({"Anna Nowak", "Prezes", "22 111 11 11", "", "anna@x.pl"}) +
-                                  recordBytes({"\xa3ukasz \xaf\xf3\xb3\xe6", "Grafik", "22 222 22 22"}));
+                                  recordBytes({"\xa3ukasz \xaf\xf3\xb3\xe6", "Grafik", "22 222 22 22"}) +
+                                  recordBytes({"Maria D\xb3uga", kLong, kLong, kLong, kLong, kLong, kLong}));
         dir.write("bazaf.adb", recordBytes({"Drukarnia", "ul. D\xb3uga 5", "31-147 Krak\xf3w", "12 345"}));
         startup = std::make_unique<Startup>(dir.path());
         startup->createWindows();
@@ -147,6 +153,36 @@ TEST(QrCodeGui, InsertedCodeFollowsThePersonChosenAndIsSetFromItsPanel)
     ASSERT_TRUE(stored && stored->code);
     EXPECT_EQ(stored->code->payload, p.code()->code->payload);
     EXPECT_EQ(stored->code->settings.level, QrLevel::H);
+}
+
+TEST(QrCodeGui, AContactWhoseVCardDoesNotFitGetsABlankCodeAndThePanelSaysWhy)
+{
+    Program p;
+    p.click("sBitBtnQr");
+    p.pressCanvas(QPoint(200, 60));
+    ASSERT_TRUE(p.code());
+    EXPECT_TRUE(p.payload().contains(QStringLiteral("FN:Anna Nowak\r\n")));
+
+    // Maria's vCard does not fit: the code is blank, never Anna's beside Maria's name.
+    p.clickRow("main_stringgrid", 3);
+    EXPECT_TRUE(p.code()->code->modules.isNull());
+    EXPECT_TRUE(p.payload().isEmpty());
+    EXPECT_EQ(p.ctl<QLabel>("sLabelQrStatus")->text(), uiText(UiText::QrVCardTooLong).arg(QStringLiteral("M")));
+    const QList<MergeFinding> said = checkCard(p.card(), QString());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].kind, FindingKind::CodeTooLong);
+    EXPECT_EQ(said[0].element, QStringLiteral("KImage1"));
+
+    // Saved and read back blank; Łukasz fits again and the panel is quiet.
+    Card back;
+    ASSERT_TRUE(loadCardFromBytes(back, saveCardToBytes(p.card())));
+    const auto *stored = static_cast<const TKImage *>(back.findByName(QStringLiteral("KImage1")));
+    ASSERT_TRUE(stored && stored->code);
+    EXPECT_TRUE(stored->code->modules.isNull());
+    p.clickRow("main_stringgrid", 2);
+    EXPECT_TRUE(p.payload().contains(QStringLiteral("FN:Łukasz Żółć\r\n")));
+    EXPECT_FALSE(p.code()->code->modules.isNull());
+    EXPECT_TRUE(p.ctl<QLabel>("sLabelQrStatus")->text().isEmpty());
 }
 
 TEST(QrCodeGui, ADamagedCodeOpensAsItsPictureWithAMessage)

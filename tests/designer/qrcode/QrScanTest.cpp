@@ -123,6 +123,61 @@ TEST(QrScan, EveryCardOfAMergedSheetCarriesItsOwnContact)
     EXPECT_TRUE(card.findByName(QStringLiteral("KImage1")) != nullptr);
 }
 
+TEST(QrScan, ABatchVCardCodeMergedOntoFiveContactsCarriesEachOneInItsOwnCell)
+{
+    TempDir dir;
+    Card blank(kCard90x50);
+    TKLabel *name = blank.insertText(QPoint(20, 20));
+    name->setCaption(QStringLiteral("pole"));
+    name->highlightDepth = 1;
+    name->showHint = true;
+    writeFileAtomic(dir.file("bound.wzz"), saveCardToBytes(blank));
+    // No contact yet: the template holds a blank code, which must read back as a live one.
+    ASSERT_EQ(runBatch(QStringLiteral("code"), {dir.file("bound.wzz"), dir.file("code.wzz"), "--vcard", "--at", "230,80"})
+                  .code,
+              0);
+    const QStringList names{QStringLiteral("Łukasz Żółć"), QStringLiteral("Καλλιόπη Αναστασίου"),
+                            QStringLiteral("Дмитрий Соколов"), QStringLiteral("שרה לוי"), QStringLiteral("李静怡")};
+    QByteArray vcf;
+    for (const QString &n : names)
+        vcf += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + n.toUtf8() + "\r\nTEL;TYPE=WORK:+48 600 100 200\r\nEND:VCARD\r\n";
+    writeFileAtomic(dir.file("five.vcf"), vcf);
+
+    // The tool's own sheet: five symbols, one for each contact.
+    const BatchRun run = runBatch(QStringLiteral("sheet"), {dir.file("code.wzz"), dir.file("sheet.png"), "--merge", "cards",
+                                                            "--contacts", dir.file("five.vcf")});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    QStringList read = decode(dir.file("sheet.png"));
+    ASSERT_EQ(read.size(), 5) << read.join(QLatin1Char('|')).toStdString();
+    for (const QString &n : names)
+        EXPECT_EQ(read.filter(QStringLiteral("\nFN:") + n + QLatin1Char('\r')).size(), 1) << n.toStdString();
+
+    // Cell by cell, with a sixth entry that gives the vCard nothing: a blank code there, never
+    // the code of the card before it or of the template.
+    Card card;
+    ASSERT_TRUE(loadCardFromBytes(card, readWholeFile(dir.file("code.wzz"))));
+    const auto *code = static_cast<const TKImage *>(card.findByName(QStringLiteral("KImage1")));
+    ASSERT_TRUE(code && code->code);
+    MergeEntries entries;
+    entries.persons = readMergeFile(dir.file("five.vcf"), ContactKind::Person);
+    ASSERT_EQ(entries.persons.size(), 5u);
+    entries.persons.insert(entries.persons.begin() + 2, ContactTexts());
+    const SheetLayout layout = tenUp();
+    MergeJob job(card, layout, PageMarks(), MergeMode::PerCard, entries);
+    const QImage page = exported(job.composePage(0, a4()), card.width());
+    for (int cell = 0; cell < 6; ++cell) {
+        read = decode(cellOf(page, layout, cell, card.size()), dir, QStringLiteral("cell%1").arg(cell));
+        if (cell == 2) {
+            EXPECT_TRUE(read.isEmpty()) << read.join(QLatin1Char('|')).toStdString();
+            continue;
+        }
+        const QString &n = names[cell < 2 ? cell : cell - 1];
+        ASSERT_EQ(read.size(), 1) << cell;
+        EXPECT_TRUE(read[0].contains(QStringLiteral("\nFN:") + n + QLatin1Char('\r'))) << cell << read[0].toStdString();
+    }
+}
+
 TEST(QrScan, BatchCodesDecodeAtTheSmallestSizeAndThePdfHoldsNoImage)
 {
     TempDir dir;
