@@ -8,9 +8,11 @@
 #include "platform/metafile/MetafileRenderer.h"
 #include "platform/vector/SvgSafety.h"
 #include "platform/vector/VectorDrawing.h"
+#include "support/BatchRun.h"
 #include "support/TempDir.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -334,4 +336,25 @@ TEST(VectorDrawing, LogoWithTextIsRecordedAsSmallOutlinesWithoutPixels)
         EXPECT_LT(white, 8000);
         EXPECT_EQ(img.pixelColor(30, 120).blue(), 0xc8);
     }
+}
+
+// The command-line tool writes the very metafile an inserted drawing holds, for SVG and PDF
+// alike, and refuses to make one of anything else.
+TEST(VectorDrawing, TheToolWritesTheRecordedMetafileOfADrawing)
+{
+    TempDir dir;
+    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120"><circle cx="60" cy="60" r="55" fill="#1e64c8"/><text x="60" y="82" font-family="DejaVu Sans" font-size="64" text-anchor="middle" fill="#ffffff">A</text></svg>)";
+    dir.write("logo.svg", svg);
+    dir.write("logo.pdf", pdfWithDisc(QSizeF(72, 36)));
+    dir.write("photo.png", QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="));
+    for (const char *name : {"logo.svg", "logo.pdf"}) {
+        SCOPED_TRACE(name);
+        const BatchRun run = runBatch(QStringLiteral("picture"), {dir.file(QLatin1String(name)), dir.file(QStringLiteral("out.emf"))});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const QByteArray emf = dir.read(QStringLiteral("out.emf"));
+        EXPECT_EQ(emf, recordVectorDrawing(dir.read(QLatin1String(name))).emf);
+        EXPECT_FALSE(hasImageRecords(emf));
+    }
+    EXPECT_EQ(runBatch(QStringLiteral("picture"), {dir.file(QStringLiteral("photo.png")), dir.file(QStringLiteral("photo.emf"))}).code, 1);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("photo.emf"))));
 }
