@@ -160,10 +160,11 @@ TEST(HostileSvg, NoReferenceLeavesTheFileAndEachWouldHavePaintedUncleaned)
     for (const Hostile &c : fx.cases) {
         SCOPED_TRACE(c.what);
         // Proof that the reference reaches its file when nothing stops it.
-        if (c.proof == Proof::QtDrawing)
+        if (c.proof == Proof::QtDrawing) {
             EXPECT_GT(redPixels(qtDrawing(c.file, fx.dir.path())), 1000);
-        else if (c.proof == Proof::QtImageReader)
+        } else if (c.proof == Proof::QtImageReader) {
             EXPECT_GT(redPixels(QImage::fromData(c.file)), 1000);
+        }
 
         QElapsedTimer clock;
         clock.start();
