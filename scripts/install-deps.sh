@@ -10,6 +10,7 @@ apt-get install -y --no-install-recommends \
   libemf2svg-dev poppler-utils \
   qt6-svg-dev librsvg2-dev libqrencode-dev libpoppler-qt6-dev libgs-dev liblcms2-dev \
   zbar-tools librsvg2-bin \
+  strace \
   fonts-wine fonts-dejavu-core fonts-liberation \
   fonts-noto-core fonts-noto-cjk \
   qt6-translations-l10n \

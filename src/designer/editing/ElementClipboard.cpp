@@ -2,6 +2,10 @@
 
 #include "designer/render/CardPainter.h"
 #include "templates/format/CompFileIo.h"
+#include "platform/metafile/PictureRaster.h"
+#include "platform/vector/VectorDrawing.h"
+
+#include <QBuffer>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -84,12 +88,67 @@ void setClipboardElements(const QByteArray &text, const QByteArray &source, cons
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-QImage clipboardPicture()
+namespace {
+const char *const kSvgMime = "image/svg+xml";
+const char *const kRasterMimes[] = {"image/png", "image/jpeg", "image/gif", "image/bmp", "image/x-bmp"};
+
+// A foreign clipboard's offer, unless ours (our own elements, or a picture this program put there).
+const QMimeData *foreignOffer()
 {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    if (!data || data->hasFormat(QLatin1String(kElementsMimeType)) || !data->hasImage())
-        return QImage();
-    return qvariant_cast<QImage>(data->imageData());
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard->mimeData();
+    if (!data || data->hasFormat(QLatin1String(kElementsMimeType)))
+        return nullptr;
+    return data;
+}
+}  // namespace
+
+bool clipboardHasPicture()
+{
+    const QMimeData *data = foreignOffer();
+    if (!data)
+        return false;
+    if (data->hasFormat(QLatin1String(kSvgMime)))
+        return true;
+    for (const char *mime : kRasterMimes)
+        if (data->hasFormat(QLatin1String(mime)))
+            return true;
+    // A picture set in this very program is a QImage already, with nothing to read.
+    return QGuiApplication::clipboard()->ownsClipboard() && data->hasImage();
+}
+
+Picture clipboardPicture()
+{
+    const QMimeData *data = foreignOffer();
+    if (!data)
+        return Picture();
+    if (data->hasFormat(QLatin1String(kSvgMime))) {
+        // The same path as an SVG file: cleaned, rebuilt and recorded into a metafile.
+        const VectorRecording rec = recordVectorDrawing(data->data(QLatin1String(kSvgMime)));
+        if (rec.status == VectorRecording::Ok) {
+            Picture picture = Picture::fromFileBytes(rec.emf);
+            if (picture.isMetafile())
+                return picture;
+        }
+    }
+    QImage image;
+    for (const char *mime : kRasterMimes) {
+        if (!data->hasFormat(QLatin1String(mime)))
+            continue;
+        image = readRasterImage(data->data(QLatin1String(mime)));
+        if (!image.isNull())
+            break;
+    }
+    if (image.isNull() && QGuiApplication::clipboard()->ownsClipboard() && data->hasImage())
+        image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull() || qint64(image.width()) * image.height() > Picture::kMaxPixels)
+        return Picture();
+    // As a PNG, so that see-through parts stay see-through.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return Picture::fromFileBytes(bytes);
 }
 
 QImage elementsPicture(const Card &source, const QList<const Element *> &elements, double scale)

@@ -1,5 +1,6 @@
 #pragma once
 #include "designer/model/Card.h"
+#include "designer/model/Picture.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -38,8 +39,13 @@ QByteArray clipboardSource();
 // a picture of them (null: none).
 void setClipboardElements(const QByteArray &text, const QByteArray &source = QByteArray(),
                           const QImage &picture = QImage());
-// A picture another program put on the clipboard (null when there is none, or ours is there).
-QImage clipboardPicture();
+// A picture another program put on the clipboard (null when there is none, or ours is there):
+// an SVG drawing becomes a metafile picture exactly as an SVG file does, cleaned first; a
+// raster picture is read from the first of PNG, JPEG, GIF and BMP offered, in the format its
+// signature names. Nothing offered is ever handed to a reader that guesses its format.
+Picture clipboardPicture();
+// Whether the clipboard offers such a picture (without reading it).
+bool clipboardHasPicture();
 
 // The elements drawn as the card draws them, cut to their box, at `scale` times card size, on
 // a transparent ground.

@@ -95,7 +95,7 @@ void ElementMenu::popup(QPoint global, bool forElement)
     const bool element = forElement && hasElement();
     for (QAction *a : {mwytnij_, mkopiuj_, mpowiel_, musun_, mwierzch_, mspod_})
         a->setEnabled(element);
-    mwklej_->setEnabled(!clipboardElements().isEmpty() || !clipboardPicture().isNull());
+    mwklej_->setEnabled(!clipboardElements().isEmpty() || clipboardHasPicture());
     const int chosen = element ? int(designer_.aids().selection().size()) : 0;
     menu_->removeAction(groupSeparator_);
     menu_->removeAction(mzaznacz_);
@@ -158,15 +158,7 @@ void ElementMenu::paste()
 
 void ElementMenu::pastePicture()
 {
-    const QImage image = clipboardPicture();
-    if (image.isNull() || qint64(image.width()) * image.height() > Picture::kMaxPixels)
-        return;
-    // As a PNG, so that see-through parts stay see-through.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    Picture picture = Picture::fromFileBytes(bytes);
+    Picture picture = clipboardPicture();
     if (picture.isNull())
         return;
     startStep();

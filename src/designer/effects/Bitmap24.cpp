@@ -65,10 +65,18 @@ QImage Bitmap24::toImage() const
 
 std::optional<Bitmap24> decodeRasterPicture(const QByteArray &bytes, QString *error)
 {
+    // Read in the format the signature names, as every reader of pictures does.
+    const QByteArray format = rasterFormatOf(bytes);
+    if (format.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Not a picture");
+        return std::nullopt;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    readOnlyAs(reader, format);
     reader.setAutoTransform(false);
     // The same cap as every other reader of pictures: large camera photos decode.
     allowLargePictures();

@@ -27,17 +27,17 @@ bool tooLarge(QSize size)
 
 QImage decodeRaster(const QByteArray &bytes, const char *format, bool largest)
 {
+    // Without a class name the signature tells the format; nothing is ever read by guessing
+    // (Qt's guess would take an SVG drawing, links to other files and all).
+    const QByteArray fmt = format ? QByteArray(format) : rasterFormatOf(bytes);
+    if (fmt.isEmpty())
+        return QImage();
     allowLargePictures();
     QBuffer buf;
     buf.setData(bytes);
     buf.open(QIODevice::ReadOnly);
-    QImageReader reader(&buf, format);
-    reader.setDecideFormatFromContent(false);
-    // Qt's SVG image reader follows a drawing's links to other files. Drawings are recorded
-    // into metafiles where they are inserted, without those links; as raster pictures they are
-    // not read at all.
-    if (reader.format().startsWith("svg"))
-        return QImage();
+    QImageReader reader(&buf);
+    readOnlyAs(reader, fmt);
     if (tooLarge(reader.size()))
         return QImage();
     QImage best = reader.read();  // the first frame of an animation
@@ -162,10 +162,14 @@ bool Picture::isTooLarge(const QByteArray &bytes)
 {
     if (MetafileRenderer::looksLikeMetafile(bytes))
         return false;
+    const QByteArray format = rasterFormatOf(bytes);
+    if (format.isEmpty())
+        return false;
     QBuffer buf;
     buf.setData(bytes);
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf);
+    readOnlyAs(reader, format);
     return tooLarge(reader.size());
 }
 

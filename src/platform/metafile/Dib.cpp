@@ -1,6 +1,7 @@
 #include "platform/metafile/Dib.h"
 
 #include "platform/metafile/GdiConstants.h"
+#include "platform/metafile/PictureRaster.h"
 
 #include <QVector>
 
@@ -171,9 +172,12 @@ QImage decodeDib(ByteView header, ByteView bits, bool paletteIndices, bool alpha
         if (!readInfo(header, paletteIndices, info))
             return {};
         if (info.compression == BI_JPEG || info.compression == BI_PNG) {
-            QImage img = QImage::fromData(bits.data(), int(qMin<size_t>(bits.size(), INT_MAX)),
-                                          info.compression == BI_JPEG ? "JPEG" : "PNG");
-            return img;
+            // Read by their signature only, whatever the header claims.
+            const QByteArray embedded = QByteArray::fromRawData(reinterpret_cast<const char *>(bits.data()),
+                                                                qsizetype(qMin<size_t>(bits.size(), INT_MAX)));
+            if (rasterFormatOf(embedded) != (info.compression == BI_JPEG ? "jpeg" : "png"))
+                return {};
+            return readRasterImage(embedded);
         }
         const qint64 w = info.width, h = qAbs(qint64(info.height));
         if (w * h > kMaxDibPixels)

@@ -581,10 +581,22 @@ void EmfPaintEngine::updateState(const QPaintEngineState &state)
     const DirtyFlags flags = state.state();
     if (flags & DirtyTransform)
         m_transform = state.transform();
-    if (flags & DirtyPen)
+    // A pen or brush that paints nothing (no brush, or a fully transparent colour) is none:
+    // drawn as it is, it would leave an empty picture of the whole shape (SVG texts carry
+    // such a pen for their missing outline).
+    auto invisible = [](const QBrush &b) {
+        return b.style() == Qt::NoBrush || (b.style() == Qt::SolidPattern && b.color().alpha() == 0);
+    };
+    if (flags & DirtyPen) {
         m_pen = state.pen();
-    if (flags & DirtyBrush)
+        if (invisible(m_pen.brush()))
+            m_pen.setStyle(Qt::NoPen);
+    }
+    if (flags & DirtyBrush) {
         m_brush = state.brush();
+        if (invisible(m_brush))
+            m_brush = QBrush(Qt::NoBrush);
+    }
     if (flags & DirtyOpacity)
         m_opacity = qBound<qreal>(0, state.opacity(), 1);
     if (flags & DirtyBrushOrigin)

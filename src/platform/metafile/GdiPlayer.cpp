@@ -662,6 +662,19 @@ void GdiPlayer::polygon(const QPolygonF &pts)
     drawShape(path, true, true);
 }
 
+namespace {
+// Twice the area the closed polygon encloses, positive when it turns one way, negative the other.
+double signedArea(const QPolygonF &p)
+{
+    double a = 0;
+    for (qsizetype i = 0, n = p.size(); i < n; ++i) {
+        const QPointF &u = p[i], &v = p[(i + 1) % n];
+        a += u.x() * v.y() - v.x() * u.y();
+    }
+    return a;
+}
+}  // namespace
+
 // Many filled rectangles in one record (a code's modules) are filled in one call: on a PDF page
 // or a printer that is one operator per rectangle in whole numbers instead of a path each. On
 // pixels each rectangle lies on whole device pixels, as a single rectangle does. False (nothing
@@ -678,10 +691,17 @@ bool GdiPlayer::fillRectangles(const QVector<QPolygonF> &polys)
     QVector<QRectF> rects;
     rects.reserve(polys.size());
     QPointF origin(std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    // By the winding rule a rectangle drawn the other way round cuts a hole where it overlaps
+    // the others (a frame is drawn so): filled one by one, they would cover the hole.
+    int turn = 0;
     for (const QPolygonF &p : polys) {
         QRectF box;
         if (!axisRectangle(p, &box))
             return false;
+        const int side = signedArea(p) > 0 ? 1 : -1;
+        if (turn && side != turn)
+            return false;
+        turn = side;
         if (pixels) {
             box = onWholePixels(f.mapRect(box));
             if (box.isNull())

@@ -24,6 +24,61 @@ void allowLargePictures()
     (void)once;
 }
 
+QByteArray rasterFormatOf(const QByteArray &b)
+{
+    if (b.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (b.size() >= 3 && uchar(b[0]) == 0xFF && uchar(b[1]) == 0xD8 && uchar(b[2]) == 0xFF)
+        return "jpeg";
+    if (b.startsWith("GIF87a") || b.startsWith("GIF89a"))
+        return "gif";
+    if (b.startsWith("BM"))
+        return "bmp";
+    if (b.size() >= 6 && b[0] == 0 && b[1] == 0 && (b[2] == 1 || b[2] == 2) && b[3] == 0)
+        return "ico";
+    if (b.startsWith(QByteArrayLiteral("II*\0")) || b.startsWith(QByteArrayLiteral("MM\0*")))
+        return "tiff";
+    if (b.size() >= 12 && b.startsWith("RIFF") && b.mid(8, 4) == "WEBP")
+        return "webp";
+    return {};
+}
+
+void readOnlyAs(QImageReader &reader, const QByteArray &format)
+{
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+}
+
+QImage readRasterImage(const QByteArray &bytes, QString *error)
+{
+    auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return QImage();
+    };
+    const QByteArray format = rasterFormatOf(bytes);
+    if (format.isEmpty())
+        return fail(QStringLiteral("Not a picture: unknown format"));
+    allowLargePictures();
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf);
+    readOnlyAs(reader, format);
+    reader.setAutoTransform(true);
+    const QSize own = reader.size();
+    if (own.isValid() && qint64(own.width()) * own.height() > kMaxPicturePixels)
+        return fail(QStringLiteral("Picture too large: %1 x %2 pixels, at most %3 megapixels")
+                        .arg(own.width())
+                        .arg(own.height())
+                        .arg(kMaxPicturePixels / 1'000'000));
+    QImage img = reader.read();
+    if (img.isNull())
+        return fail(QStringLiteral("Not a picture: %1").arg(reader.errorString()));
+    return img;
+}
+
 QImage rasterizePicture(const QByteArray &bytes, int dpi, QString *error)
 {
     auto fail = [error](const QString &text) {
@@ -50,21 +105,9 @@ QImage rasterizePicture(const QByteArray &bytes, int dpi, QString *error)
         p.end();
         return img;
     }
-    allowLargePictures();
-    QBuffer buf;
-    buf.setData(bytes);
-    buf.open(QIODevice::ReadOnly);
-    QImageReader reader(&buf);
-    reader.setAutoTransform(true);
-    const QSize own = reader.size();
-    if (own.isValid() && qint64(own.width()) * own.height() > kMaxPicturePixels)
-        return fail(QStringLiteral("Picture too large: %1 x %2 pixels, at most %3 megapixels")
-                        .arg(own.width())
-                        .arg(own.height())
-                        .arg(kMaxPicturePixels / 1'000'000));
-    QImage img = reader.read();
+    QImage img = readRasterImage(bytes, error);
     if (img.isNull())
-        return fail(QStringLiteral("Not a picture: %1").arg(reader.errorString()));
+        return img;
     if (dpi != 96) {
         const QSize size(qMax(1, qRound(img.width() * scale)), qMax(1, qRound(img.height() * scale)));
         if (qint64(size.width()) * size.height() > kMaxPixels)

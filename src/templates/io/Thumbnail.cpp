@@ -47,6 +47,7 @@ QImage decodeThumbnailHalf(const QString &path, QString *error)
 {
     QImageReader reader(path, "jpeg");
     reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
     // Below 50 the JPEG decoder takes its fast integer transform and plain upsampling.
     reader.setQuality(0);
     const QSize size = reader.size();

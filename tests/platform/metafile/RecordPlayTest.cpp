@@ -219,3 +219,105 @@ TEST(FuzzFindings, DegenerateTextAndRegionsPlay)
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.pixelColor(20, 15), QColor(Qt::red));
 }
+
+namespace {
+// A metafile of 100 x 100 pixels written record by record: one pixel a logical unit.
+struct EmfWriter {
+    QByteArray bytes;
+    int count = 0;
+    void u32(quint32 v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char(v >> (8 * i)));
+    }
+    void i16(int v)
+    {
+        bytes.append(char(v & 0xFF));
+        bytes.append(char((v >> 8) & 0xFF));
+    }
+    void record(quint32 type, std::initializer_list<quint32> values)
+    {
+        u32(type);
+        u32(quint32(8 + 4 * values.size()));
+        for (quint32 v : values)
+            u32(v);
+        ++count;
+    }
+    EmfWriter()
+    {
+        record(1, {0, 0, 99, 99, 0, 0, 10000, 10000, 0x464D4520u, 0x10000u, 0, 0, 0, 0, 0, 0, 100, 100, 100, 100});
+    }
+    // Polygons of (x, y) pairs in one EMR_POLYPOLYGON16.
+    void polyPolygon(const std::vector<std::vector<int>> &polys)
+    {
+        const qsizetype start = bytes.size();
+        u32(91);
+        u32(0);
+        for (quint32 v : {0u, 0u, 99u, 99u})
+            u32(v);
+        u32(quint32(polys.size()));
+        quint32 points = 0;
+        for (const auto &p : polys)
+            points += quint32(p.size() / 2);
+        u32(points);
+        for (const auto &p : polys)
+            u32(quint32(p.size() / 2));
+        for (const auto &p : polys)
+            for (int v : p)
+                i16(v);
+        while (bytes.size() % 4)
+            bytes.append('\0');
+        const quint32 size = quint32(bytes.size() - start);
+        for (int i = 0; i < 4; ++i)
+            bytes[start + 4 + i] = char(size >> (8 * i));
+        ++count;
+    }
+    QByteArray finish()
+    {
+        record(14, {0, 16, 20});
+        QByteArray out = bytes;
+        for (int i = 0; i < 4; ++i) {
+            out[48 + i] = char(quint32(out.size()) >> (8 * i));
+            out[52 + i] = char(quint32(count) >> (8 * i));
+        }
+        out[56] = 2;  // handles: the header's slot and the brush
+        return out;
+    }
+};
+}  // namespace
+
+// A frame is an outer rectangle and an inner one in one polypolygon: by the winding rule the
+// inner one is a hole when it turns the other way, by the alternate rule always.
+TEST(PolyPolygons, HolesFollowTheFillMode)
+{
+    const std::vector<int> outer = {10, 10, 90, 10, 90, 90, 10, 90};  // clockwise on screen
+    const std::vector<int> innerOther = {30, 30, 30, 70, 70, 70, 70, 30};
+    const std::vector<int> innerSame = {30, 30, 70, 30, 70, 70, 30, 70};
+    const struct {
+        const char *what;
+        quint32 mode;  // 1 alternate, 2 winding
+        std::vector<int> inner;
+        bool innerFilled;
+    } cases[] = {
+        {"winding, inner turning the other way", 2, innerOther, false},
+        {"winding, inner turning the same way", 2, innerSame, true},
+        {"alternate, inner turning the other way", 1, innerOther, false},
+        {"alternate, inner turning the same way", 1, innerSame, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EmfWriter w;
+        w.record(19, {c.mode});                       // EMR_SETPOLYFILLMODE
+        w.record(39, {1, 0, 0x000000FFu, 0});         // EMR_CREATEBRUSHINDIRECT: solid red
+        w.record(37, {1});                            // EMR_SELECTOBJECT the brush
+        w.record(37, {0x80000008u});                  // EMR_SELECTOBJECT NULL_PEN
+        w.polyPolygon({outer, c.inner});
+        const QImage img = play(w.finish(), QSize(100, 100));
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.pixelColor(20, 50), QColor(Qt::red));
+        EXPECT_EQ(img.pixelColor(50, 20), QColor(Qt::red));
+        EXPECT_EQ(img.pixelColor(5, 5), QColor(Qt::white));
+        EXPECT_EQ(img.pixelColor(50, 50), c.innerFilled ? QColor(Qt::red) : QColor(Qt::white));
+        EXPECT_EQ(img.pixelColor(35, 65), c.innerFilled ? QColor(Qt::red) : QColor(Qt::white));
+    }
+}

@@ -8,9 +8,11 @@
 #include "platform/metafile/MetafileRenderer.h"
 #include "platform/vector/SvgSafety.h"
 #include "platform/vector/VectorDrawing.h"
+#include "support/BatchRun.h"
 #include "support/TempDir.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -305,4 +307,56 @@ TEST(VectorDrawing, InsertedDrawingIsAMetafilePictureAndBadOnesSayWhy)
     } catch (const IoError &e) {
         EXPECT_EQ(e.text(), uiText(UiText::NotAPicture).arg(QStringLiteral("broken.svg")));
     }
+}
+
+// A logo of a circle and a letter stays a small vector drawing: the letter as outlines, no
+// pixels anywhere, whatever the text's colour, opacity or outline.
+TEST(VectorDrawing, LogoWithTextIsRecordedAsSmallOutlinesWithoutPixels)
+{
+    const char *texts[] = {
+        R"(<text x="60" y="82" font-family="DejaVu Sans" font-size="64" font-weight="bold" text-anchor="middle" fill="#ffffff">A</text>)",
+        R"(<text x="60" y="82" font-family="DejaVu Sans" font-size="64" text-anchor="middle" fill="#ffffff" stroke="#ffffff" stroke-width="1">A</text>)",
+        R"(<text x="60" y="82" font-family="DejaVu Sans" font-size="64" text-anchor="middle" fill="#ffffff" fill-opacity="0.9">A</text>)",
+        R"(<g opacity="0.95"><text x="60" y="82" font-family="DejaVu Sans" font-size="64" text-anchor="middle" fill="#ffffff">A</text></g>)",
+    };
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        const QByteArray svg = QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" viewBox="0 0 120 120"><circle cx="60" cy="60" r="55" fill="#1e64c8" stroke="#0a3278" stroke-width="4"/>)")
+                               + text + "</svg>";
+        const VectorRecording rec = recordVectorDrawing(svg);
+        ASSERT_EQ(rec.status, VectorRecording::Ok);
+        EXPECT_FALSE(hasImageRecords(rec.emf));
+        EXPECT_FALSE(recordTypes(rec.emf).contains(gdi::EMR_EXTTEXTOUTW));
+        EXPECT_LT(rec.emf.size(), 20 * 1024);
+        // The letter shows: white inside the blue disc, around its middle.
+        const QImage img = play(rec.emf, QSize(240, 240));
+        int white = 0;
+        for (int y = 70; y < 170; ++y)
+            for (int x = 70; x < 170; ++x)
+                white += img.pixelColor(x, y).lightness() > 200;
+        EXPECT_GT(white, 1000);
+        EXPECT_LT(white, 8000);
+        EXPECT_EQ(img.pixelColor(30, 120).blue(), 0xc8);
+    }
+}
+
+// The command-line tool writes the very metafile an inserted drawing holds, for SVG and PDF
+// alike, and refuses to make one of anything else.
+TEST(VectorDrawing, TheToolWritesTheRecordedMetafileOfADrawing)
+{
+    TempDir dir;
+    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120"><circle cx="60" cy="60" r="55" fill="#1e64c8"/><text x="60" y="82" font-family="DejaVu Sans" font-size="64" text-anchor="middle" fill="#ffffff">A</text></svg>)";
+    dir.write("logo.svg", svg);
+    dir.write("logo.pdf", pdfWithDisc(QSizeF(72, 36)));
+    dir.write("photo.png", QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="));
+    for (const char *name : {"logo.svg", "logo.pdf"}) {
+        SCOPED_TRACE(name);
+        const BatchRun run = runBatch(QStringLiteral("picture"), {dir.file(QLatin1String(name)), dir.file(QStringLiteral("out.emf"))});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const QByteArray emf = dir.read(QStringLiteral("out.emf"));
+        EXPECT_EQ(emf, recordVectorDrawing(dir.read(QLatin1String(name))).emf);
+        EXPECT_FALSE(hasImageRecords(emf));
+    }
+    EXPECT_EQ(runBatch(QStringLiteral("picture"), {dir.file(QStringLiteral("photo.png")), dir.file(QStringLiteral("photo.emf"))}).code, 1);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("photo.emf"))));
 }
