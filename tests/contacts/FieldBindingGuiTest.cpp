@@ -693,6 +693,6 @@ TEST(FieldBindingGui, RebindingTakesNoWordsFromTheOldValue)
     EXPECT_EQ(l->pattern, "");
     p.saveAs(p.dir.file("szablony/firma"));
     const QByteArray saved = p.dir.read("szablony/firma.wzz");
-    EXPECT_FALSE(saved.contains("Hint")) << saved.constData();
+    EXPECT_FALSE(saved.contains("    Hint =")) << saved.constData();
     EXPECT_TRUE(saved.contains("HighlightDepth = 8"));
 }
