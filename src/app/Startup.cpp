@@ -151,8 +151,7 @@ void Startup::connectMerge()
 
 void Startup::connectFieldBinding(DesignerController &designer)
 {
-    auto *binding = new FieldBindingController(*form1_, designer, *document_, &designer);
-    designer.textSelected = [binding](TKLabel &label) { binding->textSelected(label); };
+    auto *binding = new FieldBindingController(*form1_, designer.textEditing(), *document_, &designer);
     // A new or edited vCard code holds the contact the panel shows.
     designer.codePanel().contactFields = [binding] { return binding->fieldTexts(); };
     // The designer's set-up has already loaded the lists and chosen their first rows, before

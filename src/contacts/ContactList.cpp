@@ -130,6 +130,13 @@ int compareContactKeys(QByteArrayView a, QByteArrayView b)
     return compareKeys(a, fromCp1250(a.data(), a.size()), b, fromCp1250(b.data(), b.size()));
 }
 
+ContactRecord *ContactList::at(qsizetype index)
+{
+    if (index < 0 || index >= size())
+        return nullptr;
+    return &*std::next(records_.begin(), index);
+}
+
 ContactRecord &ContactList::append(const ContactRecord &record)
 {
     if (!records_.empty())

@@ -16,6 +16,8 @@ public:
     const Records &records() const { return records_; }
 
     ContactRecord &append(const ContactRecord &record);
+    // The entry at a place in list order (0 first), or nullptr outside the list.
+    ContactRecord *at(qsizetype index);
     // The first entry whose key has exactly these bytes, or nullptr.
     ContactRecord *find(QByteArrayView key);
     const ContactRecord *find(QByteArrayView key) const;

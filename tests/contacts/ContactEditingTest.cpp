@@ -179,7 +179,8 @@ TEST_P(ContactEditing, AddingInsertsInKeyOrderAndSavesTheWholeList)
     EXPECT_EQ(edit(0)->text(), "Nowak");  // the typed texts stay
     EXPECT_TRUE(button(n().confirmNew)->isVisible());
     EXPECT_FALSE(button(n().confirmNew)->isEnabled());
-    EXPECT_EQ(grid()->selectedRow(), 1);
+    // The grid chooses the entry the edits show.
+    EXPECT_EQ(grid()->selectedRow(), 2);
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -210,17 +211,17 @@ TEST_P(ContactEditing, NamesSortAsPolishReadersExpect)
     EXPECT_EQ(gridKeys(), QString::fromUtf8("Lech Łukasz Olga Óscar Źdźbło").split(' '));
 }
 
-TEST_P(ContactEditing, TheFirstEntryEnablesEditOnlyAfterAGridClick)
+TEST_P(ContactEditing, TheFirstEntryIsChosenAndEditableAtOnce)
 {
     start({});
     EXPECT_TRUE(contactGridIsEmpty(*grid()));
+    EXPECT_FALSE(button(n().edit)->isEnabled());
     click(n().add);
     type(0, QString(60, 'x'));
     click(n().confirmNew);
     EXPECT_EQ(file(), recordBytes({QByteArray(50, 'x')}));
     EXPECT_EQ(gridKeys(), QStringList{QString(50, 'x')});
-    EXPECT_FALSE(button(n().edit)->isEnabled());
-    clickRow(1);
+    EXPECT_EQ(grid()->selectedRow(), 1);
     EXPECT_TRUE(button(n().edit)->isEnabled());
 }
 

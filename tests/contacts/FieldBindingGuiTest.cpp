@@ -230,20 +230,21 @@ TEST(FieldBindingGui, PickWithTheBoxUntickedRecordsTheFieldOnly)
 
     // Ticking the box brings the chosen entry's field at once (the template keeps the flag),
     // and the panel shows the field's place; the next entry brings its own.
+    // The text's own words stay around the field's place.
     QTest::mouseClick(p.ctl<QCheckBox>("ztab"), Qt::LeftButton);
     EXPECT_TRUE(l->showHint);
-    EXPECT_EQ(l->caption(), "600 100 100");
-    EXPECT_EQ(p.ctl<QLineEdit>("sEdit2")->text(), "{Telefon kom.}");
+    EXPECT_EQ(l->caption(), "mój tekst 600 100 100");
+    EXPECT_EQ(p.ctl<QLineEdit>("sEdit2")->text(), "mój tekst {Telefon kom.}");
     EXPECT_TRUE(saveCardToBytes(p.card()).contains("ShowHint = True"));
     p.clickRow("main_stringgrid", 2);
     EXPECT_EQ(l->caption(), "");
     p.clickRow("main_stringgrid", 1);
-    EXPECT_EQ(l->caption(), "600 100 100");
+    EXPECT_EQ(l->caption(), "mój tekst 600 100 100");
 
     // Unticked again: the text and the number stay, the frame still marks the field.
     QTest::mouseClick(p.ctl<QCheckBox>("ztab"), Qt::LeftButton);
     p.clickRow("main_stringgrid", 2);
-    EXPECT_EQ(l->caption(), "600 100 100");
+    EXPECT_EQ(l->caption(), "mój tekst 600 100 100");
     p.select(*l);
     EXPECT_EQ(p.designer()->currentElement(), l);
     EXPECT_TRUE(p.rama()->isVisible());
@@ -269,12 +270,12 @@ TEST(FieldBindingGui, PickingAnEmptyFieldBindsNothingButEndsThePick)
 TEST(FieldBindingGui, PersonalChoiceUpdatesPersonalFieldsAndReappliesCompanyFields)
 {
     Program p;
-    TKLabel *name = p.insertText(QPoint(20, 20), "imię");
+    TKLabel *name = p.insertText(QPoint(20, 20), "");
     QTest::mouseClick(p.ctl<QCheckBox>("ztab"), Qt::LeftButton);
     p.bind("snaz");
     EXPECT_EQ(name->caption(), "Anna Nowak");  // ticked: the pick takes the text at once
 
-    TKLabel *firm = p.insertText(QPoint(20, 80), "firma");
+    TKLabel *firm = p.insertText(QPoint(20, 80), "");
     QTest::mouseClick(p.ctl<QCheckBox>("ztab"), Qt::LeftButton);
     p.bind("sfad2");
     EXPECT_EQ(firm->caption(), "31-147 Kraków");
@@ -310,7 +311,7 @@ TEST(FieldBindingGui, CentredBoundTextKeepsItsCentre)
     ASSERT_GT(measureText(QString::fromLatin1(huge), font, false, 0, false).width(), 340);
     Program p(recordBytes({narrow.toLatin1()}) + recordBytes({wide.toLatin1()}) + recordBytes({huge}));
 
-    TKLabel *l = p.insertText(QPoint(150, 80), "x");
+    TKLabel *l = p.insertText(QPoint(150, 80), "");
     p.edit("sEdit1")->setText(QString::number(font.size()));
     p.click("sBitBtn12");
     QTest::mouseClick(p.ctl<QCheckBox>("ztab"), Qt::LeftButton);
@@ -481,7 +482,7 @@ TEST(FieldBindingGui, ReadyMadeTextsSurviveClicksWithEmptyLists)
 TEST(FieldBindingGui, AnEmptyTextIsFramedAndStillTakesPresses)
 {
     Program p;
-    TKLabel *l = p.insertText(QPoint(100, 100), "kom.");
+    TKLabel *l = p.insertText(QPoint(100, 100), "");
     QTest::mouseClick(p.ctl<QCheckBox>("ztab"), Qt::LeftButton);
     p.bind("stek");
     ASSERT_EQ(l->caption(), "600 100 100");
@@ -559,7 +560,7 @@ TEST(FieldBindingGui, ALongEntryThenAShortOneLeavesTheTextWhereItWas)
 TEST(FieldBindingGui, AConfirmedEditShowsAtOnceAndOnThePage)
 {
     Program p;
-    TKLabel *l = p.insertText(QPoint(20, 20), "imię");
+    TKLabel *l = p.insertText(QPoint(20, 20), "");
     QTest::mouseClick(p.ctl<QCheckBox>("ztab"), Qt::LeftButton);
     p.bind("snaz");
     ASSERT_EQ(l->caption(), "Anna Nowak");
@@ -573,27 +574,26 @@ TEST(FieldBindingGui, AConfirmedEditShowsAtOnceAndOnThePage)
 }
 
 // An opened template shows the chosen entry, not the name it was saved with, on the card and on
-// the page; the refresh is part of opening: one undo step, and undoing it undoes both.
+// the page; the refresh is part of opening: the opened card starts the history, unchanged.
 TEST(FieldBindingGui, AnOpenedTemplateShowsTheChosenEntryAtOnceAndOnThePage)
 {
     Program p;
     p.clickRow("main_stringgrid", 2);
     p.dir.write("szablony/stary.wzz", boundNameTemplate("'Jos'#233' PePenaa'"));
     p.dir.write("szablony/stary.jpg", thumbnailJpeg());
-    const int steps = p.history().undoCount();
     p.openTemplate(false);
     ASSERT_EQ(p.card().count(), 1);
     EXPECT_EQ(p.label("KLabel1")->caption(), "Jan Kowalski");
     QTest::qWait(10);
-    EXPECT_EQ(p.history().undoCount(), steps + 1);
+    EXPECT_EQ(p.history().undoCount(), 0);
+    EXPECT_FALSE(p.history().isModified());
 
     const QByteArray page = p.previewPage();
     EXPECT_EQ(timesOnPage(page, "Jan Kowalski"), 10);
     EXPECT_EQ(timesOnPage(page, "José PePenaa"), 0);
 
-    ASSERT_TRUE(p.history().undo());
-    EXPECT_EQ(p.card().count(), 0);
-    ASSERT_TRUE(p.history().redo());
+    EXPECT_FALSE(p.history().undo());
+    ASSERT_EQ(p.card().count(), 1);
     EXPECT_EQ(p.label("KLabel1")->caption(), "Jan Kowalski");
 }
 
@@ -639,4 +639,66 @@ TEST(FieldBindingGui, APatternSurvivesBindingSavingAndReopening)
         EXPECT_EQ(l->caption(), "tel: 22 111 11 11");
         EXPECT_EQ(l->pattern, "tel: {Telefon}");
     }
+}
+
+// A pick keeps the words of the text: the field takes the place of the value it holds (the old
+// field's or the new one's), or goes where the panel's cursor stands, or at the end. A press on
+// a field's caption picks that field as a press on its edit does.
+TEST(FieldBindingGui, APickKeepsTheWordsAndACaptionPicksToo)
+{
+    Program p;
+    ASSERT_EQ(p.edit("stek")->text(), "600 100 100");
+    ASSERT_EQ(p.edit("stel")->text(), "22 111 11 11");
+
+    TKLabel *l = p.insertText(QPoint(20, 20), "kom. ");
+    QTest::mouseClick(p.ctl<QCheckBox>("ztab"), Qt::LeftButton);
+    p.bind("stek");
+    EXPECT_EQ(l->caption(), "kom. 600 100 100");
+    EXPECT_EQ(l->pattern, "kom. {Telefon kom.}");
+    // Rebound, the words stay and the other field takes the value's place.
+    p.bind("stel");
+    EXPECT_EQ(l->caption(), "kom. 22 111 11 11");
+    EXPECT_EQ(p.edit("sEdit2")->text(), "kom. {Telefon}");
+
+    // The panel's cursor marks the place in a text that holds no field's value.
+    TKLabel *fax = p.insertText(QPoint(20, 60), "tel. , fax 12");
+    QTest::mouseClick(p.ctl<QCheckBox>("ztab"), Qt::LeftButton);
+    p.edit("sEdit2")->setCursorPosition(5);
+    p.bind("stel");
+    EXPECT_EQ(fax->caption(), "tel. 22 111 11 11, fax 12");
+
+    // A caption picks; a place written into the text is where the value goes.
+    TKLabel *back = p.insertText(QPoint(20, 100), "Tył dla {Nazwisko}");
+    QTest::mouseClick(p.ctl<QCheckBox>("ztab"), Qt::LeftButton);
+    p.click("sButton7");
+    QTest::mousePress(p.ctl<QLabel>("sLabel14"), Qt::LeftButton);
+    EXPECT_EQ(back->highlightDepth, 1);
+    EXPECT_EQ(back->caption(), "Tył dla Anna Nowak");
+    EXPECT_EQ(p.rama()->geometry(), p.frameAround("snaz"));
+    EXPECT_EQ(p.designer()->mode(), DesignerMode::PickDone);
+    // Outside a pick a caption press does nothing.
+    QTest::mousePress(p.ctl<QLabel>("sLabel15"), Qt::LeftButton);
+    EXPECT_EQ(back->highlightDepth, 1);
+}
+
+// Rebinding a name to a company field whose value the name happens to hold makes the text the
+// company's value alone; the saved template keeps no fixed words from the old value.
+TEST(FieldBindingGui, RebindingTakesNoWordsFromTheOldValue)
+{
+    Extras extras;
+    extras.companyFile = recordBytes({"Kowalski", "ul. Polna 1"});
+    Program p(people(), true, false, extras);
+    p.clickRow("main_stringgrid", 2);
+    ASSERT_EQ(p.edit("snaz")->text(), "Jan Kowalski");
+    TKLabel *l = p.insertText(QPoint(20, 20), "");
+    QTest::mouseClick(p.ctl<QCheckBox>("ztab"), Qt::LeftButton);
+    p.bind("snaz");
+    ASSERT_EQ(l->caption(), "Jan Kowalski");
+    p.bind("sfnaz");
+    EXPECT_EQ(l->caption(), "Kowalski");
+    EXPECT_EQ(l->pattern, "");
+    p.saveAs(p.dir.file("szablony/firma"));
+    const QByteArray saved = p.dir.read("szablony/firma.wzz");
+    EXPECT_FALSE(saved.contains("    Hint =")) << saved.constData();
+    EXPECT_TRUE(saved.contains("HighlightDepth = 8"));
 }

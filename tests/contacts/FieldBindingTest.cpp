@@ -175,6 +175,11 @@ TEST(FieldBinding, PatternsKeepTheWordsAroundTheValue)
     for (const Fill &f : fills)
         EXPECT_EQ(fillPattern(f.pattern, f.field, f.value), f.text) << f.pattern.toStdString();
 
+    // The panel shows an entry in each side; a row's own value goes into its new field.
+    ContactFieldTexts shown;
+    shown[0] = QStringLiteral("Jan Kowalski");
+    shown[2] = QStringLiteral("22 111");
+    shown[7] = QStringLiteral("Kowalski");
     struct Bind {
         QString caption;
         bool takes;
@@ -182,21 +187,39 @@ TEST(FieldBinding, PatternsKeepTheWordsAroundTheValue)
         QString oldPattern;
         int field;
         QString value, pattern;
+        qsizetype cursor = -1;
+        QString shownName = QString();
     } binds[] = {
         {"tel. +48 600 100 200", false, 0, "", 3, "+48 600 100 200", "tel. {Telefon}"},
         {"tel. +48 600 100 200", true, 0, "", 3, "+48 600 100 200", "tel. {Telefon}"},
         {"Anna Nowak", true, 0, "", 1, "Anna Nowak", ""},             // the whole text
-        {"tekst", true, 0, "", 1, "Anna Nowak", ""},                 // a new text becomes the value
+        // No field's value in the text: the words stay, the place goes at the end ...
+        {"tel. +48 600 100 200", true, 0, "", 4, "601 222 333", "tel. +48 600 100 200 {Telefon kom.}"},
+        {"tekst", true, 0, "", 1, "Anna Nowak", "tekst {Nazwisko}"},
+        {"tel. ", false, 0, "", 4, "601", "tel. {Telefon kom.}"},
+        // ... or where the panel's cursor stands.
+        {"tel. , fax 12", false, 0, "", 4, "601", "tel. {Telefon kom.}, fax 12", 5},
+        // A place written into the text, by the stored or the shown name.
+        {"Tył dla {Nazwisko}", true, 0, "", 1, "Anna Nowak", "Tył dla {Nazwisko}"},
+        {"Back for {Surname}", false, 0, "", 1, "Anna Nowak", "Back for {Nazwisko}", -1, "Surname"},
         {"tel. 22 111", true, 3, "tel. {Telefon}", 4, "600", "tel. {Telefon kom.}"},  // words move over
-        {"tel. 22 111", false, 3, "tel. {Telefon}", 4, "600", "tel. {Telefon kom.}"},
+        {"tel. 22 111", false, 3, "tel. {Telefon}", 4, "600", "tel. {Telefon kom.}"},  // the old value's part
         {"kom. 600 100", false, 3, "tel. {Telefon}", 4, "600 100", "kom. {Telefon kom.}"},  // own text wins
-        {"x", true, 3, "Wpisz numer", 4, "600", ""},                 // a foreign hint gives way
+        {"22 111", true, 3, "Wpisz numer", 4, "600", ""},            // a foreign hint gives way
+        // Words typed over a bound value without its place are the text's own.
+        {"tel. +48 600 100 200", true, 3, "", 4, "601", "tel. +48 600 100 200 {Telefon kom.}"},
+        // A shown value that happens to hold the new field's value is still all the old field's.
+        {"Jan Kowalski", true, 1, "", 8, "Kowalski", ""},
+        {"Pan Jan Kowalski", true, 1, "Pan {Nazwisko}", 8, "Kowalski", "Pan {Nazwa}"},
     };
     for (const Bind &b : binds) {
         Card card;
         TKLabel *l = boundLabel(card, b.oldField, b.takes, b.caption);
         l->pattern = b.oldPattern;
-        EXPECT_EQ(patternWhenBound(*l, b.field, b.value), b.pattern) << b.caption.toStdString() << " -> " << b.field;
+        ContactFieldTexts fields = shown;
+        fields[size_t(b.field - 1)] = b.value;
+        EXPECT_EQ(patternWhenBound(*l, b.field, fields, b.shownName, b.cursor), b.pattern)
+            << b.caption.toStdString() << " -> " << b.field;
     }
 }
 

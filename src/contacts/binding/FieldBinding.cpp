@@ -76,16 +76,45 @@ QString fillPattern(const QString &pattern, int field, const QString &value)
     return QString(pattern).replace(placeholder(fieldName(field)), value);
 }
 
-QString patternWhenBound(const TKLabel &label, int field, const QString &value)
+QString patternWhenBound(const TKLabel &label, int field, const ContactFieldTexts &fields, const QString &shownName,
+                         qsizetype cursor)
 {
     const QString place = placeholder(fieldName(field));
-    const qsizetype at = value.isEmpty() ? -1 : label.caption().indexOf(value);
-    const bool ownText = !label.takesFieldText() && at >= 0;
+    const int old = label.boundField();
     QString pattern;
-    if (!ownText && hasPlace(label.pattern, label.boundField()))
-        pattern = QString(label.pattern).replace(placeholder(fieldName(label.boundField())), place);
-    else if (at >= 0)
-        pattern = QString(label.caption()).replace(at, value.size(), place);
+    const QString oldValue = old != 0 ? fields[size_t(old - 1)] : QString();
+    if (old != 0 && label.takesFieldText()) {
+        // The text shows the old field's value in its pattern's words: the new field takes the
+        // old one's place, and only the pattern's words stay. Whatever the shown value holds
+        // is the old field's, never fixed words.
+        if (hasPlace(label.pattern, old)) {
+            pattern = QString(label.pattern).replace(placeholder(fieldName(old)), place);
+            return pattern == place ? QString() : pattern;
+        }
+        // The whole text is the old field's value (or was, when its side shows no entry now).
+        if (!showsEntry(fields, old) || label.caption() == oldValue)
+            return QString();
+        // Otherwise it shows words typed over the value: they are the element's own.
+    }
+    // The element's own text: a place already written into it, else the new field's value in
+    // it, else the old field's value in it, becomes the place; otherwise the place is added
+    // where the panel's cursor stands, or at the end.
+    const QString text = label.caption();
+    const QString value = field >= 1 && field <= TKLabel::kContactFieldCount ? fields[size_t(field - 1)] : QString();
+    if (text.contains(place)) {
+        pattern = text;
+    } else if (!shownName.isEmpty() && text.contains(placeholder(shownName))) {
+        pattern = QString(text).replace(placeholder(shownName), place);
+    } else if (qsizetype at = value.isEmpty() ? -1 : text.indexOf(value); at >= 0) {
+        pattern = QString(text).replace(at, value.size(), place);
+    } else if (qsizetype at = oldValue.isEmpty() ? -1 : text.indexOf(oldValue); at >= 0) {
+        pattern = QString(text).replace(at, oldValue.size(), place);
+    } else if (cursor >= 0 && cursor < text.size()) {
+        pattern = QString(text).insert(cursor, place);
+    } else {
+        const bool apart = !text.isEmpty() && !text.back().isSpace();
+        pattern = text + (apart ? QStringLiteral(" ") : QString()) + place;
+    }
     return pattern == place ? QString() : pattern;
 }
 

@@ -46,12 +46,16 @@ bool hasPlace(const QString &pattern, int field);
 // places, the bare value when the pattern marks no place of the field; nothing for an empty
 // value (the words around a value do not stand alone).
 QString fillPattern(const QString &pattern, int field, const QString &value);
-// The pattern of an element being bound to the field whose value is now `value`: where the
-// element's own text (one that does not take a field's text) holds the value, the value's place
-// is there; otherwise a pattern it has keeps its words, the new field taking the old one's place;
-// otherwise the place is where the text holds the value, or the whole text. Empty when the value
-// is the whole text.
-QString patternWhenBound(const TKLabel &label, int field, const QString &value);
+// The pattern of an element being bound to the field, `fields` holding the contact panel's
+// texts. A text that shows its old field's value keeps only its pattern's words, the new field
+// in the old one's place (none when the value was the whole text). Any other text keeps its
+// own words: a place written into it
+// ("{name}", by the stored or the shown name), else the new field's value in it, else the old
+// field's value in it, becomes the place; a text holding none of these gets the place at
+// `cursor` (the text panel's cursor, -1 for none) or at its end. Empty when the place is the
+// whole text.
+QString patternWhenBound(const TKLabel &label, int field, const ContactFieldTexts &fields,
+                         const QString &shownName = QString(), qsizetype cursor = -1);
 // The pattern as the text panel shows it, the place named `shownName`.
 QString patternShown(const TKLabel &label, const QString &shownName);
 // Text typed into the text panel for an element that takes its field's text. When it marks the

@@ -30,4 +30,26 @@ void fillContactGrid(StringGrid &grid, const ContactList &list)
 bool contactGridIsEmpty(const StringGrid &grid) { return grid.cell(0, 1).isEmpty(); }
 
 QString selectedContactKey(const StringGrid &grid) { return grid.cell(0, grid.selectedRow()); }
+
+ContactRecord *selectedContact(const StringGrid &grid, ContactList &list)
+{
+    const int row = grid.selectedRow();
+    if (row < 1 || contactGridIsEmpty(grid))
+        return nullptr;
+    const QString key = grid.cell(0, row);
+    ContactRecord *shown = list.at(row - 1);
+    return shown && shown->keyText() == key ? shown : FindContact(list, key);
+}
+
+void selectContactRow(StringGrid &grid, const ContactList &list, const ContactRecord *record)
+{
+    int row = 1;
+    for (const ContactRecord &r : list.records()) {
+        if (&r == record) {
+            grid.setSelectedRow(row);
+            return;
+        }
+        ++row;
+    }
+}
 }  // namespace tessaly

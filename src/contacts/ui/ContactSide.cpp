@@ -157,14 +157,24 @@ bool ContactSide::editsStorable()
 
 void ContactSide::listChanged()
 {
+    // Entries keep their places in memory while others join: the chosen one stays chosen.
+    const ContactRecord *chosen = selectedContact(*grid_, list_);
     clearContactGrid(*grid_);
     if (!list_.isEmpty())
         fillContactGrid(*grid_, list_);
+    selectContactRow(*grid_, list_, chosen);
     if (mode_ == Mode::Browse)
         gridClick();
 }
 
 void ContactSide::applyHeading() { grid_->setCell(0, 0, languageString(names_.heading)); }
+
+QString ContactSide::deleteQuestion(const QString &name) const
+{
+    // A language file of an older version asks without naming the entry.
+    const QString text = languageString(names_.deleteQuestionText);
+    return text.contains(QLatin1String("%1")) ? text.arg(name) : text;
+}
 
 ContactRecord ContactSide::recordFromEdits() const
 {
@@ -213,7 +223,7 @@ void ContactSide::gridClick()
         return;
     }
     edit_->setEnabled(true);
-    showRecord(FindContact(list_, selectedContactKey(*grid_)));
+    showRecord(selectedContact(*grid_, list_));
     if (recordChanged_)
         recordChanged_();
 }
@@ -245,9 +255,12 @@ void ContactSide::confirmNewClick()
         Dialogs::instance().message(form_, languageString(names_.namePresentText), languageString(names_.messageTitle));
         return;
     }
-    InsertContactSorted(list_, recordFromEdits());
+    const ContactRecord *added = InsertContactSorted(list_, recordFromEdits());
     if (!saveAndRefill(true))
         return;
+    // The grid chooses the entry the edits show, so that "Edytuj" and "Usuń" act on it.
+    selectContactRow(*grid_, list_, added);
+    edit_->setEnabled(true);
     confirmNew_->setEnabled(false);
     confirmChanges_->hide();
     confirmChanges_->setEnabled(false);
@@ -264,7 +277,7 @@ void ContactSide::editClick()
         return;
     if (contactGridIsEmpty(*grid_))
         return;
-    ContactRecord *record = FindContact(list_, selectedContactKey(*grid_));
+    ContactRecord *record = selectedContact(*grid_, list_);
     if (!record)
         return;
     editing_ = record;
@@ -308,6 +321,7 @@ void ContactSide::confirmChangesClick()
         if (!saveAndRefill(false))
             return;
     }
+    selectContactRow(*grid_, list_, editing_);
     confirmNew_->hide();
     confirmNew_->setEnabled(false);
     confirmChanges_->setEnabled(false);
@@ -323,11 +337,12 @@ void ContactSide::removeClick()
         return;
     if (contactGridIsEmpty(*grid_))
         return;
-    if (!Dialogs::instance().question(form_, languageString(names_.deleteQuestionText), languageString(names_.deleteQuestionTitle)))
+    const ContactRecord *doomed = selectedContact(*grid_, list_);
+    if (!doomed)
         return;
-    const QString key = selectedContactKey(*grid_);
-    const ContactRecord *doomed = FindContact(list_, key);
-    if (doomed && doomed == editing_) {
+    if (!Dialogs::instance().question(form_, deleteQuestion(doomed->keyText()), languageString(names_.deleteQuestionTitle)))
+        return;
+    if (doomed == editing_) {
         // The entry under edit is gone: its unconfirmed changes have nothing left to apply to,
         // so the edit ends as if it had been abandoned.
         editing_ = nullptr;
@@ -337,7 +352,7 @@ void ContactSide::removeClick()
             mode_ = Mode::Browse;
         }
     }
-    DeleteContact(list_, key);
+    list_.remove(doomed);
     if (!saveAndRefill(true))
         return;
     if (!list_.isEmpty()) {

@@ -87,6 +87,8 @@ private:
     // Windows-1250 lacks: it would be stored as "?".
     bool editsStorable();
     QString languageString(const char *name) const;
+    // The delete question, naming the entry.
+    QString deleteQuestion(const QString &name) const;
     ContactRecord recordFromEdits() const;
     void showRecord(const ContactRecord *record);
     void clearEdits();

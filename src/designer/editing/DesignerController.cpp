@@ -10,6 +10,8 @@
 #include "designer/editing/SelectionTool.h"
 #include "designer/editing/ShapePanelController.h"
 #include "designer/editing/TextPanelController.h"
+#include "designer/model/CardHistory.h"
+#include "designer/model/TextEditingPort.h"
 #include "designer/ui/TForm1.h"
 #include "platform/dialogs/Dialogs.h"
 #include "shell/settings/FileFolders.h"
@@ -21,6 +23,42 @@
 #include <QScopeGuard>
 
 namespace tessaly {
+namespace {
+// The designer's side of TextEditingPort, over its own controllers.
+class DesignerTextEditing final : public TextEditingPort {
+public:
+    explicit DesignerTextEditing(DesignerController &designer) : designer_(designer)
+    {
+        connect(&designer_.textPanel(), &TextPanelController::boundTextEdited, this,
+                &TextEditingPort::boundTextEdited);
+        connect(&designer_.history(), &CardHistory::restored, this, &TextEditingPort::cardRestored);
+    }
+
+    TKLabel *currentText() const override { return designer_.current<TKLabel>(ElementKind::Label); }
+    bool picking() const override { return designer_.mode() == DesignerMode::PickField; }
+    void startPicking() override { designer_.setMode(DesignerMode::PickField); }
+    void endPicking() override { designer_.setMode(DesignerMode::PickDone); }
+    void reloadText() override
+    {
+        if (TKLabel *label = currentText())
+            designer_.textPanel().load(*label);
+    }
+    void showPanelText(const QString &text) override { designer_.textPanel().showText(text); }
+    int panelCursor() const override { return designer_.form().sPanel1->sEdit2->cursorPosition(); }
+    void textBoxChanged(TKLabel &label) override
+    {
+        SelectionTool &tool = designer_.sort1();
+        if (designer_.currentElement() != &label || !tool.isActive())
+            return;
+        tool.setActive(false);
+        tool.setSelectControl(&label);
+        tool.setActive(true);
+    }
+
+private:
+    DesignerController &designer_;
+};
+}  // namespace
 
 DesignerController::DesignerController(TForm1 &form, CardDocument &document, QObject *parent)
     : QObject(parent), form_(form), canvas_(form.ScrollBox1), document_(document)
@@ -96,6 +134,7 @@ DesignerController::DesignerController(TForm1 &form, CardDocument &document, QOb
     sort1_->snapMove = [this](const QRect &box) { return aids_->snapMove(box); };
     sort1_->snapResize = [this](QPoint p, int k) { return aids_->snapResize(p, k); };
     sort1_->onEnded = [this] { aids_->gestureOver(); };
+    textEditing_ = std::make_unique<DesignerTextEditing>(*this);
     // Showing the other side of the card is a card of its own to the selection.
     connect(&document_, &CardDocument::sideShown, this, [this] {
         sort1_->setCard(&document_.card());
@@ -107,6 +146,7 @@ DesignerController::DesignerController(TForm1 &form, CardDocument &document, QOb
 
 DesignerController::~DesignerController()
 {
+    textEditing_.reset();
     menu_.reset();
     aids_.reset();
     history_.reset();
@@ -423,8 +463,7 @@ void DesignerController::select(Element *element)
         showPanel(form_.sPanel1);
         text_->load(label);
         form_.sPanel6->rama->hide();
-        if (textSelected)
-            textSelected(label);
+        emit textEditing_->textSelected(label);
         refreshFields();
         break;
     }

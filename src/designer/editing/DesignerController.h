@@ -26,6 +26,7 @@ class HistoryController;
 class CardHistory;
 class ElementMenu;
 class DesignAids;
+class TextEditingPort;
 
 // The control a press came from: an element of the card, or a widget (the canvas itself, or
 // the background button, which presses the card on the user's behalf).
@@ -121,8 +122,8 @@ public:
     // Asks for a picture file in the given directory of the program; empty when none.
     QString askPictureFile(const QString &directory);
 
-    // Runs when a text element has been selected, after its panel was loaded (field binding).
-    std::function<void(TKLabel &)> textSelected;
+    // What the windows that fill texts from elsewhere (field binding) may ask of the designer.
+    TextEditingPort &textEditing() const { return *textEditing_; }
 
     // The position fields scox / scoy.
     void scoxChange();
@@ -177,6 +178,7 @@ private:
     std::unique_ptr<HistoryController> history_;
     std::unique_ptr<ElementMenu> menu_;
     std::unique_ptr<DesignAids> aids_;
+    std::unique_ptr<TextEditingPort> textEditing_;
     friend class DesignAids;
     bool gestureHeld_ = false;
     // The element the position and size fields were last filled from (compared, never used).

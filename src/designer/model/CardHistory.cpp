@@ -140,11 +140,18 @@ void CardHistory::onReplaced()
 {
     if (restoring_)
         return;
-    // A new card (a template read, a new card) is always a step of its own.
-    pending_ = true;
+    // A new card (a template read, a new card) starts a history of its own: the steps before
+    // it were made on a card no longer shown, and undo must never put back an empty card over
+    // a template just opened. Whoever replaced it says whether it is clean (markClean).
+    pending_ = false;
     pendingKey_.clear();
     lastKey_.clear();
-    flush();
+    states_.clear();
+    ids_.clear();
+    states_.push_back(present());
+    ids_.push_back(nextId_++);
+    pos_ = 0;
+    emit stateChanged();
 }
 
 void CardHistory::schedule()

@@ -22,9 +22,9 @@ QString changedElement(const Card &before, const Card &after);
 // so a snapshot costs the elements' small data and whatever pictures actually changed. Showing
 // the other side is no step; undo and redo show the side their step changed.
 //
-// A change becomes a step when the document announces it (changed() as a user step, or a
-// replace() not made by the history itself) and the card then differs from the last
-// snapshot. Announcements are gathered until control returns to the event loop (or until
+// A change becomes a step when the document announces it as a user step (changed()) and the
+// card then differs from the last snapshot. A replace() not made by the history itself (a
+// template opened, a new card) starts the history anew from the new card. Announcements are gathered until control returns to the event loop (or until
 // flush()), so a handler that announces several times makes one step; announcements that
 // leave the card as it was make none. Changes announced as no step (CardDocument::NotAStep)
 // become part of the present state without a step of their own.

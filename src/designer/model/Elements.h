@@ -126,7 +126,8 @@ public:
     // when it was placed or bound, by its alignment (left edge, centre or right edge), never
     // the box a clamp into the card left it. `laid` is the box the last layout gave it: a box
     // that differs from it has been placed anew (moved, resized, refitted, realigned) and
-    // becomes the anchor. Derived from the box, so neither stored nor compared.
+    // becomes the anchor. Not compared; a template stores it with a bound text that stands
+    // elsewhere than its anchor, so a text clamped at saving lays out from its own place again.
     struct Anchor {
         bool set = false;
         int left = 0;

@@ -5,6 +5,7 @@
 #include "platform/metafile/MetafileRenderer.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -560,6 +561,42 @@ struct StoredClass {
     }
 };
 
+// Whether a text's box keeps the edge (or the centre) its alignment lays it out from: a text
+// that does needs no anchor of its own, as its box gives the same layout.
+bool standsAwayFromAnchor(const TKLabel &l)
+{
+    const TKLabel::Anchor &a = l.anchor;
+    // A box placed anew since its last layout (moved, resized, realigned) is its own anchor.
+    if (!a.set || a.laid != l.rect() || a.alignment != l.alignment)
+        return false;
+    switch (l.alignment) {
+    case taCenter: return a.left != l.left || a.width != l.width;
+    case taRightJustify: return a.left + a.width != l.left + l.width;
+    default: return a.left != l.left;
+    }
+}
+
+// "anchor:LEFT,WIDTH", the box a bound text is laid out from.
+QString anchorKeyword(const TKLabel::Anchor &a)
+{
+    return QStringLiteral("anchor:%1,%2").arg(a.left).arg(a.width);
+}
+
+bool readAnchorKeyword(const QString &text, TKLabel::Anchor *a)
+{
+    static const QRegularExpression form(QStringLiteral("^anchor:(-?\\d{1,6}),(\\d{1,6})$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    const int width = m.captured(2).toInt();
+    if (width < 1)
+        return false;
+    a->set = true;
+    a->left = m.captured(1).toInt();
+    a->width = width;
+    return true;
+}
+
 const StoredClass &labelClass()
 {
     static const StoredClass c = [] {
@@ -591,6 +628,30 @@ const StoredClass &labelClass()
                         if (i)
                             as<TKLabel>(e).shrinkMinTenths = *i;
                         return bool(i);
+                    });
+        // A bound text's anchor travels as its help keyword, written only when the text stands
+        // elsewhere than its anchor (a long value clamped into the card), so that reopening
+        // lays the next value out from where the text was placed. Any other keyword is kept.
+        for (PropDef &d : s)
+            if (d.name == "HelpKeyword")
+                d = model(
+                    "HelpKeyword", Store::NotEmpty, StreamValue::ofString({}),
+                    [](const Element &e) {
+                        const auto &l = as<TKLabel>(e);
+                        if (l.boundField() != 0 && standsAwayFromAnchor(l))
+                            return StreamValue::ofString(anchorKeyword(l.anchor));
+                        return bagValue(e.extra, "HelpKeyword", StreamValue::ofString({}));
+                    },
+                    [](Element &e, const StreamValue &v) {
+                        auto t = asString(v);
+                        if (!t)
+                            return false;
+                        auto &l = as<TKLabel>(e);
+                        if (readAnchorKeyword(*t, &l.anchor))
+                            bagRemove(e.extra, "HelpKeyword");
+                        else
+                            bagSet(e.extra, "HelpKeyword", StreamValue::ofString(*t));
+                        return true;
                     });
         s.push_back(alignProp());
         s.push_back(enumProp<TKLabel>("Alignment", Store::IfDifferent, taLeftJustify, &TKLabel::alignment));
@@ -1018,8 +1079,14 @@ bool readElement(const StreamObject &o, Card &card, QString *error)
         if (s->afterRead)
             s->afterRead(*e, *v);
     }
-    if (label)
+    if (label) {
         label->setAutoSize(autoSize);
+        // A stored anchor holds for the box and alignment just read.
+        if (label->anchor.set) {
+            label->anchor.laid = label->rect();
+            label->anchor.alignment = label->alignment;
+        }
+    }
     card.add(std::move(e));
     return true;
 }

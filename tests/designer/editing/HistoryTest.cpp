@@ -128,7 +128,7 @@ TEST(History, AnUndoneDeletionRestoresNameAndStackingPlace)
     EXPECT_EQ(d.card().indexOf(back), 1);
 }
 
-TEST(History, ANewCardFromOutsideIsAStep)
+TEST(History, ANewCardFromOutsideStartsItsOwnHistory)
 {
     HistoryDesigner d;
     d.insertText(QPoint(20, 20));
@@ -136,7 +136,8 @@ TEST(History, ANewCardFromOutsideIsAStep)
     d.document->replace(std::make_unique<Card>(kCard85x54));
     EXPECT_EQ(d.card().count(), 0);
     d.undo();
-    EXPECT_EQ(d.card().count(), 1);
+    EXPECT_EQ(d.card().count(), 0);
+    EXPECT_EQ(d.card().size(), kCard85x54);
     EXPECT_EQ(d.card().size(), d.canvas()->size());
 }
 

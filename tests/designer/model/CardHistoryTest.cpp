@@ -132,7 +132,7 @@ TEST(CardHistory, DerivedChangesAreNoStepOfTheirOwn)
     EXPECT_EQ(f.label()->left, 11);
 }
 
-TEST(CardHistory, AReplacedCardIsAStepAndHeldChangesWaitForTheRelease)
+TEST(CardHistory, HeldChangesWaitForTheReleaseAndAReplacedCardStartsAfresh)
 {
     HistoryFixture f;
     f.history.hold();
@@ -143,11 +143,14 @@ TEST(CardHistory, AReplacedCardIsAStepAndHeldChangesWaitForTheRelease)
     f.history.release();
     EXPECT_EQ(f.history.undoCount(), 1);
 
+    // The new card is where undo stops; it counts as a change until marked clean.
     f.doc.replace(std::make_unique<Card>(QSize(321, 204)));
-    EXPECT_EQ(f.history.undoCount(), 2);
-    f.history.undo();
-    EXPECT_EQ(f.doc.card().size(), QSize(340, 192));
-    EXPECT_EQ(f.label()->left, 39);
+    EXPECT_EQ(f.history.undoCount(), 0);
+    EXPECT_FALSE(f.history.undo());
+    EXPECT_EQ(f.doc.card().size(), QSize(321, 204));
+    EXPECT_TRUE(f.history.isModified());
+    f.history.markClean();
+    EXPECT_FALSE(f.history.isModified());
 }
 
 TEST(CardHistory, SnapshotsShareUnchangedPictures)

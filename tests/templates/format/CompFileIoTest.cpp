@@ -1,3 +1,4 @@
+#include "contacts/binding/FieldBinding.h"
 #include "platform/core/Cp1250.h"
 #include "platform/metafile/EmfGenerator.h"
 #include "support/TempDir.h"
@@ -239,6 +240,53 @@ TEST(CompFileIo, ShrinkToFitTravelsAsTheTextsTag)
     }
     l->shrinkMinTenths = 0;
     EXPECT_EQ(saveCardToBytes(card), off);
+}
+
+// A bound text clamped into the card keeps the place it was laid out from: its anchor travels
+// as its help keyword, and a reopened text lays the next value out from there, not from where
+// the clamp left it. A text standing at its anchor, and an unbound one, write no such line; a
+// help keyword from elsewhere is kept as read.
+TEST(CompFileIo, AClampedBoundTextKeepsItsAnchor)
+{
+    Card card;
+    TKLabel *l = card.insertText(QPoint(250, 40));
+    l->highlightDepth = 1;
+    l->showHint = true;
+    const QString shortName = QStringLiteral("Jan Nowak");
+    setBoundText(card, *l, shortName);
+    const QRect placed = l->rect();
+    EXPECT_FALSE(saveCardToBytes(card).contains("HelpKeyword"));
+    setBoundText(card, *l, QStringLiteral("Aleksandra Konstancja Wierzbicka-Przybyszewska"));
+    ASSERT_LT(l->left, placed.left());  // clamped
+    ASSERT_EQ(l->anchor.left, placed.left());
+    const QByteArray keyword = "    HelpKeyword = 'anchor:" + QByteArray::number(l->anchor.left) + ',' +
+                               QByteArray::number(l->anchor.width) + "'\r\n";
+    EXPECT_TRUE(saveCardToBytes(card).contains(keyword)) << saveCardToBytes(card).constData();
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        Card back;
+        ASSERT_TRUE(loadCardFromBytes(back, saveCardToBytes(card, binary)));
+        auto *again = static_cast<TKLabel *>(back.elementAt(0));
+        EXPECT_EQ(again->rect(), l->rect());
+        setBoundText(back, *again, shortName);
+        EXPECT_EQ(again->rect(), placed);
+        // Saved again at its anchor: the line goes.
+        EXPECT_FALSE(saveCardToBytes(back).contains("HelpKeyword"));
+    }
+
+    // Unbound, the same box stores nothing; a keyword from elsewhere stays as it was.
+    l->highlightDepth = 0;
+    EXPECT_FALSE(saveCardToBytes(card).contains("HelpKeyword"));
+    for (const QByteArray &foreign : {QByteArray("pomoc"), QByteArray("anchor:12,0"), QByteArray("anchor:x,5")}) {
+        QByteArray bytes = saveCardToBytes(card);
+        bytes.replace("    Caption", "    HelpKeyword = '" + foreign + "'\r\n    Caption");
+        Card back;
+        ASSERT_TRUE(loadCardFromBytes(back, bytes)) << foreign.constData();
+        auto *again = static_cast<TKLabel *>(back.elementAt(0));
+        again->highlightDepth = 1;
+        EXPECT_FALSE(again->anchor.set) << foreign.constData();
+        EXPECT_TRUE(saveCardToBytes(back).contains("HelpKeyword = '" + foreign + "'")) << foreign.constData();
+    }
 }
 
 TEST(CompFileIo, ShapeLines)

@@ -14,6 +14,7 @@
 #include "templates/io/Thumbnail.h"
 #include "templates/ui/TemplateController.h"
 
+#include <QFile>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -221,4 +222,123 @@ TEST(TwoSidedUi, BoundTextsOnBothSidesFollowTheContact)
     p.form()->findChild<FieldBindingController *>()->RefreshBoundTexts();
     EXPECT_EQ(onFront->caption(), "Anna Nowak");
     EXPECT_EQ(onBack->caption(), "Anna Nowak");
+}
+
+namespace {
+QByteArray asset(const QString &relative)
+{
+    QFile f(QStringLiteral(TESSALY_SOURCE_DIR "/assets/") + relative);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();
+    return f.readAll();
+}
+
+// A ready-made design whose front has a background, as the user's template.
+void layDesignWithBackground(TwoSidedProgram &p)
+{
+    p.dir.write("szablony/dwie/fale.wzz", asset("data/Firmowe/Fale.wzz"));
+    p.dir.write("szablony/dwie/fale.jpg", asset("data/Firmowe/Fale.jpg"));
+}
+
+// A key for the card: the canvas holds the focus, as after a click on it.
+void key(TwoSidedProgram &p, Qt::Key k, Qt::KeyboardModifiers mods = Qt::ControlModifier)
+{
+    p.form()->activateWindow();
+    p.form()->ScrollBox1->setFocus();
+    QTest::keyClick(p.form()->ScrollBox1, k, mods);
+    p.history().flush();
+}
+
+// A press on the middle of the front's first text: it is selected, and the card has the keys.
+void selectFirstText(TwoSidedProgram &p)
+{
+    for (int i = 0; i < p.doc().card().count(); ++i)
+        if (Element *e = p.doc().card().elementAt(i); e->kind() == ElementKind::Label) {
+            QTest::mouseClick(p.form()->ScrollBox1, Qt::LeftButton, {}, e->rect().center());
+            return;
+        }
+    ADD_FAILURE() << "no text on the card";
+}
+}  // namespace
+
+// Copy on the front, paste on the back, undo: only the paste goes; the front keeps its
+// background and every element as opened, and redo brings the paste back on the back alone.
+TEST(TwoSidedUi, UndoAndRedoOfAPasteOnTheBackLeaveTheFrontAsItWas)
+{
+    TwoSidedProgram p;
+    layDesignWithBackground(p);
+    p.openThroughBrowser();
+    ASSERT_NE(p.doc().front().background(), nullptr);
+    const auto front = p.doc().front().clone();
+    SideSwitch *sides = p.form()->sideSwitch;
+
+    selectFirstText(p);
+    key(p, Qt::Key_C);
+    QTest::mouseClick(sides->sButtonTyl, Qt::LeftButton);
+    key(p, Qt::Key_V);
+    ASSERT_EQ(p.doc().back().count(), 1);
+    key(p, Qt::Key_Z);
+    EXPECT_EQ(p.doc().back().count(), 0);
+    QTest::mouseClick(sides->sButtonPrzod, Qt::LeftButton);
+    EXPECT_TRUE(sameContent(p.doc().front(), *front));
+    EXPECT_NE(p.doc().front().background(), nullptr);
+
+    key(p, Qt::Key_Y);
+    EXPECT_EQ(p.doc().back().count(), 1);
+    EXPECT_TRUE(sameContent(p.doc().front(), *front));
+}
+
+// Opening a template starts its history: undo right after it has nothing to take back, and
+// never leaves an empty card.
+TEST(TwoSidedUi, UndoRightAfterOpeningKeepsTheOpenedCard)
+{
+    TwoSidedProgram p;
+    p.insertAt(p.form()->sPanel2->sBitBtn4, {40, 40});
+    layDesignWithBackground(p);
+    p.dialogs->choiceAnswers.enqueue(Dialogs::Choice::No);
+    p.openThroughBrowser();
+    const auto opened = p.doc().front().clone();
+    ASSERT_GT(opened->count(), 1);
+    EXPECT_FALSE(p.form()->sPanel2->sBitBtnUndo->isEnabled());
+    key(p, Qt::Key_Z);
+    EXPECT_TRUE(sameContent(p.doc().front(), *opened));
+    EXPECT_FALSE(p.history().isModified());
+}
+
+// Whatever the steps, the card is asked about whenever it differs from what was opened, and
+// only then.
+TEST(TwoSidedUi, AChangeUndoneAndRedoneIsStillAskedAboutBeforeOpening)
+{
+    TwoSidedProgram p;
+    layDesignWithBackground(p);
+    p.openThroughBrowser();
+    const auto opened = p.doc().front().clone();
+
+    selectFirstText(p);
+    key(p, Qt::Key_C);
+    key(p, Qt::Key_V);
+    key(p, Qt::Key_Z);
+    key(p, Qt::Key_Y);
+    const auto changed = p.doc().front().clone();
+    ASSERT_EQ(changed->count(), opened->count() + 1);
+    // Cancel keeps the changed card.
+    p.dialogs->choiceAnswers.enqueue(Dialogs::Choice::Cancel);
+    p.openThroughBrowser();
+    EXPECT_EQ(p.dialogs->texts("choice").size(), 1);
+    EXPECT_TRUE(sameContent(p.doc().front(), *changed));
+
+    // Undone back to the opened card, nothing is asked.
+    key(p, Qt::Key_Z);
+    EXPECT_TRUE(sameContent(p.doc().front(), *opened));
+    p.openThroughBrowser();
+    EXPECT_EQ(p.dialogs->texts("choice").size(), 1);
+
+    // A paste on the back, undone and redone, is asked about too.
+    QTest::mouseClick(p.form()->sideSwitch->sButtonTyl, Qt::LeftButton);
+    key(p, Qt::Key_V);
+    key(p, Qt::Key_Z);
+    key(p, Qt::Key_Y);
+    p.dialogs->choiceAnswers.enqueue(Dialogs::Choice::No);
+    p.openThroughBrowser();
+    EXPECT_EQ(p.dialogs->texts("choice").size(), 2);
+    EXPECT_FALSE(p.doc().twoSided());
 }

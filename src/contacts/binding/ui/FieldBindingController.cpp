@@ -1,44 +1,59 @@
 #include "contacts/binding/ui/FieldBindingController.h"
 
 #include "contacts/binding/CodeBinding.h"
-
-#include "designer/editing/DesignerController.h"
-#include "designer/editing/SelectionTool.h"
-#include "designer/editing/TextPanelController.h"
 #include "designer/model/CardDocument.h"
-#include "designer/model/CardHistory.h"
-#include "designer/ui/TForm1.h"
+#include "designer/model/TextEditingPort.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 
+#include <stdexcept>
 #include <utility>
 
 namespace tessaly {
+namespace {
+// The contact panel's field edits and their captions, in field-number order.
+constexpr const char *kEditNames[TKLabel::kContactFieldCount] = {
+    "snaz", "ssta", "stel", "stek", "sema", "sdo1", "sdo2", "sfnaz", "sfadr", "sfad2", "sftel", "sfda1", "sfda2", "sfda3"};
+constexpr const char *kCaptionNames[TKLabel::kContactFieldCount] = {
+    "sLabel14", "sLabel15", "sLabel16", "sLabel17", "sLabel18", "sLabel19", "sLabel20",
+    "sLabel21", "sLabel22", "sLabel23", "sLabel29", "sLabel30", "sLabel31", "sLabel32"};
 
-FieldBindingController::FieldBindingController(TForm1 &form, DesignerController &designer, CardDocument &document,
+template <typename T>
+T *need(QWidget &form, const char *name)
+{
+    T *w = form.findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        throw std::logic_error(std::string("field binding control missing: ") + name);
+    return w;
+}
+}  // namespace
+
+FieldBindingController::FieldBindingController(QWidget &form, TextEditingPort &designer, CardDocument &document,
                                                QObject *parent)
-    : QObject(parent), form_(form), designer_(designer), document_(document)
+    : QObject(parent), designer_(designer), document_(document)
 {
     setObjectName(QStringLiteral("FieldBindingController"));
-    ContactPanel &panel = *form_.sPanel6;
-    for (size_t i = 0; i < 7; ++i) {
-        edits_[i] = panel.personEdits[i];
-        edits_[i + 7] = panel.companyEdits[i];
+    for (size_t i = 0; i < edits_.size(); ++i) {
+        edits_[i] = need<QLineEdit>(form, kEditNames[i]);
+        captions_[i] = need<QLabel>(form, kCaptionNames[i]);
+        // Read-only edits still take presses: the pick must reach us before the edit sees it.
+        edits_[i]->installEventFilter(this);
+        captions_[i]->installEventFilter(this);
     }
-    // Read-only edits still take presses: the pick must reach us before the edit sees it.
-    for (QLineEdit *e : edits_)
-        e->installEventFilter(this);
-    connect(form_.sPanel1->sButton7, &QAbstractButton::clicked, this, &FieldBindingController::sButton7Click);
-    connect(form_.sPanel1->ztab, &QAbstractButton::clicked, this, &FieldBindingController::ztabClick);
-    connect(&designer_.textPanel(), &TextPanelController::boundTextEdited, this,
-            &FieldBindingController::boundTextEdited);
+    rama_ = need<QFrame>(form, "rama");
+    ztab_ = need<QAbstractButton>(form, "ztab");
+    connect(need<QAbstractButton>(form, "sButton7"), &QAbstractButton::clicked, this,
+            &FieldBindingController::sButton7Click);
+    connect(ztab_, &QAbstractButton::clicked, this, &FieldBindingController::ztabClick);
+    connect(&designer_, &TextEditingPort::textSelected, this, &FieldBindingController::textSelected);
+    connect(&designer_, &TextEditingPort::boundTextEdited, this, &FieldBindingController::boundTextEdited);
     // Connected after the history, so a template read is recorded before its texts follow.
     connect(&document_, &CardDocument::replaced, this, &FieldBindingController::cardReplaced);
-    connect(&designer_.history(), &CardHistory::restored, this, [this] {
+    connect(&designer_, &TextEditingPort::cardRestored, this, [this] {
         if (std::exchange(refreshedOnReplace_, false))
             document_.notifyChangedNotAStep();
     });
@@ -54,9 +69,7 @@ ContactFieldTexts FieldBindingController::fieldTexts() const
 
 QString FieldBindingController::shownFieldName(int field) const
 {
-    const ContactPanel &panel = *form_.sPanel6;
-    const QLabel *caption = field <= 7 ? panel.personLabels[size_t(field - 1)] : panel.companyLabels[size_t(field - 8)];
-    QString name = caption->text();
+    QString name = captions_[size_t(field - 1)]->text();
     while (!name.isEmpty() && (name.back() == QLatin1Char(':') || name.back().isSpace()))
         name.chop(1);
     return name.isEmpty() ? fieldName(field) : name;
@@ -66,7 +79,8 @@ bool FieldBindingController::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         for (size_t i = 0; i < edits_.size(); ++i)
-            if (watched == edits_[i]) {
+            if (watched == edits_[i] || (watched == captions_[i] && designer_.picking())) {
+                // A caption ("Nazwisko :") picks its field as its edit does.
                 snazMouseDown(int(i) + 1);
                 break;
             }
@@ -74,14 +88,14 @@ bool FieldBindingController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void FieldBindingController::sButton7Click() { designer_.setMode(DesignerMode::PickField); }
+void FieldBindingController::sButton7Click() { designer_.startPicking(); }
 
 void FieldBindingController::ztabClick()
 {
-    TKLabel *label = designer_.current<TKLabel>(ElementKind::Label);
+    TKLabel *label = designer_.currentText();
     if (!label)
         return;
-    label->showHint = form_.sPanel1->ztab->isChecked();
+    label->showHint = ztab_->isChecked();
     // A flag of its own, no longer the parent's: only then does a template store it.
     label->parentShowHint = false;
     // Ticked, the text follows its field at once, in the same step as the tick.
@@ -92,10 +106,14 @@ void FieldBindingController::ztabClick()
 void FieldBindingController::snazMouseDown(int field)
 {
     QLineEdit *edit = fieldEdit(field);
-    TKLabel *label = designer_.current<TKLabel>(ElementKind::Label);
-    if (designer_.mode() == DesignerMode::PickField && label && !edit->text().isEmpty()) {
+    TKLabel *label = designer_.currentText();
+    if (designer_.picking() && label && !edit->text().isEmpty()) {
         showFrame(field);
-        label->pattern = patternWhenBound(*label, field, edit->text());
+        // Where the element keeps its own words, the place goes where the panel's cursor stands,
+        // when the panel shows those words (not a pattern).
+        const bool panelShowsText = label->boundField() == 0 || !label->takesFieldText();
+        label->pattern = patternWhenBound(*label, field, fieldTexts(), shownFieldName(field),
+                                          panelShowsText ? designer_.panelCursor() : -1);
         label->highlightDepth = field;
         // Bound here: from now on its texts are laid out from where it stands now.
         label->anchor = {};
@@ -106,14 +124,14 @@ void FieldBindingController::snazMouseDown(int field)
         showChangedText(*label);
     }
     // Any press on a field edit ends the pick and every insert mode.
-    designer_.setMode(DesignerMode::PickDone);
+    designer_.endPicking();
 }
 
 void FieldBindingController::textSelected(TKLabel &label)
 {
     const int field = label.boundField();
     if (field == 0) {
-        form_.sPanel6->rama->hide();
+        rama_->hide();
         return;
     }
     showFrame(field);
@@ -138,7 +156,7 @@ void FieldBindingController::RefreshBoundTexts()
     if (refreshBothSides() == 0)
         return;
     const CardDocument::NotAStep derived(document_);
-    if (TKLabel *label = designer_.current<TKLabel>(ElementKind::Label))
+    if (TKLabel *label = designer_.currentText())
         showChangedText(*label);
     else
         document_.notifyChanged();
@@ -160,37 +178,28 @@ void FieldBindingController::boundTextEdited(TKLabel &label, const QString &type
     const TypedText t = patternTyped(typed, field, shownFieldName(field), fieldTexts());
     label.pattern = t.pattern;
     setBoundText(document_.card(), label, t.text);
-    SelectionTool &tool = designer_.sort1();
-    tool.setActive(false);
-    tool.setSelectControl(&label);
-    tool.setActive(true);
+    designer_.textBoxChanged(label);
     document_.notifyChanged();
 }
 
 void FieldBindingController::showFrame(int field)
 {
-    QFrame *rama = form_.sPanel6->rama;
-    rama->setGeometry(fieldEdit(field)->geometry().adjusted(-2, -2, 2, 2));
-    rama->show();
+    rama_->setGeometry(fieldEdit(field)->geometry().adjusted(-2, -2, 2, 2));
+    rama_->show();
 }
 
 void FieldBindingController::showPattern(TKLabel &label)
 {
-    if (designer_.currentElement() == &label && label.boundField() != 0 && label.takesFieldText())
-        designer_.textPanel().showText(patternShown(label, shownFieldName(label.boundField())));
+    if (designer_.currentText() == &label && label.boundField() != 0 && label.takesFieldText())
+        designer_.showPanelText(patternShown(label, shownFieldName(label.boundField())));
 }
 
 void FieldBindingController::showChangedText(TKLabel &label)
 {
-    if (designer_.currentElement() == &label) {
-        designer_.textPanel().load(label);
+    if (designer_.currentText() == &label) {
+        designer_.reloadText();
         showPattern(label);
-        SelectionTool &tool = designer_.sort1();
-        if (tool.isActive()) {
-            tool.setActive(false);
-            tool.setSelectControl(&label);
-            tool.setActive(true);
-        }
+        designer_.textBoxChanged(label);
     }
     document_.notifyChanged();
 }
