@@ -72,7 +72,8 @@ TEST(TForm1, WindowAndItsAreasStandWhereTheLayoutSays)
         {"sBitBtn22", {8, 26, 81, 33}, true},        {"sBitBtn21", {96, 26, 81, 33}, true},
         {"sBitBtn3", {272, 32, 65, 25}, true},       {"sBitBtn4", {344, 32, 65, 25}, true},
         {"sBitBtn5", {416, 32, 65, 25}, true},       {"sBitBtn14", {488, 32, 73, 25}, true},
-        {"sBitBtn20", {584, 26, 81, 33}, true},      {"sBitBtn19", {672, 26, 83, 33}, true},
+        {"sBitBtn20", {584, 26, 66, 33}, true},      {"sBitBtnSaveAs", {650, 26, 21, 33}, true},
+        {"sBitBtn19", {672, 26, 83, 33}, true},
         // Settings panel.
         {"sButton9", {592, 228, 153, 38}, true},     {"sButton10", {592, 267, 153, 38}, true},
         {"sButton12", {592, 306, 153, 38}, true},    {"sButton13", {592, 345, 153, 38}, true},
