@@ -158,7 +158,7 @@ TEST(Startup, MissingSettingsFileIsReportedAndStartUpGoesOn)
     // Without a language line the locale's is shown; a Polish one here.
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    const auto restoreLocale = qScopeGuard([&] { QLocale::setDefault(before); });
     ScopedScriptedDialogs dialogs;
     PlainLookAfter restore;
     Startup startup(dir.path());

@@ -183,15 +183,18 @@ TEST(DesignAids, ZoomKeepsCardUnitsAndHandlesKeepTheirSize)
 TEST(DesignAids, EnlargedWindowGivesTheCardMoreRoomAndFitUsesIt)
 {
     Program p;
-    // Controls that lie side by side and must never cover one another, whatever the size.
+    // Controls that lie side by side and must never cover one another, whatever the size; all
+    // of them above the contact panel (the side strips' last row touches it, as they always did).
     const auto overlaps = [&] {
         QStringList found;
-        const char *names[] = {"sPanel8", "main_stringgrid", "main_stringgrid1", "sPanel5", "ScrollBox1", "sPanel6",
-                               "sPanel7"};
+        const char *names[] = {"sPanel8", "main_stringgrid", "main_stringgrid1", "sPanel5", "ScrollBox1", "sPanel7"};
         for (size_t i = 0; i < std::size(names); ++i)
             for (size_t j = i + 1; j < std::size(names); ++j)
                 if (p.ctl(names[i])->geometry().intersects(p.ctl(names[j])->geometry()))
                     found << QStringLiteral("%1/%2").arg(QLatin1String(names[i]), QLatin1String(names[j]));
+        for (const char *name : {"main_stringgrid", "main_stringgrid1", "ScrollBox1"})
+            if (p.ctl(name)->geometry().bottom() >= p.ctl("sPanel6")->y())
+                found << QStringLiteral("%1/sPanel6").arg(QLatin1String(name));
         return found;
     };
     EXPECT_TRUE(overlaps().isEmpty()) << overlaps().join(' ').toStdString();

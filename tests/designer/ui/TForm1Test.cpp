@@ -270,7 +270,9 @@ TEST(TForm1, FirstShowBindsUpDownsAndRunsTheLanguageStepsInOrder)
 
 TEST(TForm1, ALanguageNameReachingOutsideLngIsNotLoaded)
 {
-    for (const QByteArray &lang : {QByteArray("../ustawienia"), QByteArray("/etc/passwd"), QByteArray("")}) {
+    // (An empty name is no choice at all: the locale's language is shown instead, which the
+    // English interface tests cover.)
+    for (const QByteArray &lang : {QByteArray("../ustawienia"), QByteArray("/etc/passwd")}) {
         Fixture fx;
         fx.dir.write("ustawienia.opt", "a= ustawienia\r\nb=" + lang + "\r\nc=Morze\r\n");
         ScopedScriptedDialogs dialogs;
