@@ -399,12 +399,12 @@ TEST(TemplateBrowserUi, TilesAreLaidOutFourARow)
 TEST(TemplateBrowserUi, AnEmptyFolderShowsAHintAndTheReadyMadeDesignsBelow)
 {
     const struct {
-        const char *language, *hint, *designs, *blank, *elegant, *business;
+        const char *language, *hint, *designs, *blank, *elegant, *business, *own;
     } languages[] = {
         {"Polski", "Tu pojawią się zapisane szablony. Gotowe wzory: Nowy szablon.", "Gotowe wzory", "Pusta wizytówka",
-         "Eleganckie", "Firmowe"},
+         "Eleganckie", "Firmowe", "szablony"},
         {"English", "Your saved templates will appear here. Ready-made designs: New template.", "Ready-made designs",
-         "Blank card", "Elegant", "Business"},
+         "Blank card", "Elegant", "Business", "templates"},
     };
     for (const auto &l : languages) {
         SCOPED_TRACE(l.language);
@@ -415,7 +415,8 @@ TEST(TemplateBrowserUi, AnEmptyFolderShowsAHintAndTheReadyMadeDesignsBelow)
         p.waitForTiles();
         auto *lsf = p.in11<QListWidget>("lsf");
         ASSERT_EQ(lsf->count(), 4);
-        EXPECT_EQ(lsf->item(0)->text(), "szablony");
+        // The user's own folder by the language's name for it.
+        EXPECT_EQ(lsf->item(0)->text(), l.own);
         EXPECT_EQ(lsf->currentRow(), 0);
         // The designs under a heading that cannot be chosen, each marked as a design.
         EXPECT_EQ(lsf->item(1)->text(), QString::fromUtf8(l.designs));
