@@ -1,8 +1,11 @@
 #include "LanguageFixture.h"
 
+#include "designer/ui/SettingsPanel.h"
+#include "designer/ui/Toolbar.h"
 #include "platform/core/Phrases.h"
 #include "printing/layout/LayoutFile.h"
 #include "printing/layout/SheetLayout.h"
+#include "printing/ui/TShopPdfForm.h"
 #include "shell/language/LanguageLoader.h"
 #include "platform/core/UiTexts.h"
 #include "platform/ini/IniFile.h"
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
@@ -43,7 +47,7 @@ const QRegularExpression &polishText()
 {
     static const QRegularExpression polish(QString::fromUtf8(
         "[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]|\\b(kart|wizyt\\w*|Wizyt\\w*|Marka|numer|arkusz\\w*|Zwyk\\w*|odst\\w*|cala|Wymiary|"
-        "Blekit|Szafran|Grafit|Firmowe|Eleganckie|Kreatywne|tekst)\\b"));
+        "Blekit|Szafran|Grafit|Firmowe|Eleganckie|Kreatywne|tekst|szablon\\w*)\\b"));
     return polish;
 }
 
@@ -124,7 +128,8 @@ TEST(EnglishInterface, EveryShownTextIsEnglish)
     };
     // The designer with each side panel in turn.
     for (QWidget *panel : {static_cast<QWidget *>(form->sPanel7), static_cast<QWidget *>(form->sPanel1),
-                           static_cast<QWidget *>(form->sPanel3), static_cast<QWidget *>(form->sPanel4)}) {
+                           static_cast<QWidget *>(form->sPanel3), static_cast<QWidget *>(form->sPanel4),
+                           static_cast<QWidget *>(form->sPanelQr)}) {
         panel->show();
         check(QStringLiteral("designer ") + panel->objectName(), form);
         panel->hide();
@@ -135,6 +140,13 @@ TEST(EnglishInterface, EveryShownTextIsEnglish)
         check(window->objectName(), window);
         window->hide();
     }
+    // The print-shop dialog, made when it is asked for, after the language was loaded.
+    p.startup->mainForm()->ShopPdfButtonClick();
+    TShopPdfForm *shop = p.startup->mainForm()->shopPdfForm();
+    ASSERT_TRUE(shop);
+    check(QStringLiteral("ShopPdfForm"), shop);
+    EXPECT_EQ(shop->windowTitle(), "Print-shop PDF");
+    shop->close();
     // The sheet setup with a stock whose name and notes are stored in Polish.
     TForm2 *setup = p.startup->form2();
     setup->showForCanvasWidth(340);
@@ -209,4 +221,59 @@ TEST(EnglishInterface, PhrasesTakeTheirPlaceholdersInAnyOrder)
     EXPECT_EQ(phrase("dokładnie"), "exactly");
     setPhrases({});
     EXPECT_EQ(phrase("3 z 10"), "3 z 10");
+}
+
+// A first start, when the settings name no language, speaks the locale's: Polish in Polish
+// locales, English elsewhere while its file is there. A language once chosen stays.
+TEST(EnglishInterface, AFirstStartSpeaksTheLanguageOfTheLocale)
+{
+    const QByteArray shipped = [] {
+        QFile f(QStringLiteral(TESSALY_SOURCE_DIR "/assets/ustawienia.opt"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }();
+    const struct {
+        const char *what;
+        QLocale locale;
+        const char *settings;  // null: no settings file
+        bool englishFile;
+        const char *language;
+    } cases[] = {
+        {"no settings, Polish locale", QLocale(QLocale::Polish, QLocale::Poland), nullptr, true, "Polski"},
+        {"no settings, English locale", QLocale(QLocale::English, QLocale::UnitedStates), nullptr, true, "English"},
+        {"shipped settings, German locale", QLocale(QLocale::German, QLocale::Germany), "", true, "English"},
+        {"shipped settings, Polish locale", QLocale(QLocale::Polish, QLocale::Poland), "", true, "Polski"},
+        {"one line, French locale", QLocale(QLocale::French, QLocale::France), "Tessaly= ustawienia\r\n", true, "English"},
+        {"no English file", QLocale(QLocale::English, QLocale::UnitedKingdom), nullptr, false, "Polski"},
+        {"a language chosen", QLocale(QLocale::English, QLocale::UnitedStates),
+         "Tessaly= ustawienia\r\njezyk=Polski\r\nwyglad=Morze\r\n", true, "Polski"},
+    };
+    const QLocale before;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QLocale::setDefault(c.locale);
+        Program p("Polski");
+        p.dir.write("lng/Polski.lng", "[Form1]\r\n");
+        if (c.englishFile) {
+            QFile f(QStringLiteral(TESSALY_SOURCE_DIR "/assets/lng/English.lng"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            p.dir.write("lng/English.lng", f.readAll());
+        }
+        if (!c.settings)
+            QFile::remove(p.dir.file("ustawienia.opt"));
+        else
+            p.dir.write("ustawienia.opt", *c.settings ? QByteArray(c.settings) : shipped);
+        TForm1 *form = p.start();
+        EXPECT_EQ(form->sPanel7->slng->currentText(), QLatin1String(c.language));
+        EXPECT_EQ(form->settingsLines().value(2), QLatin1String(c.language));
+        EXPECT_EQ(form->sPanel2->sBitBtn20->text(),
+                  QLatin1String(c.language) == QLatin1String("English") ? "Save template" : "Zapisz szablon");
+        // Nothing is written by starting, and no language file is made up.
+        EXPECT_EQ(QFile::exists(p.dir.file("lng/English.lng")), c.englishFile);
+        if (c.settings) {
+            EXPECT_EQ(p.dir.read("ustawienia.opt"), *c.settings ? QByteArray(c.settings) : shipped);
+        }
+        EXPECT_TRUE(p.dialogs->texts("warning").isEmpty());
+    }
+    QLocale::setDefault(before);
 }

@@ -285,6 +285,25 @@ TEST(FeedbackGui, TheLastStockIsSelectedAgainAfterARestart)
     // Below the three lines and whatever follows them, which stay as they were.
     EXPECT_EQ(p.dir.read("ustawienia.opt"), settings + "papier=Plain Paper - A4\r\n");
 
+    // In the same run the window opens again on the stock chosen, with the margins printed with.
+    auto *list = p.inSetup<QListWidget>("sListBox1");
+    auto *top = p.inSetup<SpinEdit>("spgornym");
+    for (const int margin : {30, 25}) {
+        SCOPED_TRACE(margin);
+        p.preview()->close();
+        p.form1()->sPanel2->sBitBtn19->click();
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->currentItem()->text(), kPlainA4);
+        EXPECT_TRUE(p.inSetup<QPushButton>("sBitBtn3")->isEnabled());
+        if (margin == 25) {
+            EXPECT_EQ(top->value(), 30);  // what the sheet was last printed with
+        }
+        top->setValue(margin);
+        p.inSetup<QPushButton>("sBitBtn3")->click();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(p.preview()));
+        EXPECT_EQ(p.setup()->currentLayout().topMargin, margin);
+    }
+
     p.stop();
     p.start();
     p.form1()->sPanel2->sBitBtn19->click();

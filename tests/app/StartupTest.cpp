@@ -22,6 +22,8 @@
 #include <QTabBar>
 #include <QFile>
 #include <QTest>
+#include <QLocale>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace tessaly;
@@ -153,6 +155,10 @@ TEST(Startup, MissingSettingsFileIsReportedAndStartUpGoesOn)
     TempDir dir;
     writeProgramDir(dir, "");
     QFile::remove(dir.file("ustawienia.opt"));
+    // Without a language line the locale's is shown; a Polish one here.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const auto restoreLocale = qScopeGuard([&] { QLocale::setDefault(before); });
     ScopedScriptedDialogs dialogs;
     PlainLookAfter restore;
     Startup startup(dir.path());
@@ -161,7 +167,7 @@ TEST(Startup, MissingSettingsFileIsReportedAndStartUpGoesOn)
     TForm1 *form = startup.form1();
     EXPECT_EQ(form->ScrollBox1->geometry(), QRect(233, 73, 340, 189));
     EXPECT_EQ(items(form->findChild<QComboBox *>("slng")).size(), 2);
-    // Defaults: the built-in language, and the skin the engine already holds.
+    // Defaults: the locale's language, and the skin the engine already holds.
     EXPECT_EQ(form->findChild<QComboBox *>("slng")->currentText(), "Polski");
     EXPECT_EQ(form->findChild<QComboBox *>("swgl")->currentText(), form->skins().skinName());
     EXPECT_TRUE(form->skins().isSkinned());

@@ -166,11 +166,11 @@ struct Program {
         ASSERT_TRUE(tile);
         QTest::mouseClick(tile, Qt::LeftButton);
     }
-    // "Zapisz szablon" under the name, through the delayed save.
+    // "Zapisz jako..." under the name, through the delayed save.
     void saveAs(const QString &file)
     {
         dialogs->fileAnswers.enqueue(file);
-        click("sBitBtn20");
+        click("sBitBtnSaveAs");
         auto *templates = form()->findChild<TemplateController *>();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !templates->isSaving(); }, 5000));
     }

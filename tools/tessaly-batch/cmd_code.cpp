@@ -6,6 +6,7 @@
 #include "platform/core/IoError.h"
 #include "templates/format/CompFileIo.h"
 
+#include <memory>
 #include <optional>
 
 using namespace tessaly;
@@ -65,8 +66,10 @@ int code(const QStringList &argsIn)
             return 2;
         }
     }
+    // The code goes on the front; a two-sided template's back is written out again as read.
     Card card;
-    if (!loadTemplateForBatch(args[0], card))
+    std::unique_ptr<Card> back;
+    if (!loadTemplateForBatch(args[0], card, &back))
         return 1;
     if (side < minQrSidePixels() || side > std::min(card.width(), card.height())) {
         batchError(QStringLiteral("--size must be between %1 and %2 pixels on this card")
@@ -86,7 +89,7 @@ int code(const QStringList &argsIn)
         return 2;
     }
     try {
-        writeFileAtomic(args[1], saveCardToBytes(card));
+        writeFileAtomic(args[1], saveTwoSidedToBytes(card, back.get()));
     } catch (const IoError &e) {
         batchError(QStringLiteral("%1: %2").arg(args[1], e.text()));
         return 1;

@@ -223,12 +223,16 @@ void CodePanelController::documentReplaced()
 {
     if (!std::exchange(opening_, false))
         return;
+    // Both sides: a code on the back is read with the template as much as one on the front.
     QStringList damaged;
-    const Card &card = designer_.document().card();
-    for (int i = 0; i < card.count(); ++i) {
-        const Element *e = card.elementAt(i);
-        if (e->kind() == ElementKind::Image && isQrHint(storedHint(*e)))
-            damaged << e->name;
+    const CardDocument &document = designer_.document();
+    for (const Card *card : {&document.front(), &document.back()}) {
+        const QString side = card == &document.back() ? QStringLiteral(" (%1)").arg(uiText(UiText::ShopSideBack)) : QString();
+        for (int i = 0; i < card->count(); ++i) {
+            const Element *e = card->elementAt(i);
+            if (e->kind() == ElementKind::Image && isQrHint(storedHint(*e)))
+                damaged << e->name + side;
+        }
     }
     if (!damaged.isEmpty())
         Dialogs::instance().warning(&designer_.form(), uiText(UiText::QrCodeDamaged).arg(damaged.join(QStringLiteral(", "))));

@@ -167,6 +167,14 @@ void DesignerController::changed()
     document_.notifyChanged();
 }
 
+namespace {
+bool isInsertMode(DesignerMode mode)
+{
+    return mode == DesignerMode::InsertText || mode == DesignerMode::InsertShape || mode == DesignerMode::InsertPicture ||
+           mode == DesignerMode::InsertBackground || mode == DesignerMode::InsertCode;
+}
+}  // namespace
+
 Element *DesignerController::elementAt(QPoint p) const
 {
     const QList<Element *> &stack = card().stacking();
@@ -230,13 +238,19 @@ bool DesignerController::eventFilter(QObject *watched, QEvent *event)
             }
         } else {
             const bool bare = mode_ == DesignerMode::None && (!hit || hit->kind() == ElementKind::Background);
+            const bool inserting = isInsertMode(mode_);
             if (hit)
                 CntrlMouseDown({hit, nullptr}, me->button(), me->modifiers(), p - QPoint(hit->left, hit->top));
             else
                 CntrlMouseDown({nullptr, form_.ScrollBox1}, me->button(), me->modifiers(), p);
-            // A drag from the bare card draws a selection rectangle.
-            if (bare && me->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress)
+            if (bare && me->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress) {
+                // A drag from the bare card draws a selection rectangle.
                 aids_->beginBand(p);
+            } else if (!inserting && hit && me->button() == Qt::LeftButton && sort1_->takesPressOn(hit)) {
+                // The press that selected an element also grabs it: press and drag moves it at once.
+                sort1_->beginDrag(me->globalPosition().toPoint());
+                gestureBegun();
+            }
         }
         return true;
     }
@@ -348,10 +362,7 @@ void DesignerController::CntrlMouseDown(PressSender sender, Qt::MouseButton butt
         sort1_->setActive(false);
     showPositionFields(false);
 
-    const bool inserting = mode_ == DesignerMode::InsertText || mode_ == DesignerMode::InsertShape ||
-                           mode_ == DesignerMode::InsertPicture || mode_ == DesignerMode::InsertBackground ||
-                           mode_ == DesignerMode::InsertCode;
-    if (inserting) {
+    if (isInsertMode(mode_)) {
         // An insertion is one step, even when a file dialog runs the event loop halfway.
         history_->history().hold();
         const auto releaseHistory = qScopeGuard([this] { history_->history().release(); });

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPainter>
 #include <QScreen>
 
@@ -32,8 +33,9 @@ namespace {
 const QByteArray kHeaderName = "Tessaly";
 const QByteArray kLanguageName = "jezyk";
 const QByteArray kSkinName = "wyglad";
-// The built-in texts are Polish, so a settings file without a language means Polish.
-const char *kDefaultLanguage = "Polski";
+// The built-in texts are Polish; English is the language file shipped for everyone else.
+const char *kBuiltInLanguage = "Polski";
+const char *kOtherLanguage = "English";
 
 QPixmap bannerPicture(QSize size)
 {
@@ -218,9 +220,20 @@ bool TForm1::safeMarginShown() const
 
 void TForm1::layoutForSize()
 {
-    // At the default size every control keeps its place; more room goes to the card.
+    // At the default size every control keeps its place; more room goes to the card and the
+    // contact grids: a third of the width gained (at most 200 pixels) and all of the height
+    // gained go to the grids, three fifths of that height to the personal one.
     const int dw = std::max(0, width() - kClientWidth), dh = std::max(0, height() - kClientHeight);
-    for (QWidget *w : std::initializer_list<QWidget *>{sPanel1, sPanel3, sPanel4, sPanel7})
+    const int gw = std::min(dw / 3, 200), dh1 = dh * 3 / 5;
+    sPanel8->resize(47, 209 + dh);
+    main_stringgrid->setGeometry(48, 64, 135 + gw, 121 + dh1);
+    main_stringgrid1->setGeometry(48, 189 + dh1, 135 + gw, 80 + dh - dh1);
+    // The one column fills the grid's width.
+    for (StringGrid *grid : {main_stringgrid, main_stringgrid1})
+        grid->setDefaultColWidth(131 + gw);
+    sPanel5->setGeometry(184 + gw, 64, 47, 209 + dh);
+    // Every side panel, the code's too, stands right of the card's area.
+    for (QWidget *w : std::initializer_list<QWidget *>{sPanel1, sPanel3, sPanel4, sPanelQr, sPanel7})
         w->move(576 + dw, 64);
     sBitBtn18->move(736 + dw, 0);
     Image2->resize(761 + dw, 25);
@@ -229,7 +242,7 @@ void TForm1::layoutForSize()
     sAlignBar->move(sPanel6->width() - 8 - AlignBar::kWidth, 8);
     red1->resize(576 + dw, 481 + dh);
     sBitBtnZamknij->move(red1->width() - 44, 63 + 4);
-    ScrollBox1->setArea(kCanvasArea.adjusted(0, 0, dw, dh), kCanvasArea);
+    ScrollBox1->setArea(kCanvasArea.adjusted(gw, 0, dw, dh), kCanvasArea);
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
@@ -414,8 +427,23 @@ void TForm1::readSettings()
     else if (found == 0 && QFileInfo::exists(programFile(QStringLiteral("ustawienia.opt"))))
         Dialogs::instance().error(this, sPanel7->messageString(UiText::SettingsEmpty));
     settings_.ensureLine(SettingsLines::kHeaderLine, kHeaderName, QStringLiteral(" ustawienia"));
-    settings_.ensureLine(SettingsLines::kLanguageLine, kLanguageName, QLatin1String(kDefaultLanguage));
+    // No language chosen yet (no line, or an empty one as shipped): the locale's, for this
+    // run; saving the settings keeps it.
+    settings_.ensureLine(SettingsLines::kLanguageLine, kLanguageName, QString());
+    if (settings_.value(SettingsLines::kLanguageLine).isEmpty())
+        settings_.setValue(SettingsLines::kLanguageLine, localeLanguage());
     settings_.ensureLine(SettingsLines::kSkinLine, kSkinName, skins_.skinName());
+}
+
+QString TForm1::localeLanguage() const
+{
+    // Polish locales get the built-in texts; any other the English file, when it is there.
+    if (QLocale().language() != QLocale::Polish) {
+        const QString english = languageFile(QLatin1String(kOtherLanguage));
+        if (QFileInfo(english).isFile())
+            return QLatin1String(kOtherLanguage);
+    }
+    return QLatin1String(kBuiltInLanguage);
 }
 
 void TForm1::fillLanguageList()

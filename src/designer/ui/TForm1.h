@@ -70,6 +70,9 @@ public:
     void firstShow();
     bool firstShowDone() const { return firstShown_; }
 
+    // The language a first start shows: the system locale's (English outside Polish locales,
+    // when its file is in lng), else the built-in Polish.
+    QString localeLanguage() const;
     // Refill the language box from the lng directory, keeping the box's text.
     void fillLanguageList();
     // The web link from the language strings Label42 and Label43.

@@ -36,8 +36,12 @@ Toolbar::Toolbar(QWidget *parent) : Panel(parent)
     // The QR code joins the insert group in the room left before the save button: a glyph,
     // named by its hint.
     sBitBtnQr = bitBtn(this, "sBitBtnQr", 562, 8, 21, 25, Glyph::QrCode, QString(), QStringLiteral("Kod QR"));
-    sBitBtn20 = bitBtn(this, "sBitBtn20", 584, 2, 81, 33, Glyph::SaveTemplate, QStringLiteral("Zapisz szablon"),
+    sBitBtn20 = bitBtn(this, "sBitBtn20", 584, 2, 66, 33, Glyph::SaveTemplate, QStringLiteral("Zapisz szablon"),
                        QStringLiteral("Zapisz szablon"));
+    // Saving under a new name beside it, a glyph named by its hint like the code's; the save
+    // button gives it the room.
+    sBitBtnSaveAs = bitBtn(this, "sBitBtnSaveAs", 650, 2, 21, 33, Glyph::SaveAs, QString(),
+                           QStringLiteral("Zapisz jako... (Ctrl+Shift+S)"));
     sBitBtn19 = bitBtn(this, "sBitBtn19", 672, 2, 83, 33, Glyph::PrintPreview, QStringLiteral("Podgląd wydruku"),
                        QStringLiteral("Podgląd wydruku / drukowanie"));
 }

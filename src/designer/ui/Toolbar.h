@@ -23,6 +23,7 @@ public:
     BitBtn *sBitBtn14;  // Tło
     BitBtn *sBitBtnQr;  // Kod QR (glyph only)
     BitBtn *sBitBtn20;  // Zapisz szablon
+    BitBtn *sBitBtnSaveAs;  // Zapisz jako... (glyph only)
     BitBtn *sBitBtn19;  // Podgląd wydruku
 };
 }  // namespace tessaly

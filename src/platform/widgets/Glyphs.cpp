@@ -311,6 +311,20 @@ void draw(QPainter &p, Glyph g)
             p.drawRect(QRectF(at, QSizeF(2, 2)));
         break;
     }
+    case Glyph::SaveAs:
+        // The disk of "Zapisz" with a pen over its corner: saved under a new name.
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(kBlue);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 11, 11), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3, 0.5, 6, 4));
+        p.setBrush(QColor(210, 216, 226));
+        p.drawRect(QRectF(2.5, 7.5, 7, 4));
+        p.setBrush(kGold);
+        p.drawPolygon(QPolygonF({QPointF(7, 13), QPointF(13, 7), QPointF(15, 9), QPointF(9, 15)}));
+        p.setBrush(kInk);
+        p.drawPolygon(QPolygonF({QPointF(7, 13), QPointF(9, 15), QPointF(6, 16)}));
+        break;
     case Glyph::Check:
         p.setPen(QPen(kGreen, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));

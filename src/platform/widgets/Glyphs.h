@@ -8,7 +8,7 @@ enum class Glyph {
     BringToFront, SendToBack, Bold, Italic, Underline, AlignLeft, AlignCenter, AlignRight, Outline,
     ShadowUpLeft, ShadowUp, ShadowUpRight, ShadowLeft, ShadowRight, ShadowDownLeft, ShadowDown,
     ShadowDownRight, LoadPicture, Delete, Pick, Check, Cancel, Help, Save, Add, Edit, Print,
-    Export, ZoomIn, ZoomOut, Close, Folder, Undo, Redo, QrCode,
+    Export, ZoomIn, ZoomOut, Close, Folder, Undo, Redo, QrCode, SaveAs,
 };
 
 // The glyph in colour, size x size device-independent pixels.

@@ -291,6 +291,17 @@ void TForm2::FormShow()
         sListBox1_->setCurrentRow(-1);
         sBitBtn1_->setEnabled(false);
     });
+    // The stock picked in this run shows as chosen again, with the margins it was printed
+    // with: the fields and CurrentLayout stay as they are.
+    if (selectedInRun_ && fileName_ == chosenFile_) {
+        const int row = int(file_.names().indexOf(chosenStock_));
+        if (row >= 0 && row < sListBox1_->count() && !sListBox1_->item(row)->isHidden()) {
+            const QSignalBlocker block(sListBox1_);
+            sListBox1_->setCurrentRow(row);
+            blockStart_ = row * LayoutFile::kBlockLines;
+            selectedSinceShow_ = true;
+        }
+    }
     // The stock of the last run, until one is picked in this run.
     if (!selectedInRun_ && !rememberedStock_.isEmpty()) {
         const QList<QListWidgetItem *> found = sListBox1_->findItems(rememberedStock_, Qt::MatchExactly);
@@ -316,6 +327,8 @@ void TForm2::sListBox1Click()
     blockStart_ = index * LayoutFile::kBlockLines;
     selectedSinceShow_ = true;
     selectedInRun_ = true;
+    chosenStock_ = file_.names().value(index);
+    chosenFile_ = fileName_;
     currentLayout_ = px;
     spgornym_->setValue(px.topMargin);
     splewym_->setValue(px.leftMargin);

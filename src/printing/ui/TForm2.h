@@ -89,6 +89,8 @@ private:
     bool selectedSinceShow_ = false;
     QString rememberedStock_;
     bool selectedInRun_ = false;
+    // The stock last picked in this run, by its stored name, and the layout file it is in.
+    QString chosenStock_, chosenFile_;
     bool clickHandledByChange_ = false;
     // The margins as the fields were last given them from the file: saving writes only a field
     // the user changed, so an untouched margin keeps its stored 1/100 mm (a value that does

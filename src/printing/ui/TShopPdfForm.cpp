@@ -85,6 +85,13 @@ void TShopPdfForm::setWarnings(const QStringList &warnings)
     ShopWarningLabel_->setVisible(!warnings.isEmpty());
 }
 
+void TShopPdfForm::showEvent(QShowEvent *event)
+{
+    // The language is applied after the dialog is made: the title follows its label then.
+    setWindowTitle(ShopPdfTitle_->text());
+    QDialog::showEvent(event);
+}
+
 ShopPdfOptions TShopPdfForm::options() const
 {
     ShopPdfOptions o;

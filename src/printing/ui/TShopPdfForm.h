@@ -29,6 +29,9 @@ public:
 
     ShopPdfOptions options() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void ProfileButtonClick();
     void ShopSaveButtonClick();

@@ -85,6 +85,10 @@ TForm11::TForm11(const QString &programDir, QWidget *parent)
     wzory_ = new QLabel(QStringLiteral("Gotowe wzory"), this);
     wzory_->setObjectName(QStringLiteral("wzory"));
     wzory_->hide();
+    // The user's templates folder is shown by name, not as the folder is called on disk.
+    szablony_ = new QLabel(QStringLiteral("szablony"), this);
+    szablony_->setObjectName(QStringLiteral("szablony"));
+    szablony_->hide();
     // The blank card's tile shows the format chosen.
     connect(formats_, &QComboBox::currentIndexChanged, this, [this] {
         if (shown_ > 0 && !thumbs_.isEmpty() && thumbs_.first().isEmpty())
@@ -151,7 +155,7 @@ void TForm11::fillFolderList()
     // Templates saved straight into the base folder would be out of reach otherwise; with no
     // groups either, the user's own folder still comes first, empty, under its hint.
     if (!thumbnailFiles(base).isEmpty() || (!offersBlankCard() && groups.isEmpty()))
-        addFolderEntry(dir.dirName(), base, offersBlankCard());
+        addFolderEntry(offersBlankCard() ? dir.dirName() : szablony_->text(), base, offersBlankCard());
     for (const QString &name : groups)
         addFolderEntry(name, dir.filePath(name), offersBlankCard());
     if (!offersBlankCard()) {

@@ -78,6 +78,7 @@ private:
     QLabel *podpowiedz_;  // the hint over the empty tile area
     QLabel *pusta_;       // language string: the blank card's caption
     QLabel *wzory_;       // language string: the heading of the ready-made designs
+    QLabel *szablony_;    // language string: the user's own templates folder in the list
     QWidget *tilesArea_;
     QTimer *buildTimer_;
 

@@ -6,6 +6,8 @@
 #include "designer/model/CardHistory.h"
 #include "designer/model/CardDocument.h"
 #include "designer/ui/TForm1.h"
+#include "designer/ui/Toolbar.h"
+#include "platform/core/AppInfo.h"
 #include "platform/core/UiTexts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/FileDialog.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QShortcut>
 
 #include <cmath>
 
@@ -30,6 +33,13 @@ TemplateController::TemplateController(TForm1 &form, DesignerController &designe
     browser_.setDocument(&document_);
     Toolbar *bar = form_.sPanel2;
     connect(bar->sBitBtn20, &QAbstractButton::clicked, this, &TemplateController::sButton10Click);
+    connect(bar->sBitBtnSaveAs, &QAbstractButton::clicked, this, &TemplateController::sBitBtnSaveAsClick);
+    for (const auto &[keys, slot] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_S), &TemplateController::sButton10Click},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                                               &TemplateController::sBitBtnSaveAsClick}}) {
+        auto *shortcut = new QShortcut(keys, &form_);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    }
     connect(bar->sBitBtn21, &QAbstractButton::clicked, this, &TemplateController::sButton11Click);
     connect(bar->sBitBtn22, &QAbstractButton::clicked, this, &TemplateController::sButton12Click);
     connect(form_.Timer1, &QTimer::timeout, this, &TemplateController::Timer1Timer);
@@ -70,7 +80,8 @@ bool TemplateController::maySetCardAside()
         return true;
     switch (Dialogs::instance().askYesNoCancel(&form_, uiText(UiText::UnsavedChanges))) {
     case Dialogs::Choice::Yes: {
-        const QString file = askSaveName();
+        // Where "Zapisz szablon" would write it.
+        const QString file = file_.isEmpty() ? askSaveName() : saveHereName();
         if (file.isEmpty())
             return false;
         saveFileName_ = file;
@@ -84,12 +95,42 @@ bool TemplateController::maySetCardAside()
     return false;
 }
 
+QString TemplateController::saveHereName()
+{
+    // The back that was not read would be gone from the file saved.
+    if (backNotRead_ && !Dialogs::instance().question(&form_, uiText(UiText::DropUnreadBack)))
+        return QString();
+    return file_;
+}
+
 void TemplateController::sButton10Click()
 {
+    if (saving_)
+        return;
+    if (file_.isEmpty()) {
+        sBitBtnSaveAsClick();
+        return;
+    }
+    const QString file = saveHereName();
+    if (file.isEmpty())
+        return;
+    saveFileName_ = file;
+    startSaving();
+}
+
+void TemplateController::sBitBtnSaveAsClick()
+{
+    if (saving_)
+        return;
     const QString file = askSaveName();
     if (file.isEmpty())
         return;
     saveFileName_ = file;
+    startSaving();
+}
+
+void TemplateController::startSaving()
+{
     form_.sPanel6->pgb2->setValue(0);
     form_.sPanel6->pgb2->show();
     setSaving(true);
@@ -129,7 +170,7 @@ void TemplateController::SaveTemplate()
     const QString file = tessaly::SaveTemplate(document_.front(), saveFileName_, true, document_.printedBack());
     backNotRead_ = false;
     designer_.history().markClean();
-    templateName_ = QFileInfo(file).completeBaseName();
+    setTemplate(QFileInfo(file).completeBaseName(), file);
     emit templateSaved(file);
 }
 
@@ -164,7 +205,11 @@ void TemplateController::OpenTemplate(const QString &fileName, bool convert)
         if (card) {
             document_.replace(std::move(card), std::move(back.card));
             designer_.history().markClean();
-            templateName_ = QFileInfo(fileName).completeBaseName();
+            // A ready-made design is a start for a card of the user's own: saved, it asks for a name.
+            const QString designs = QDir(form_.programFile(QStringLiteral("data"))).canonicalPath();
+            const bool design = !designs.isEmpty() &&
+                                QFileInfo(fileName).canonicalFilePath().startsWith(designs + QLatin1Char('/'));
+            setTemplate(QFileInfo(fileName).completeBaseName(), design ? QString() : QFileInfo(fileName).absoluteFilePath());
             backNotRead_ = back.unreadable();
             if (backNotRead_)
                 Dialogs::instance().warning(
@@ -182,7 +227,15 @@ void TemplateController::OpenBlankCard()
     document_.replace(blankCard(document_.cardFormat));
     designer_.history().markClean();
     backNotRead_ = false;
-    templateName_.clear();
+    setTemplate(QString(), QString());
+}
+
+void TemplateController::setTemplate(const QString &name, const QString &file)
+{
+    templateName_ = name;
+    file_ = file;
+    form_.setWindowTitle(name.isEmpty() ? QString::fromLatin1(kAppTitle)
+                                        : QStringLiteral("%1 – %2").arg(name, QLatin1String(kAppTitle)));
 }
 
 void TemplateController::setSaving(bool on)

@@ -8,17 +8,21 @@ class TForm11;
 class CardDocument;
 class DesignerController;
 
-// The designer's template buttons: "Zapisz szablon" (the save dialog, then the delayed save
-// with its progress run on pgb2), "Wczytaj szablon" and "Nowy szablon" (the browser on the
-// user's templates or on the ready-made designs), and the opening of the template chosen in
-// the browser into the card document.
+// The designer's template buttons: "Zapisz szablon" (into the template's own file, or through
+// the save dialog when it has none; then the delayed save with its progress run on pgb2),
+// "Zapisz jako..." (always the dialog), "Wczytaj szablon" and "Nowy szablon" (the browser on
+// the user's templates or on the ready-made designs), the opening of the template chosen in
+// the browser into the card document, and the window title naming the template.
 class TemplateController : public QObject {
     Q_OBJECT
 public:
     TemplateController(TForm1 &form, DesignerController &designer, TForm11 &browser, QObject *parent = nullptr);
     ~TemplateController() override;
 
+    // "Zapisz szablon" (Ctrl+S): into the template's file when it has one, else as "Zapisz jako...".
     void sButton10Click();
+    // "Zapisz jako..." (Ctrl+Shift+S): the save dialog for a new name.
+    void sBitBtnSaveAsClick();
     void Timer1Timer();
     void SaveTemplate();
     void sButton11Click();
@@ -42,6 +46,9 @@ public:
     // The template the card was last opened from or saved to, without folder and ".wzz"; empty
     // for a card started blank.
     QString templateName() const { return templateName_; }
+    // The file "Zapisz szablon" writes without asking: the one the card was opened from (a
+    // ready-made design excepted) or last saved to; empty otherwise.
+    QString templateFile() const { return file_; }
     // True from the save dialog's close until the progress run ends: the designer takes no input.
     bool isSaving() const { return saving_; }
 
@@ -59,7 +66,14 @@ private:
     // The save dialog; the name that will be written, after asking before replacing it, or
     // empty when the user cancelled.
     QString askSaveName();
+    // The template's own file for "Zapisz szablon", after asking about a back left unread;
+    // empty when the user would rather not.
+    QString saveHereName();
     void setSaving(bool on);
+    // The save progress run into saveFileName_.
+    void startSaving();
+    // The template's name and file, and the window title that names it.
+    void setTemplate(const QString &name, const QString &file);
 
     TForm1 &form_;
     DesignerController &designer_;
@@ -67,6 +81,7 @@ private:
     TForm11 &browser_;
     QString saveFileName_;
     QString templateName_;
+    QString file_;
     bool saving_ = false;
     // The card was opened from a template whose back could not be read: saving asks first.
     bool backNotRead_ = false;

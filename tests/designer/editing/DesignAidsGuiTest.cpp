@@ -12,6 +12,7 @@
 #include "designer/model/CardHistory.h"
 #include "designer/ui/TForm1.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/grid/StringGrid.h"
 #include "platform/skins/SkinEngine.h"
 #include "support/TempDir.h"
 
@@ -182,9 +183,32 @@ TEST(DesignAids, ZoomKeepsCardUnitsAndHandlesKeepTheirSize)
 TEST(DesignAids, EnlargedWindowGivesTheCardMoreRoomAndFitUsesIt)
 {
     Program p;
+    // Controls that lie side by side and must never cover one another, whatever the size; all
+    // of them above the contact panel (the side strips' last row touches it, as they always did).
+    const auto overlaps = [&] {
+        QStringList found;
+        const char *names[] = {"sPanel8", "main_stringgrid", "main_stringgrid1", "sPanel5", "ScrollBox1", "sPanel7"};
+        for (size_t i = 0; i < std::size(names); ++i)
+            for (size_t j = i + 1; j < std::size(names); ++j)
+                if (p.ctl(names[i])->geometry().intersects(p.ctl(names[j])->geometry()))
+                    found << QStringLiteral("%1/%2").arg(QLatin1String(names[i]), QLatin1String(names[j]));
+        for (const char *name : {"main_stringgrid", "main_stringgrid1", "ScrollBox1"})
+            if (p.ctl(name)->geometry().bottom() >= p.ctl("sPanel6")->y())
+                found << QStringLiteral("%1/sPanel6").arg(QLatin1String(name));
+        return found;
+    };
+    EXPECT_TRUE(overlaps().isEmpty()) << overlaps().join(' ').toStdString();
     p.form()->resize(1200, 900);
     p.idle();
-    EXPECT_EQ(p.canvas()->geometry(), QRect(232, 64, 344 + 440, 208 + 357));
+    EXPECT_TRUE(overlaps().isEmpty()) << overlaps().join(' ').toStdString();
+    // Of the 440 x 357 pixels gained, the contact grids take a third of the width and all the
+    // height (three fifths to the personal grid), their one column as wide as they are; the
+    // card takes the rest.
+    EXPECT_EQ(p.ctl("main_stringgrid")->geometry(), QRect(48, 64, 135 + 146, 121 + 214));
+    EXPECT_EQ(p.ctl("main_stringgrid1")->geometry(), QRect(48, 189 + 214, 135 + 146, 80 + 143));
+    EXPECT_EQ(p.ctl<StringGrid>("main_stringgrid")->columnWidth(0), 131 + 146);
+    EXPECT_EQ(p.ctl("sPanel5")->pos(), QPoint(184 + 146, 64));
+    EXPECT_EQ(p.canvas()->geometry(), QRect(232 + 146, 64, 344 + 440 - 146, 208 + 357));
     EXPECT_EQ(p.ctl("sPanel7")->pos(), QPoint(576 + 440, 64));
     EXPECT_EQ(p.ctl("sPanel6")->pos(), QPoint(0, 272 + 357));
     p.zoomBox(QStringLiteral("Dopasuj"));

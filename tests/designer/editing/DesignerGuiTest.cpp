@@ -538,3 +538,58 @@ TEST(ElementMenu, ActsOnTheElementPressedAndIsOneUndoStepEach)
     EXPECT_EQ(p.current()->rect(), QRect(275, 124, 65, 65));
     EXPECT_NE(p.current(), a);
 }
+
+TEST(PressAndDrag, AnElementNotSelectedMovesAtOnceInOneUndoStep)
+{
+    Program p;
+    p.insertShape(QPoint(20, 20));
+    p.insertText(QPoint(150, 40));
+    p.insertPicture(QPoint(0, 0));
+    CardCanvas *canvas = p.form()->ScrollBox1;
+    // Undo gives a card restored whole, so elements are found by name.
+    const auto named = [&](const char *name) { return p.card().findByName(QLatin1String(name)); };
+    // Through the window system, as a pointer gives them: press, moves with the button held,
+    // release. Each element is pressed while another one is selected, or while none is.
+    const struct {
+        const char *element, *selectedBefore;  // none: nothing is selected
+        QPoint by;
+    } drags[] = {
+        {"KShape1", "KImage1", {30, 25}},
+        {"KLabel1", "KShape1", {-40, 50}},
+        {"KImage1", nullptr, {-60, -30}},
+    };
+    for (const auto &d : drags) {
+        SCOPED_TRACE(d.element);
+        if (d.selectedBefore)
+            p.click(p.middle(*named(d.selectedBefore)));
+        else
+            p.key(Qt::Key_Escape);
+        ASSERT_EQ(p.current(), d.selectedBefore ? named(d.selectedBefore) : nullptr);
+        Element *e = named(d.element);
+        const QRect before = e->rect();
+        const int steps = p.undoCount();
+        const QPoint from = p.middle(*e);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 10; ++i)
+            QTest::mouseMove(canvas, from + d.by * i / 10);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + d.by);
+        p.idle();
+        EXPECT_EQ(p.current(), e);
+        EXPECT_EQ(e->rect(), before.translated(d.by));
+        EXPECT_EQ(p.fields(), e->rect());
+        EXPECT_TRUE(p.designer()->sort1().handlesVisible());
+        EXPECT_EQ(p.undoCount(), steps + 1);
+        p.undo();
+        EXPECT_EQ(named(d.element)->rect(), before);
+    }
+    // A press without a move only selects: nothing moves and no step is made.
+    p.key(Qt::Key_Escape);
+    Element *s = named("KShape1");
+    const QRect before = s->rect();
+    const int steps = p.undoCount();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, p.middle(*s));
+    p.idle();
+    EXPECT_EQ(p.current(), s);
+    EXPECT_EQ(s->rect(), before);
+    EXPECT_EQ(p.undoCount(), steps);
+}

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -185,26 +186,72 @@ TEST(QrCodeGui, AContactWhoseVCardDoesNotFitGetsABlankCodeAndThePanelSaysWhy)
     EXPECT_TRUE(p.ctl<QLabel>("sLabelQrStatus")->text().isEmpty());
 }
 
-TEST(QrCodeGui, ADamagedCodeOpensAsItsPictureWithAMessage)
+TEST(QrCodeGui, ADamagedCodeOnEitherSideOpensAsItsPictureWithAMessage)
+{
+    for (const bool onBack : {false, true}) {
+        SCOPED_TRACE(onBack ? "back" : "front");
+        Program p;
+        p.click("sBitBtnQr");
+        p.pressCanvas(QPoint(200, 60));
+        QByteArray bytes = saveCardToBytes(p.card());
+        ASSERT_TRUE(bytes.contains("'level=M'"));
+        bytes.replace("'level=M'", "'level=?'");
+        // On the back: a front of its own comes first, with a text where the code would be.
+        if (onBack) {
+            Card front(p.card().size());
+            front.insertText(QPoint(10, 10));
+            bytes = saveCardToBytes(front) + bytes;
+        }
+        p.dir.write("szablony/zly.wzz", bytes);
+        p.dir.write("szablony/zly.jpg", QByteArray());
+        auto *templates = p.form()->findChild<TemplateController *>();
+        ASSERT_TRUE(templates);
+        p.dialogs->choiceAnswers.enqueue(Dialogs::Choice::No);  // the inserted code is not saved
+        templates->OpenTemplate(p.dir.file("szablony/zly.wzz"), false);
+        CardDocument &document = *p.startup->document();
+        ASSERT_EQ(document.twoSided(), onBack);
+        const Card &side = onBack ? document.back() : document.front();
+        const auto *image = static_cast<const TKImage *>(side.findByName(QStringLiteral("KImage1")));
+        ASSERT_TRUE(image);
+        EXPECT_FALSE(image->code);
+        EXPECT_TRUE(image->picture.isMetafile());
+        // (The program directory has no language file, which is warned of at start.) The
+        // message names the element and, on the back, the side.
+        const QStringList warnings = p.dialogs->texts(QStringLiteral("warning")).filter(QStringLiteral("KImage1"));
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_EQ(warnings[0].contains(QStringLiteral("KImage1 (tył)")), onBack) << warnings[0].toStdString();
+        EXPECT_TRUE(p.dialogs->texts(QStringLiteral("error")).isEmpty());
+    }
+}
+
+TEST(QrCodeGui, ThePanelStandsWithTheOtherPanelsAndCoversNothingOfTheCard)
 {
     Program p;
-    p.click("sBitBtnQr");
-    p.pressCanvas(QPoint(200, 60));
-    QByteArray bytes = saveCardToBytes(p.card());
-    ASSERT_TRUE(bytes.contains("'level=M'"));
-    bytes.replace("'level=M'", "'level=?'");
-    p.dir.write("szablony/zly.wzz", bytes);
-    p.dir.write("szablony/zly.jpg", QByteArray());
-    auto *templates = p.form()->findChild<TemplateController *>();
-    ASSERT_TRUE(templates);
-    p.dialogs->choiceAnswers.enqueue(Dialogs::Choice::No);  // the inserted code is not saved
-    templates->OpenTemplate(p.dir.file("szablony/zly.wzz"), false);
-    const auto *image = static_cast<const TKImage *>(p.card().findByName(QStringLiteral("KImage1")));
-    ASSERT_TRUE(image);
-    EXPECT_FALSE(image->code);
-    EXPECT_TRUE(image->picture.isMetafile());
-    // (The program directory has no language file, which is warned of at start.)
-    const QStringList warnings = p.dialogs->texts(QStringLiteral("warning")).filter(QStringLiteral("KImage1"));
-    EXPECT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(p.dialogs->texts(QStringLiteral("error")).isEmpty());
+    // At the window's first size and larger, where a panel left in its first place would lie
+    // over the card's grown area.
+    for (const QSize size : {QSize(TForm1::kClientWidth, TForm1::kClientHeight), QSize(1200, 800)}) {
+        SCOPED_TRACE(size.width());
+        p.form()->resize(size);
+        QApplication::processEvents();
+        p.click("sBitBtnQr");
+        p.pressCanvas(p.form()->ScrollBox1->toView(QPointF(40, 40)).toPoint());
+        ASSERT_TRUE(p.ctl("sPanelQr")->isVisible());
+        EXPECT_EQ(p.ctl("sPanelQr")->geometry(), p.ctl("sPanel1")->geometry());
+        EXPECT_EQ(p.ctl("sPanelQr")->geometry(), p.ctl("sPanel7")->geometry());
+        // The window's picture shows the card as the canvas draws it, except under the handles.
+        CardCanvas *canvas = p.form()->ScrollBox1;
+        const QImage window = p.form()->grab().toImage();
+        const QImage own = canvas->grab().toImage();
+        const QPoint at = canvas->mapTo(p.form(), QPoint(0, 0));
+        QRegion handles;
+        for (QWidget *h : p.form()->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^Node[0-7]$"))))
+            if (h->isVisible())
+                handles += h->geometry().adjusted(-1, -1, 1, 1);
+        int differing = 0;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x)
+                if (!handles.contains(at + QPoint(x, y)) && window.pixel(at + QPoint(x, y)) != own.pixel(x, y))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+    }
 }

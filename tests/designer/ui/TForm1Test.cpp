@@ -72,7 +72,8 @@ TEST(TForm1, WindowAndItsAreasStandWhereTheLayoutSays)
         {"sBitBtn22", {8, 26, 81, 33}, true},        {"sBitBtn21", {96, 26, 81, 33}, true},
         {"sBitBtn3", {272, 32, 65, 25}, true},       {"sBitBtn4", {344, 32, 65, 25}, true},
         {"sBitBtn5", {416, 32, 65, 25}, true},       {"sBitBtn14", {488, 32, 73, 25}, true},
-        {"sBitBtn20", {584, 26, 81, 33}, true},      {"sBitBtn19", {672, 26, 83, 33}, true},
+        {"sBitBtn20", {584, 26, 66, 33}, true},      {"sBitBtnSaveAs", {650, 26, 21, 33}, true},
+        {"sBitBtn19", {672, 26, 83, 33}, true},
         // Settings panel.
         {"sButton9", {592, 228, 153, 38}, true},     {"sButton10", {592, 267, 153, 38}, true},
         {"sButton12", {592, 306, 153, 38}, true},    {"sButton13", {592, 345, 153, 38}, true},
@@ -269,7 +270,9 @@ TEST(TForm1, FirstShowBindsUpDownsAndRunsTheLanguageStepsInOrder)
 
 TEST(TForm1, ALanguageNameReachingOutsideLngIsNotLoaded)
 {
-    for (const QByteArray &lang : {QByteArray("../ustawienia"), QByteArray("/etc/passwd"), QByteArray("")}) {
+    // (An empty name is no choice at all: the locale's language is shown instead, which the
+    // English interface tests cover.)
+    for (const QByteArray &lang : {QByteArray("../ustawienia"), QByteArray("/etc/passwd")}) {
         Fixture fx;
         fx.dir.write("ustawienia.opt", "a= ustawienia\r\nb=" + lang + "\r\nc=Morze\r\n");
         ScopedScriptedDialogs dialogs;

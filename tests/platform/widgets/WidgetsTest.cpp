@@ -101,7 +101,7 @@ TEST(BitBtn, PressingDoesNotChangeTheToggleState)
 
 TEST(BitBtn, EveryGlyphDrawsSomething)
 {
-    for (int g = int(Glyph::NewCard); g <= int(Glyph::Redo); ++g) {
+    for (int g = int(Glyph::NewCard); g <= int(Glyph::SaveAs); ++g) {
         const QImage img = glyphPixmap(Glyph(g)).toImage();
         int inked = 0;
         for (int y = 0; y < img.height(); ++y)

@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 #include "templates/browser/ThumbTile.h"
 #include "templates/browser/TForm11.h"
+#include "templates/format/CompFileIo.h"
 #include "templates/io/TemplateFiles.h"
 #include "templates/ui/TemplateController.h"
 #include "shell/language/LanguageLoader.h"
@@ -63,11 +64,11 @@ struct Program {
     TemplateController &templates() const { return *form1()->findChild<TemplateController *>(); }
     template <class T> T *in11(const char *name) const { return browser()->findChild<T *>(QLatin1String(name)); }
 
-    // Saves the document's card through the toolbar and the delayed run.
+    // Saves the document's card under a name ("Zapisz jako...") through the delayed run.
     void saveAs(const QString &chosen)
     {
         dialogs->fileAnswers.enqueue(chosen);
-        form1()->sPanel2->sBitBtn20->click();
+        form1()->sPanel2->sBitBtnSaveAs->click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !templates().isSaving(); }, 5000));
     }
     void waitForTiles() const
@@ -398,12 +399,12 @@ TEST(TemplateBrowserUi, TilesAreLaidOutFourARow)
 TEST(TemplateBrowserUi, AnEmptyFolderShowsAHintAndTheReadyMadeDesignsBelow)
 {
     const struct {
-        const char *language, *hint, *designs, *blank, *elegant, *business;
+        const char *language, *hint, *designs, *blank, *elegant, *business, *own;
     } languages[] = {
         {"Polski", "Tu pojawią się zapisane szablony. Gotowe wzory: Nowy szablon.", "Gotowe wzory", "Pusta wizytówka",
-         "Eleganckie", "Firmowe"},
+         "Eleganckie", "Firmowe", "szablony"},
         {"English", "Your saved templates will appear here. Ready-made designs: New template.", "Ready-made designs",
-         "Blank card", "Elegant", "Business"},
+         "Blank card", "Elegant", "Business", "templates"},
     };
     for (const auto &l : languages) {
         SCOPED_TRACE(l.language);
@@ -414,7 +415,8 @@ TEST(TemplateBrowserUi, AnEmptyFolderShowsAHintAndTheReadyMadeDesignsBelow)
         p.waitForTiles();
         auto *lsf = p.in11<QListWidget>("lsf");
         ASSERT_EQ(lsf->count(), 4);
-        EXPECT_EQ(lsf->item(0)->text(), "szablony");
+        // The user's own folder by the language's name for it.
+        EXPECT_EQ(lsf->item(0)->text(), l.own);
         EXPECT_EQ(lsf->currentRow(), 0);
         // The designs under a heading that cannot be chosen, each marked as a design.
         EXPECT_EQ(lsf->item(1)->text(), QString::fromUtf8(l.designs));
@@ -556,4 +558,93 @@ TEST(TemplateBrowserUi, DamagedTemplateLeavesTheCardAsItWas)
     EXPECT_EQ(&p.doc().card(), before);
     EXPECT_EQ(p.dialogs->texts("error").size(), 1);
     EXPECT_EQ(p.dialogs->texts("choice").size(), 1);
+}
+
+// "Zapisz szablon" writes into the file the card came from or was saved to, Ctrl+S as well;
+// "Zapisz jako..." (Ctrl+Shift+S) always asks. The window's title names the template.
+TEST(TemplateSaveUi, SaveKeepsTheTemplatesFileSaveAsAsksForANewOneAndTheTitleNamesIt)
+{
+    const struct {
+        const char *language, *saveAsHint;
+    } languages[] = {{"Polski", "Zapisz jako... (Ctrl+Shift+S)"}, {"English", "Save as... (Ctrl+Shift+S)"}};
+    for (const auto &l : languages) {
+        SCOPED_TRACE(l.language);
+        Program p(l.language);
+        TForm1 *form = p.form1();
+        EXPECT_EQ(form->sPanel2->sBitBtnSaveAs->toolTip(), QString::fromUtf8(l.saveAsHint));
+        EXPECT_EQ(form->windowTitle(), "Tessaly 2.1");
+        const auto change = [&](int x) {
+            redRectangle(p.doc().card(), {x, 10, 20, 20});
+            p.doc().notifyChanged();
+        };
+        const auto saved = [&](const char *name) {
+            Card card;
+            EXPECT_TRUE(loadCardFromBytes(card, p.dir.read(name))) << name;
+            return card.count();
+        };
+        const auto waitSaved = [&] { EXPECT_TRUE(QTest::qWaitFor([&] { return !p.templates().isSaving(); }, 5000)); };
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+
+        // A card started blank has no file: "Zapisz szablon" asks for a name.
+        change(10);
+        p.dialogs->fileAnswers.enqueue(p.dir.file("szablony/karta"));
+        form->sPanel2->sBitBtn20->click();
+        waitSaved();
+        EXPECT_EQ(p.dialogs->texts("save").size(), 1);
+        EXPECT_EQ(p.templates().templateFile(), p.dir.file("szablony/karta.wzz"));
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8("karta – Tessaly 2.1"));
+
+        // Now it writes there without asking: by the button, and by Ctrl+S.
+        change(40);
+        form->sPanel2->sBitBtn20->click();
+        waitSaved();
+        EXPECT_EQ(saved("szablony/karta.wzz"), 2);
+        change(70);
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        waitSaved();
+        EXPECT_EQ(saved("szablony/karta.wzz"), 3);
+        EXPECT_EQ(p.dialogs->texts("save").size(), 1);
+        EXPECT_TRUE(p.dialogs->texts("question").isEmpty());
+        EXPECT_FALSE(p.designer().history().isModified());
+
+        // "Zapisz jako..." asks, by Ctrl+Shift+S too, and the new name is the template's after.
+        change(100);
+        p.dialogs->fileAnswers.enqueue(p.dir.file("szablony/druga"));
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        waitSaved();
+        EXPECT_EQ(p.dialogs->texts("save").size(), 2);
+        EXPECT_EQ(saved("szablony/druga.wzz"), 4);
+        EXPECT_EQ(saved("szablony/karta.wzz"), 3);
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8("druga – Tessaly 2.1"));
+        p.saveAs(p.dir.file("szablony/trzecia"));
+        EXPECT_EQ(p.dialogs->texts("save").size(), 3);
+
+        // A template opened through the browser is saved into its file too.
+        p.form1()->sPanel2->sBitBtn21->click();
+        p.waitForTiles();
+        int karta = -1;
+        for (int i = 0; i < p.browser()->tileCount(); ++i)
+            if (p.in11<QLabel>(qPrintable(QStringLiteral("al%1").arg(i)))->text() == "karta")
+                karta = i;
+        ASSERT_GE(karta, 0);
+        p.clickTile(karta);
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8("karta – Tessaly 2.1"));
+        change(130);
+        form->sPanel2->sBitBtn20->click();
+        waitSaved();
+        EXPECT_EQ(saved("szablony/karta.wzz"), 4);
+        EXPECT_EQ(p.dialogs->texts("save").size(), 3);
+
+        // A ready-made design is a start, not a file of the user's: saving it asks for a name.
+        p.dir.write("data/Firmowe/wzor.wzz", p.dir.read("szablony/karta.wzz"));
+        p.templates().OpenTemplate(p.dir.file("data/Firmowe/wzor.wzz"), false);
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8("wzor – Tessaly 2.1"));
+        EXPECT_TRUE(p.templates().templateFile().isEmpty());
+        form->sPanel2->sBitBtn20->click();  // the dialog cancelled
+        EXPECT_EQ(p.dialogs->texts("save").size(), 4);
+        // A blank card has no name again.
+        p.templates().OpenBlankCard();
+        EXPECT_EQ(form->windowTitle(), "Tessaly 2.1");
+        EXPECT_TRUE(p.dialogs->texts("error").isEmpty());
+    }
 }

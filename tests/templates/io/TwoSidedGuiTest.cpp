@@ -61,7 +61,7 @@ struct TwoSidedProgram {
     void saveAs(const QString &chosen)
     {
         dialogs->fileAnswers.enqueue(chosen);
-        form()->sPanel2->sBitBtn20->click();
+        form()->sPanel2->sBitBtnSaveAs->click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !templates().isSaving(); }, 5000));
     }
     // Opens the first template of szablony/dwie through the browser; true when its tile was

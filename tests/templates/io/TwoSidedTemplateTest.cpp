@@ -144,14 +144,37 @@ TEST(TwoSidedTemplate, BatchToolKeepsRendersAndRefusesToDropTheBack)
     const QString two = SaveTemplate(*front, dir.file("two"), false, back.get());
     const QString one = SaveTemplate(*front, dir.file("one"), false);
 
-    // convert and resave carry the back.
-    ASSERT_EQ(runBatch("convert", {two, dir.file("conv.wzz"), "--to", "85 x 54"}).code, 0);
-    TemplateBack read;
-    auto converted = OpenTemplate(dir.file("conv.wzz"), QString(), false, &read);
-    ASSERT_TRUE(converted && read.card);
-    EXPECT_EQ(read.card->size(), kCard85x54);
-    ASSERT_EQ(runBatch("resave", {two, dir.file("bin.wzz"), "--binary"}).code, 0);
-    EXPECT_TRUE(templateFileHasBack(dir.file("bin.wzz")));
+    // Every command that writes a template again carries the back with it.
+    const struct {
+        const char *command;
+        QStringList options;
+        QSize size;         // of the front afterwards
+        QRect backBox;      // of the back's one element; a converted back is stretched with the card
+        int frontElements;  // the code command adds one
+    } rewrites[] = {
+        {"convert", {}, kCard90x50, {0, 0, 340, 192}, 1},
+        {"convert", {"--to", "85 x 54"}, kCard85x54, {0, 0, 321, 207}, 1},
+        {"resave", {}, kCard90x50, {0, 0, 340, 192}, 1},
+        {"resave", {"--binary"}, kCard90x50, {0, 0, 340, 192}, 1},
+        {"code", {"--url", "example.com"}, kCard90x50, {0, 0, 340, 192}, 2},
+        {"code", {"--vcard", "--at", "20,20"}, kCard90x50, {0, 0, 340, 192}, 2},
+    };
+    for (const auto &r : rewrites) {
+        SCOPED_TRACE(std::string(r.command) + " " + r.options.join(' ').toStdString());
+        QFile::remove(dir.file("out.wzz"));
+        const BatchRun run = runBatch(r.command, QStringList{two, dir.file("out.wzz")} + r.options);
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        Card readFront;
+        TemplateBack read;
+        ASSERT_TRUE(loadTwoSidedFromBytes(readFront, read, dir.read("out.wzz")));
+        ASSERT_TRUE(read.card);
+        EXPECT_EQ(readFront.count(), r.frontElements);
+        EXPECT_EQ(readFront.size(), r.size);
+        ASSERT_EQ(read.card->count(), 1);
+        const auto *kept = static_cast<const TKShape *>(read.card->elementAt(0));
+        EXPECT_EQ(kept->brushColor, clRed);
+        EXPECT_EQ(kept->rect(), r.backBox);
+    }
     // A one-sided template converts to a one-sided one.
     ASSERT_EQ(runBatch("convert", {one, dir.file("conv1.wzz")}).code, 0);
     EXPECT_EQ(dir.read("conv1.wzz"), dir.read("one.wzz"));
@@ -188,9 +211,13 @@ TEST(TwoSidedTemplate, BatchToolKeepsRendersAndRefusesToDropTheBack)
 
     // A back that cannot be read is never dropped without a word.
     dir.write("bad.wzz", saveCardToBytes(*front) + "object TScrollBox\r\n  Width = 'x\r\n");
-    for (const char *command : {"convert", "resave", "sheet", "shop"}) {
+    QFile::remove(dir.file("out.wzz"));
+    for (const char *command : {"convert", "resave", "code", "sheet", "shop"}) {
         const bool pdf = QByteArray(command) == "sheet" || QByteArray(command) == "shop";
-        const BatchRun bad = runBatch(command, {dir.file("bad.wzz"), dir.file(pdf ? "out.pdf" : "out.wzz")});
+        QStringList args{dir.file("bad.wzz"), dir.file(pdf ? "out.pdf" : "out.wzz")};
+        if (QByteArray(command) == "code")
+            args << "--text" << "x";
+        const BatchRun bad = runBatch(command, args);
         EXPECT_EQ(bad.code, 1) << command;
         EXPECT_TRUE(bad.err.contains("back")) << bad.err.toStdString();
     }
