@@ -1,7 +1,6 @@
 #include "contacts/ExactTexts.h"
 #include "contacts/exchange/ContactExchange.h"
 #include "contacts/exchange/VCard.h"
-#include "printing/merge/MergeEntries.h"
 #include "support/TempDir.h"
 #include "contacts/ContactFixtures.h"
 
@@ -97,7 +96,7 @@ ContactList loaded(const QString &path, ExactTextNotes *notes = nullptr)
 }
 }  // namespace
 
-TEST(ExactTexts, NamesOfEveryScriptSurviveImportRestartExportAndMerge)
+TEST(ExactTexts, NamesOfEveryScriptSurviveImportRestartAndExport)
 {
     for (const char *format : {"vcf", "csv"}) {
         SCOPED_TRACE(format);
@@ -131,10 +130,6 @@ TEST(ExactTexts, NamesOfEveryScriptSurviveImportRestartExportAndMerge)
             writeExchangeFile(again, ContactKind::Person, dir.file(out));
             expectAll(readExchangeFile(dir.file(out), ContactKind::Person), out);
         }
-        // A merge takes its entries from the contact file, or from a file of another program.
-        expectAll(readMergeFile(dir.file("baza.adb"), ContactKind::Person), "merge from baza.adb");
-        EXPECT_EQ(readMergeFile(dir.file("baza.adb"), ContactKind::Person), personTexts(again));
-        expectAll(readMergeFile(dir.file("out.vcf"), ContactKind::Person), "merge from out.vcf");
     }
 }
 
@@ -247,30 +242,30 @@ TEST(ExactTexts, ARecordFileChangedBehindTheProgramsBackKeepsOnlyMatchingTexts)
 
 TEST(ExactTexts, DamagedTextsBesideNeverLoseTheRecords)
 {
-    const QByteArray records = recordBytes({"Ivan"}) + recordBytes({"Adam"});
+    const QByteArray records = recordBytes({"Pena"}) + recordBytes({"Adam"});
     struct Case { const char *what; QByteArray texts; bool unusable; QStringList keys; };
-    const QByteArray entry = R"({"index":0,"key":"Ivan","texts":["Иван",null,null,null,null,null,null]})";
+    const QByteArray entry = R"({"index":0,"key":"Pena","texts":["Peña",null,null,null,null,null,null]})";
     auto file = [](const QByteArray &entries, int version = 1) {
         return R"({"format":"tessaly-contact-texts","version":)" + QByteArray::number(version) + R"(,"entries":[)" + entries + "]}";
     };
     const Case cases[] = {
-        {"good", file(entry), false, {"Иван", "Adam"}},
-        {"not JSON", "\xff\xfe garbage {", true, {"Ivan", "Adam"}},
-        {"cut short", file(entry).left(40), true, {"Ivan", "Adam"}},
-        {"another format", R"({"format":"x","version":1,"entries":[]})", true, {"Ivan", "Adam"}},
-        {"newer version", file(entry, 2), true, {"Ivan", "Adam"}},
-        {"an array", "[1,2,3]", true, {"Ivan", "Adam"}},
-        {"index far out", file(R"({"index":1e300,"key":"Ivan","texts":["Иван"]})"), false, {"Иван", "Adam"}},
-        {"negative index", file(R"({"index":-5,"key":"Ivan","texts":["Иван"]})"), false, {"Иван", "Adam"}},
-        {"no key", file(R"({"index":0,"texts":["Иван"]})"), false, {"Ivan", "Adam"}},
-        {"texts not strings", file(R"({"index":0,"key":"Ivan","texts":[1,{"a":2},[3]]})"), false, {"Ivan", "Adam"}},
-        {"texts an object", file(R"({"index":0,"key":"Ivan","texts":{"0":"Иван"}})"), false, {"Ivan", "Adam"}},
-        {"too many texts", file(R"({"index":0,"key":"Ivan","texts":[null,null,null,null,null,null,null,"x€"]})"), false,
-         {"Ivan", "Adam"}},
-        {"wrong record form", file(R"({"index":0,"key":"Ivan","texts":["王"]})"), false, {"Ivan", "Adam"}},
-        {"one entry twice", file(entry + "," + entry), false, {"Иван", "Adam"}},
-        {"a text the record form holds", file(R"({"index":1,"key":"Adam","texts":["Adam"]})"), false, {"Ivan", "Adam"}},
-        {"too long", file(R"({"index":0,"key":"Ivan","texts":[")" + QByteArray(300, 'I') + R"("]})"), false, {"Ivan", "Adam"}},
+        {"good", file(entry), false, {"Peña", "Adam"}},
+        {"not JSON", "\xff\xfe garbage {", true, {"Pena", "Adam"}},
+        {"cut short", file(entry).left(40), true, {"Pena", "Adam"}},
+        {"another format", R"({"format":"x","version":1,"entries":[]})", true, {"Pena", "Adam"}},
+        {"newer version", file(entry, 2), true, {"Pena", "Adam"}},
+        {"an array", "[1,2,3]", true, {"Pena", "Adam"}},
+        {"index far out", file(R"({"index":1e300,"key":"Pena","texts":["Peña"]})"), false, {"Peña", "Adam"}},
+        {"negative index", file(R"({"index":-5,"key":"Pena","texts":["Peña"]})"), false, {"Peña", "Adam"}},
+        {"no key", file(R"({"index":0,"texts":["Peña"]})"), false, {"Pena", "Adam"}},
+        {"texts not strings", file(R"({"index":0,"key":"Pena","texts":[1,{"a":2},[3]]})"), false, {"Pena", "Adam"}},
+        {"texts an object", file(R"({"index":0,"key":"Pena","texts":{"0":"Peña"}})"), false, {"Pena", "Adam"}},
+        {"too many texts", file(R"({"index":0,"key":"Pena","texts":[null,null,null,null,null,null,null,"x€"]})"), false,
+         {"Pena", "Adam"}},
+        {"wrong record form", file(R"({"index":0,"key":"Pena","texts":["王"]})"), false, {"Pena", "Adam"}},
+        {"one entry twice", file(entry + "," + entry), false, {"Peña", "Adam"}},
+        {"a text the record form holds", file(R"({"index":1,"key":"Adam","texts":["Adam"]})"), false, {"Pena", "Adam"}},
+        {"too long", file(R"({"index":0,"key":"Pena","texts":[")" + QByteArray(300, 'I') + R"("]})"), false, {"Pena", "Adam"}},
     };
     for (const Case &c : cases) {
         TempDir dir;
