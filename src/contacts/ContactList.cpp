@@ -1,6 +1,8 @@
 #include "contacts/ContactList.h"
 #include "platform/core/Cp1250.h"
+#include "contacts/ExactTexts.h"
 #include "platform/core/FileIo.h"
+#include "platform/core/IoError.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -69,30 +71,57 @@ int compareBytes(QByteArrayView a, QByteArrayView b)
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-// A stored key's text (at most 50 characters) without a heap allocation: the walk to an
-// insertion point compares thousands of keys.
+// A stored key's text without a heap allocation: the walk to an insertion point compares
+// thousands of keys. An exact key is viewed where it is.
 class KeyText {
 public:
-    explicit KeyText(QByteArrayView key) : size_(std::min<qsizetype>(key.size(), ContactRecord::kMaxTextBytes))
+    explicit KeyText(const ContactRecord &r)
     {
-        for (qsizetype i = 0; i < size_; ++i)
+        if (!r.exact[0].isNull()) {
+            view_ = r.exact[0];
+            return;
+        }
+        const QByteArrayView key = r.key();
+        const qsizetype size = std::min<qsizetype>(key.size(), ContactRecord::kMaxTextBytes);
+        for (qsizetype i = 0; i < size; ++i)
             chars_[i] = cp1250Char(static_cast<unsigned char>(key[i])).unicode();
+        view_ = QStringView(chars_, size);
     }
-    QStringView view() const { return QStringView(chars_, size_); }
+    QStringView view() const { return view_; }
 
 private:
     char16_t chars_[ContactRecord::kMaxTextBytes];
-    qsizetype size_;
+    QStringView view_;
 };
 
-// Keys with their texts, decoded once by the caller.
+// Keys with their texts, decoded once by the caller: the collation, then the record form's
+// bytes (as lists without exact texts always sorted), then the exact texts, so that only the
+// same text is equal.
 int compareKeys(QByteArrayView a, QStringView aText, QByteArrayView b, QStringView bText)
 {
-    if (a == b)
+    if (a == b && aText == bText)
         return 0;
     if (const int c = comparePolishNames(aText, bText))
         return c;
-    return compareBytes(a, b);
+    if (const int c = compareBytes(a, b))
+        return c;
+    return sign(aText.compare(bText));
+}
+
+// Whether the entry's key is exactly the text (composed) whose record form is `form`.
+bool keyIs(const ContactRecord &r, const QString &text, bool fits, const QByteArray &form)
+{
+    return fits ? r.exact[0].isNull() && r.key() == QByteArrayView(form) : r.exact[0] == text;
+}
+
+// The first entry with the key, as an iterator.
+template <typename It>
+It findKey(It begin, It end, const QString &key)
+{
+    const QString text = key.normalized(QString::NormalizationForm_C);
+    QByteArray form;
+    const bool fits = text.size() <= ContactRecord::kMaxTextChars && recordFormOf(text, &form);
+    return std::find_if(begin, end, [&](const ContactRecord &r) { return keyIs(r, text, fits, form); });
 }
 }  // namespace
 
@@ -144,13 +173,13 @@ ContactRecord &ContactList::append(const ContactRecord &record)
     return records_.emplace_back(record);
 }
 
-ContactRecord *ContactList::find(QByteArrayView key)
+ContactRecord *ContactList::find(const QString &key)
 {
-    auto it = std::find_if(records_.begin(), records_.end(), [&](const ContactRecord &r) { return r.key() == key; });
+    auto it = findKey(records_.begin(), records_.end(), key);
     return it == records_.end() ? nullptr : &*it;
 }
 
-const ContactRecord *ContactList::find(QByteArrayView key) const
+const ContactRecord *ContactList::find(const QString &key) const
 {
     return const_cast<ContactList *>(this)->find(key);
 }
@@ -161,7 +190,7 @@ void ContactList::putInKeyOrder()
     std::vector<std::pair<QString, Records::iterator>> byKey;
     byKey.reserve(records_.size());
     for (auto it = records_.begin(); it != records_.end(); ++it)
-        byKey.emplace_back(fromCp1250(it->key().data(), it->key().size()), it);
+        byKey.emplace_back(it->keyText(), it);
     const auto before = [](const auto &x, const auto &y) {
         return compareKeys(x.second->key(), x.first, y.second->key(), y.first) < 0;
     };
@@ -178,18 +207,18 @@ ContactRecord &ContactList::insertSorted(const ContactRecord &record)
     if (!ordered_)
         putInKeyOrder();
     const QByteArrayView key = record.key();
-    const KeyText text(key);
+    const KeyText text(record);
     auto it = records_.begin();
-    while (it != records_.end() && compareKeys(it->key(), KeyText(it->key()).view(), key, text.view()) < 0)
+    while (it != records_.end() && compareKeys(it->key(), KeyText(*it).view(), key, text.view()) < 0)
         ++it;
-    while (it != records_.end() && it->key() == key)
+    while (it != records_.end() && it->key() == key && KeyText(*it).view() == text.view())
         ++it;
     return *records_.insert(it, record);
 }
 
-bool ContactList::removeFirst(QByteArrayView key)
+bool ContactList::removeFirst(const QString &key)
 {
-    auto it = std::find_if(records_.begin(), records_.end(), [&](const ContactRecord &r) { return r.key() == key; });
+    auto it = findKey(records_.begin(), records_.end(), key);
     if (it == records_.end())
         return false;
     records_.erase(it);
@@ -225,26 +254,35 @@ QByteArray contactFileBytes(const ContactList &list)
     return out;
 }
 
-void LoadContactList(ContactList &list, const QString &path)
+void LoadContactList(ContactList &list, const QString &path, ExactTextNotes *notes)
 {
-    appendContactFileBytes(list, readWholeFile(path));
+    ContactList loaded;
+    appendContactFileBytes(loaded, readWholeFile(path));
+    applyExactTexts(loaded, path, notes);
+    for (const ContactRecord &r : loaded.records())
+        list.append(r);
 }
 
 void SaveContactList(const ContactList &list, const QString &path)
 {
-    writeFileAtomic(path, contactFileBytes(list));
+    if (const std::optional<IoError> failed = saveContactFiles(list, path))
+        throw *failed;
 }
 
-ContactRecord *FindContact(ContactList &list, const QString &key) { return list.find(toCp1250(key)); }
+ContactRecord *FindContact(ContactList &list, const QString &key) { return list.find(key); }
 
-void DeleteContact(ContactList &list, const QString &key) { list.removeFirst(toCp1250(key)); }
+void DeleteContact(ContactList &list, const QString &key) { list.removeFirst(key); }
 
 ContactRecord *InsertContactSorted(ContactList &list, const ContactRecord &record)
 {
     return &list.insertSorted(record);
 }
 
-void ReplaceContact(ContactRecord &inList, const ContactRecord &record) { inList.bytes = record.bytes; }
+void ReplaceContact(ContactRecord &inList, const ContactRecord &record)
+{
+    inList.bytes = record.bytes;
+    inList.exact = record.exact;
+}
 
-bool ContactExists(const ContactList &list, const QString &key) { return list.find(toCp1250(key)) != nullptr; }
+bool ContactExists(const ContactList &list, const QString &key) { return list.find(key) != nullptr; }
 }  // namespace tessaly

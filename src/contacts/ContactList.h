@@ -18,15 +18,15 @@ public:
     ContactRecord &append(const ContactRecord &record);
     // The entry at a place in list order (0 first), or nullptr outside the list.
     ContactRecord *at(qsizetype index);
-    // The first entry whose key has exactly these bytes, or nullptr.
-    ContactRecord *find(QByteArrayView key);
-    const ContactRecord *find(QByteArrayView key) const;
+    // The first entry whose key is exactly this text (composed, as stored), or nullptr.
+    ContactRecord *find(const QString &key);
+    const ContactRecord *find(const QString &key) const;
     // Walks past the entries whose keys sort before the new key, then past those equal to it,
     // and inserts there. A list not yet in key order (as loaded from a file, which keeps its
     // stored order) is first put in key order, equal keys keeping their places.
     ContactRecord &insertSorted(const ContactRecord &record);
     // Removes the first entry with the key; false when there is none.
-    bool removeFirst(QByteArrayView key);
+    bool removeFirst(const QString &key);
     // Removes exactly this entry; false when it is not in the list.
     bool remove(const ContactRecord *record);
     void clear()
@@ -61,14 +61,20 @@ using CompanyList = ContactList;
 inline constexpr const char *kPersonFileName = "baza.adb";
 inline constexpr const char *kCompanyFileName = "bazaf.adb";
 
-// The operations under the names the rest of the program uses. Keys given as text are turned
-// into Windows-1250 bytes in full: a text longer than 50 bytes never equals a stored key.
+// The operations under the names the rest of the program uses. Keys given as text are composed
+// (NFC) and compared in full with the stored key text: a text longer than a field keeps never
+// equals a stored key.
 ContactList CreateContactList();
 void AppendContact(ContactList &list, const ContactRecord &record);
-// Appends every whole record of the file; trailing bytes short of a record are ignored.
-// Throws IoError; nothing is appended then.
-void LoadContactList(ContactList &list, const QString &path);
-// Writes the list in list order. Throws IoError; the old file then stays as it was.
+struct ExactTextNotes;
+// Appends every whole record of the file; trailing bytes short of a record are ignored. The
+// exact texts kept beside the file (contactTextsPathOf) are given back to the entries they still
+// match; what no longer matches is dropped and named in `notes`. Throws IoError when the record
+// file cannot be read; nothing is appended then. Damaged exact texts never fail the load.
+void LoadContactList(ContactList &list, const QString &path, ExactTextNotes *notes = nullptr);
+// Writes the list in list order, then the exact texts beside it. Throws IoError: when the
+// record file fails, both files stay as they were; when only the exact texts fail, the record
+// file is written and the error names that (saveContactFiles tells the two apart).
 void SaveContactList(const ContactList &list, const QString &path);
 ContactRecord *FindContact(ContactList &list, const QString &key);
 void DeleteContact(ContactList &list, const QString &key);

@@ -99,12 +99,11 @@ TEST(BatchContacts, ImportReportNamesWhatWasNotStoredAsGiven)
               "   • \"Anna Nowak\" (line 1)\n"
               "cards without END:VCARD, read up to the next card 2\n"
               "   • \"José Peña\" (line 6)\n"
-              "   • \"Ana Lima\" (line 35)\n"
-              "entries with letters replaced by the nearest ones 2\n"
-              "   • \"José Pena\" (line 6): ñ to n\n"
-              "   • \"Soren Kierkegard\" (line 26): ø to o, å to a\n");
+              "   • \"Ana Lima\" (line 35)\n");
+    // Kept exactly: the record form holds the nearest letters, the file beside the names.
     EXPECT_EQ(dir.read("baza.adb").size(), 6 * 357);
     EXPECT_TRUE(dir.read("baza.adb").contains("Jos\xe9 Pena"));
+    EXPECT_TRUE(dir.read("baza.adu").contains("José Peña"));
 
     dir.write("firmy.adb", "");
     dir.write("google.csv", fixture("google-contacts.csv"));
@@ -116,23 +115,65 @@ TEST(BatchContacts, ImportReportNamesWhatWasNotStoredAsGiven)
         << r.out.toStdString();
 }
 
-// A merge reading a vCard directly prints the letters as the file has them: only the contact
-// file needs the nearest ones.
+// A merge prints the letters as the file has them, whether it reads a vCard directly or the
+// contact file the vCard was imported into.
 TEST(BatchContacts, MergeKeepsTheLettersOfTheFile)
 {
     TempDir dir;
     dir.write("nowi.vcf", fixture("missing-end.vcf"));
-    const BatchRun r = batch({QStringLiteral(TESSALY_SOURCE_DIR "/assets/data/Firmowe/Linia.wzz"), dir.file("merged.ppv"),
-                              "--merge", "cards", "--contacts", dir.file("nowi.vcf")},
-                             QStringLiteral("sheet"));
+    ASSERT_EQ(batch({"import", dir.file("baza.adb"), dir.file("nowi.vcf")}).code, 0);
+    for (const char *contacts : {"nowi.vcf", "baza.adb"}) {
+        const BatchRun r = batch({QStringLiteral(TESSALY_SOURCE_DIR "/assets/data/Firmowe/Linia.wzz"), dir.file("merged.ppv"),
+                                  "--merge", "cards", "--contacts", dir.file(contacts)},
+                                 QStringLiteral("sheet"));
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QByteArray job = dir.read("merged.ppv");
+        auto utf16 = [](const char *text) {
+            const QString s = QString::fromUtf8(text);
+            return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
+        };
+        EXPECT_TRUE(job.contains(utf16("José Peña"))) << contacts;
+        EXPECT_TRUE(job.contains(utf16("Søren Kierkegård"))) << contacts;
+        EXPECT_TRUE(job.contains(utf16("Ana Lima"))) << contacts;  // the card after the one without END
+        EXPECT_FALSE(job.contains(utf16("José Pena"))) << contacts;
+    }
+}
+
+// Names of many scripts through the tool: imported, listed as the program shows them, exported.
+TEST(BatchContacts, ListsAndExportsEveryNameExactly)
+{
+    const QStringList names = QString::fromUtf8(
+        "Ελένη Παπαδοπούλου|Nguyễn Thị Minh Khai|Иван Петров|王小明|فاطمة الزهراء|שרה לוי|Ola 🌸 Kowalska|Łukasz Żółć")
+                                  .split(u'|');
+    const QString decomposed = QString::fromUtf8("Zoe\xcc\x88 Lefe\xcc\x80vre");
+    QByteArray vcf;
+    for (const QString &name : names + QStringList{decomposed})
+        vcf += "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:" + name.toUtf8() + "\r\nNOTE:a\\nb\tc\r\nEND:VCARD\r\n";
+    TempDir dir;
+    dir.write("swiat.vcf", vcf);
+    BatchRun r = batch({"import", dir.file("baza.adb"), dir.file("swiat.vcf")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QByteArray job = dir.read("merged.ppv");
-    auto utf16 = [](const char *text) {
-        const QString s = QString::fromUtf8(text);
-        return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
-    };
-    EXPECT_TRUE(job.contains(utf16("José Peña")));
-    EXPECT_TRUE(job.contains(utf16("Søren Kierkegård")));
-    EXPECT_TRUE(job.contains(utf16("Ana Lima")));  // the card after the one without END
-    EXPECT_FALSE(job.contains(utf16("José Pena")));
+    EXPECT_EQ(r.out, "added 9\n");
+
+    r = batch({"list", dir.file("baza.adb")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QStringList lines = r.out.split(u'\n');
+    ASSERT_EQ(lines.takeLast(), QString());
+    ASSERT_EQ(lines.size(), 9);
+    QStringList listed;
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(u'\t');
+        ASSERT_EQ(fields.size(), 7) << line.toStdString();
+        listed << fields[0];
+        EXPECT_EQ(fields[6], "a\\nb\\tc");  // a line break and a tab in a field are written out
+    }
+    for (const QString &name : names)
+        EXPECT_TRUE(listed.contains(name)) << name.toStdString();
+    EXPECT_TRUE(listed.contains(decomposed.normalized(QString::NormalizationForm_C)));
+
+    ASSERT_EQ(batch({"export", dir.file("baza.adb"), dir.file("znowu.vcf")}).code, 0);
+    const QString exported = QString::fromUtf8(dir.read("znowu.vcf"));
+    for (const QString &name : names)
+        EXPECT_TRUE(exported.contains(QStringLiteral("FN:") + name)) << name.toStdString();
+    EXPECT_EQ(batch({"list", dir.file("nie-ma.adb")}).code, 1);
 }

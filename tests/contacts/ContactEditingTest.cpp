@@ -219,8 +219,8 @@ TEST_P(ContactEditing, TheFirstEntryIsChosenAndEditableAtOnce)
     click(n().add);
     type(0, QString(60, 'x'));
     click(n().confirmNew);
-    EXPECT_EQ(file(), recordBytes({QByteArray(50, 'x')}));
-    EXPECT_EQ(gridKeys(), QStringList{QString(50, 'x')});
+    EXPECT_EQ(file(), recordBytes({QByteArray(50, 'x')}));  // the record form; the whole name beside it
+    EXPECT_EQ(gridKeys(), QStringList{QString(60, 'x')});
     EXPECT_EQ(grid()->selectedRow(), 1);
     EXPECT_TRUE(button(n().edit)->isEnabled());
 }
@@ -471,50 +471,53 @@ TEST_P(ContactEditing, AFileThatCannotBeReadIsNeverWrittenOver)
     EXPECT_EQ(file(), recordBytes({"Nowak"}));
 }
 
-TEST_P(ContactEditing, EditsHoldWhatTheFileCanStore)
+TEST_P(ContactEditing, EditsKeepEveryTextExactly)
 {
     start(kKowalski);
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(edit(i)->maxLength(), 50) << i;
+        EXPECT_EQ(edit(i)->maxLength(), 200) << i;
     click(n().add);
-    type(1, QString(66, 't'));
-    EXPECT_EQ(edit(1)->text(), QString(50, 't'));  // what is stored is what the user sees
+    type(1, QString(250, 't'));
+    EXPECT_EQ(edit(1)->text(), QString(200, 't'));  // what is kept is what the user sees
 
-    // A character Windows-1250 lacks is refused when confirming, not stored as "?".
-    struct Case {
-        int field;
-        QString text, refused;
-    } cases[] = {
-        {0, QString::fromUtf8("Peña"), QString::fromUtf8("ñ")},
-        {3, QString::fromUtf8("tel. ☎ 22"), QString::fromUtf8("☎")},
-        {6, QString::fromUtf8("ok 😀"), QString::fromUtf8("😀")},
-    };
-    for (const Case &c : cases) {
-        click(n().add);
-        type(0, "Adamski");
-        edit(c.field)->setText(c.text);
-        click(n().confirmNew);
-        EXPECT_EQ(messages().last(), contactCharacterRefusedText(c.refused)) << c.field;
-        EXPECT_EQ(edit(c.field)->text(), c.text);
-        EXPECT_EQ(edit(c.field)->selectedText(), c.refused);
-        EXPECT_EQ(side().mode(), Mode::Add);
-        EXPECT_EQ(file(), kKowalski);
-    }
-    const qsizetype shown = messages().size();
-
-    // Polish letters are stored; editing refuses the same way.
-    edit(6)->clear();
-    type(0, QString::fromUtf8("Łukasiewicz"));
+    // Letters of any script are kept as typed; the record file holds the nearest ones.
+    const QString greek = QString::fromUtf8("Ελένη Παπαδοπούλου"), pena = QString::fromUtf8("Peña"),
+                  phone = QString::fromUtf8("tel. ☎ 22"), emoji = QString::fromUtf8("ok 😀");
+    click(n().add);
+    type(0, greek);
+    edit(3)->setText(phone);
+    edit(6)->setText(emoji);
     click(n().confirmNew);
-    EXPECT_EQ(messages().size(), shown);
-    EXPECT_EQ(file(), kKowalski + recordBytes({"\xA3ukasiewicz"}));
-    clickRow(1);
+    click(n().add);
+    type(0, QString::fromUtf8("Pen\xcc\x83" "a"));  // decomposed: kept composed
+    click(n().confirmNew);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(side().mode(), Mode::Browse);
+    EXPECT_TRUE(gridKeys().contains(greek) && gridKeys().contains(pena)) << gridKeys().join('|').toStdString();
+    EXPECT_EQ(file().size(), 3 * 357);
+    EXPECT_TRUE(file().contains(recordBytes({"Pena"})));
+    EXPECT_TRUE(QFile::exists(dir.file(QString::fromLatin1(n().fileName).replace(".adb", ".adu"))));
+
+    // The same name composed is the name that is there already.
+    click(n().add);
+    type(0, pena);
+    click(n().confirmNew);
+    EXPECT_EQ(messages().last(), languageString(form.get(), n().namePresentText));
+
+    // A new program on the same folder shows the same texts; editing one field keeps the rest.
+    startAsIs();
+    clickRow(gridKeys().indexOf(greek) + 1);
+    EXPECT_EQ(edit(0)->text(), greek);
+    EXPECT_EQ(edit(3)->text(), phone);
+    EXPECT_EQ(edit(6)->text(), emoji);
     click(n().edit);
-    type(1, QString::fromUtf8("Señor"));
+    type(1, QString::fromUtf8("Διευθύντρια"));
     click(n().confirmChanges);
-    EXPECT_EQ(messages().last(), contactCharacterRefusedText(QString::fromUtf8("ñ")));
-    EXPECT_EQ(side().mode(), Mode::Edit);
-    EXPECT_EQ(file(), kKowalski + recordBytes({"\xA3ukasiewicz"}));
+    startAsIs();
+    clickRow(gridKeys().indexOf(greek) + 1);
+    EXPECT_EQ(edit(0)->text(), greek);
+    EXPECT_EQ(edit(1)->text(), QString::fromUtf8("Διευθύντρια"));
+    EXPECT_EQ(edit(6)->text(), emoji);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, ContactEditing, ::testing::Values(&kPersonSide, &kCompanySide),

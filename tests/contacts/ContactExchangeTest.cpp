@@ -1,3 +1,4 @@
+#include "contacts/ExactTexts.h"
 #include "contacts/exchange/ContactExchange.h"
 #include "contacts/exchange/Csv.h"
 #include "contacts/exchange/ExchangeTexts.h"
@@ -114,7 +115,7 @@ QStringList names(const std::vector<ReportedEntry> &entries)
     return out;
 }
 
-TEST(ContactExchange, ImportNamesWhatItCannotStoreAsGiven)
+TEST(ContactExchange, ImportKeepsEveryNameExactly)
 {
     ContactList list;
     InsertContactSorted(list, ContactRecord::fromTexts({"Kowalski"}));
@@ -124,38 +125,49 @@ TEST(ContactExchange, ImportNamesWhatItCannotStoreAsGiven)
         texts({"  ", "bez nazwy"}),
         texts({"Kowalski", "drugi raz"}),
         texts({"kowalski"}),                                   // keys compare with case
-        {QStringLiteral("Nowak"), QString(60, u'x')},          // one text cut
+        {QStringLiteral("Nowak"), QString(250, u'x')},         // one text cut at 200
         texts({"Nowak"}),                                      // the same name later in the file
-        texts({"日本 Tanaka", "", "☎ 123"}),                    // characters with nothing near, and their blanks
-        {a50 + u'x'},                                          // cut name
-        {a50 + u'y'},                                          // the same key once cut
-        texts({"Emoji 😀 Test"}),                              // a surrogate pair is one character
-        texts({"Jose\xcc\x81 Pen\xcc\x83" "a", "Dyrektor, Bogotá"}),  // decomposed: é is one letter, ñ becomes n
-        texts({"山田"}),                                        // not one letter left of the name
-        texts({"José Pena"}),                                  // the key "José Peña" was stored as
+        texts({"日本 Tanaka", "", "☎ 123"}),                    // characters with nothing near
+        {a50 + u'x'},                                          // longer than the record form
+        {a50 + u'y'},                                          // the same record form, another name
+        texts({"Emoji 😀 Test"}),
+        texts({"Jose\xcc\x81 Pen\xcc\x83" "a", "Dyrektor, Bogotá"}),  // decomposed: stored composed
+        texts({"山田"}),                                        // no letter near: "??" in the record form
+        texts({"José Pena"}),                                  // another name than José Peña
+        texts({"José Peña"}),                                  // the decomposed one, composed
     };
     TempDir dir;
     const ImportReport r = importContacts(list, entries, dir.file("baza.adb"));
-    EXPECT_EQ(r.added, 6);
+    EXPECT_EQ(r.added, 9);
     EXPECT_EQ(r.withoutName.size(), 2u);
-    EXPECT_EQ(names(r.existing), QStringList({"Kowalski", "Nowak", a50 + u'y', "José Pena"}));
-    EXPECT_EQ(names(r.unstorableName), QStringList({"山田"}));
-    EXPECT_EQ(names(r.cut), QStringList({"Nowak", a50}));
-    EXPECT_EQ(r.cutTexts, 2);
-    EXPECT_EQ(names(r.changed), QStringList({"Tanaka", "Emoji Test", "José Pena"}));
-    const std::vector<LetterChange> tanaka{{"日", ""}, {"本", ""}, {"☎", ""}};
-    EXPECT_EQ(r.changed[0].letters, tanaka);
-    EXPECT_EQ(r.changed[1].letters, std::vector<LetterChange>({{"😀", ""}}));
-    EXPECT_EQ(r.changed[2].letters, std::vector<LetterChange>({{"ñ", "n"}}));
-    // Polish alphabetical order.
-    EXPECT_EQ(keys(list), QStringList({a50, "Emoji Test", "José Pena", "kowalski", "Kowalski", "Nowak", "Tanaka"}));
-    EXPECT_EQ(FindContact(list, "Nowak")->fieldText(1), QString(50, u'x'));
-    EXPECT_EQ(FindContact(list, "Tanaka")->fieldText(2), "123");
-    EXPECT_EQ(FindContact(list, "José Pena")->fieldText(1), "Dyrektor, Bogotá");
+    EXPECT_EQ(names(r.existing), QStringList({"Kowalski", "Nowak", "José Peña"}));
+    EXPECT_TRUE(r.unstorableName.empty());
+    EXPECT_EQ(names(r.cut), QStringList({"Nowak"}));
+    EXPECT_EQ(r.cutTexts, 1);
+    // Kept exactly: no letters are named as replaced while the exact texts were written.
+    EXPECT_TRUE(r.changed.empty());
+    EXPECT_TRUE(r.exactNotWritten.isEmpty());
+    EXPECT_EQ(names(r.recordLetters), QStringList({"日本 Tanaka", "Emoji 😀 Test", "José Peña", "山田"}));
+    EXPECT_EQ(r.recordLetters[0].letters, (std::vector<LetterChange>{{"日", ""}, {"本", ""}, {"☎", ""}}));
+
+    const QString jose = QString::fromUtf8("José Peña");
+    EXPECT_EQ(FindContact(list, "Nowak")->fieldText(1), QString(200, u'x'));
+    EXPECT_EQ(FindContact(list, "日本 Tanaka")->fieldText(2), "☎ 123");
+    EXPECT_EQ(FindContact(list, "日本 Tanaka")->recordText(0), "Tanaka");
+    EXPECT_EQ(FindContact(list, "山田")->recordText(0), "??");
+    EXPECT_EQ(FindContact(list, a50 + u'y')->recordText(0), a50);
+    // Found by the decomposed form as well as the composed one.
+    EXPECT_EQ(FindContact(list, "Jose\xcc\x81 Pen\xcc\x83" "a"), FindContact(list, jose));
+    EXPECT_EQ(FindContact(list, jose)->fieldText(1), "Dyrektor, Bogotá");
     EXPECT_EQ(FindContact(list, "Kowalski")->fieldText(1), "");  // the existing entry is untouched
-    // Saved once, whole, and nothing became '?'.
+
+    // Saved once, whole; read again by a new list, every text is as it was.
     EXPECT_EQ(dir.read("baza.adb"), contactFileBytes(list));
-    EXPECT_FALSE(dir.read("baza.adb").contains('?'));
+    ContactList again;
+    ExactTextNotes notes;
+    LoadContactList(again, dir.file("baza.adb"), &notes);
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(contactTextsOf(again), contactTextsOf(list));
 }
 
 // A card that lost its END line ends where the next one begins; nothing after it is lost, and
@@ -178,7 +190,7 @@ TEST(ContactExchange, CardWithoutEndLineEndsAtTheNextCard)
     InsertContactSorted(list, ContactRecord::fromTexts({"Anna Nowak"}));
     TempDir dir;
     const ImportReport r = importContacts(list, read, dir.file("baza.adb"));
-    EXPECT_EQ(keys(list), QStringList({"Ana Lima", "Anna Nowak", "José Pena", "Michał Żak", "Soren Kierkegard",
+    EXPECT_EQ(keys(list), QStringList({"Ana Lima", "Anna Nowak", "José Peña", "Michał Żak", "Søren Kierkegård",
                                        "Zofia Wójcik"}));
     const QString polish = importReportText(r, builtInExchangeText, kImportReportItems);
     EXPECT_EQ(polish.toStdString(),
@@ -189,10 +201,18 @@ TEST(ContactExchange, CardWithoutEndLineEndsAtTheNextCard)
               "   • „Anna Nowak” (wiersz 1)\n"
               "Wizytówki bez wiersza END:VCARD, odczytane do początku następnej: 2\n"
               "   • „José Peña” (wiersz 6)\n"
-              "   • „Ana Lima” (wiersz 35)\n"
-              "Wpisy, w których litery, jakich plik kontaktów nie mieści, zastąpiono najbliższymi: 2\n"
-              "   • „José Pena” (wiersz 6): ñ na n\n"
-              "   • „Soren Kierkegard” (wiersz 26): ø na o, å na a");
+              "   • „Ana Lima” (wiersz 35)");
+
+    // Only when the exact texts could not be written are the record form's letters named.
+    ImportReport unwritten = r;
+    unwritten.exactNotWritten = QStringLiteral("Nie zapisano baza.adu");
+    unwritten.changed = unwritten.recordLetters;
+    EXPECT_TRUE(importReportText(unwritten, builtInExchangeText, kImportReportItems)
+                    .endsWith(QString::fromUtf8("Nie zapisano baza.adu\n"
+                              "Wpisy, w których litery, jakich plik kontaktów nie mieści, zastąpiono najbliższymi: 2\n"
+                              "   • „José Peña” (wiersz 6): ñ na n\n"
+                              "   • „Søren Kierkegård” (wiersz 26): ø na o, å na a")))
+        << importReportText(unwritten, builtInExchangeText, kImportReportItems).toStdString();
 
     // A long list shows its first lines and how many more there are.
     ImportReport many;
@@ -254,14 +274,15 @@ TEST(ContactExchange, ReadsGoogleAndOutlookExports)
     EXPECT_EQ(read.unusedColumns, QStringList({"Title", "First Name", "Middle Name", "Last Name", "Job Title",
                                                "Business Country/Region", "Home Phone", "Mobile Phone", "Categories"}));
 
-    // Imported, the letters the contact file lacks are replaced and the entries named.
+    // Imported, the names are kept exactly; the record form's replaced letters are known.
     ContactList list;
     TempDir dir;
     const ImportReport r = importContacts(list, readCsvEntries(outlook, ContactKind::Person), dir.file("baza.adb"));
-    EXPECT_EQ(keys(list), QStringList({"Dr Ana María Núnez", "Krzysztof Łęcki"}));
-    ASSERT_EQ(r.changed.size(), 1u);
-    EXPECT_EQ(r.changed[0].line, 2);
-    EXPECT_EQ(r.changed[0].letters, std::vector<LetterChange>({{"ñ", "n"}}));
+    EXPECT_EQ(keys(list), QStringList({"Dr Ana María Núñez", "Krzysztof Łęcki"}));
+    EXPECT_TRUE(r.changed.empty());
+    ASSERT_EQ(r.recordLetters.size(), 1u);
+    EXPECT_EQ(r.recordLetters[0].line, 2);
+    EXPECT_EQ(r.recordLetters[0].letters, std::vector<LetterChange>({{"ñ", "n"}}));
     EXPECT_EQ(r.unusedColumns.size(), 7);
 }
 

@@ -34,7 +34,7 @@ const QString kZielinski = QString::fromUtf8("Zieliński");
 const QString kLukasz = QString::fromUtf8("Łukasz");
 }  // namespace
 
-TEST(ContactRecord, FieldsAreCutTo50Cp1250BytesWithZeroTails)
+TEST(ContactRecord, RecordFormIsCutTo50Cp1250BytesWithZeroTails)
 {
     const QString sixty = QString(60, QLatin1Char('x'));
     const ContactRecord r = ContactRecord::fromTexts(
@@ -43,7 +43,10 @@ TEST(ContactRecord, FieldsAreCutTo50Cp1250BytesWithZeroTails)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(r.bytes.data()), 357), want);
     EXPECT_EQ(r.keyText(), kZielinski);
     EXPECT_EQ(r.fieldText(1), QStringLiteral(" Dyrektor "));  // blanks are kept
-    EXPECT_EQ(r.fieldText(6), QString(50, QLatin1Char('x')));
+    // Longer than the record form: kept exactly beside it.
+    EXPECT_EQ(r.fieldText(6), sixty);
+    EXPECT_EQ(r.recordText(6), QString(50, QLatin1Char('x')));
+    EXPECT_TRUE(r.exact[0].isNull());
 
     // A damaged length byte reads as a full field instead of running into the next one.
     QByteArray bad = recordBytes({"abc"}, 'q');
@@ -118,10 +121,12 @@ TEST(ContactList, KeysCompareInFullAndDeleteTakesTheFirstMatch)
     const QString sixty = QStringLiteral("A") + QString(59, QLatin1Char('b'));
     ContactList l = CreateContactList();
     InsertContactSorted(l, ContactRecord::fromTexts({sixty}));
-    EXPECT_FALSE(ContactExists(l, sixty));
-    EXPECT_TRUE(ContactExists(l, sixty.left(50)));
-    EXPECT_EQ(FindContact(l, sixty), nullptr);
-    EXPECT_FALSE(ContactExists(l, sixty.left(50).toLower()));  // case matters
+    // The whole name is the key, not what the record form holds of it.
+    EXPECT_TRUE(ContactExists(l, sixty));
+    EXPECT_FALSE(ContactExists(l, sixty.left(50)));
+    EXPECT_NE(FindContact(l, sixty), nullptr);
+    EXPECT_FALSE(ContactExists(l, sixty.toLower()));  // case matters
+    EXPECT_FALSE(ContactExists(l, sixty + QString(200, u'b')));  // longer than any field keeps
 
     AppendContact(l, ContactRecord::fromTexts({"Nowak", "first"}));
     AppendContact(l, ContactRecord::fromTexts({"Nowak", "second"}));
@@ -133,7 +138,7 @@ TEST(ContactList, KeysCompareInFullAndDeleteTakesTheFirstMatch)
 
     ContactRecord *r = FindContact(l, "Nowak");
     ReplaceContact(*r, ContactRecord::fromTexts({"Nowak", "changed"}));
-    EXPECT_EQ(keys(l), (QStringList{sixty.left(50), "Nowak"}));
+    EXPECT_EQ(keys(l), (QStringList{sixty, "Nowak"}));
     EXPECT_EQ(FindContact(l, "Nowak")->fieldText(1), "changed");
 }
 

@@ -223,14 +223,18 @@ TEST(MergedSheets, EntriesComeFromContactFilesVCardsAndCsv)
     ContactList list;
     list.append(ContactRecord::fromTexts({QStringLiteral("Nowak"), QStringLiteral("Kierownik")}));
     list.append(ContactRecord::fromTexts({QString::fromUtf8("Żak")}));
-    dir.write("osoby.adb", contactFileBytes(list));
+    // A name the record form cannot hold comes from the exact texts beside the contact file.
+    list.append(ContactRecord::fromTexts({QString::fromUtf8("Ελένη Παπαδοπούλου"), QString::fromUtf8("王小明 🌸")}));
+    SaveContactList(list, dir.file("osoby.adb"));
     dir.write("osoby.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jan Nowak\r\nTITLE:Szef\r\nEND:VCARD\r\n");
     dir.write("osoby.txt", "Nowak\r\n");
 
     const auto adb = readMergeFile(dir.file("osoby.adb"), ContactKind::Person);
-    ASSERT_EQ(adb.size(), 2u);
+    ASSERT_EQ(adb.size(), 3u);
     EXPECT_EQ(adb[0][1], QStringLiteral("Kierownik"));
     EXPECT_EQ(adb[1][0], QString::fromUtf8("Żak"));
+    EXPECT_EQ(adb[2][0], QString::fromUtf8("Ελένη Παπαδοπούλου"));
+    EXPECT_EQ(adb[2][1], QString::fromUtf8("王小明 🌸"));
     const auto vcf = readMergeFile(dir.file("osoby.vcf"), ContactKind::Person);
     ASSERT_EQ(vcf.size(), 1u);
     EXPECT_EQ(vcf[0][0], QStringLiteral("Jan Nowak"));

@@ -1,6 +1,7 @@
 #include "contacts/exchange/ContactExchange.h"
 #include "platform/core/UiTexts.h"
 
+#include "contacts/ExactTexts.h"
 #include "contacts/exchange/Csv.h"
 #include "contacts/exchange/VCard.h"
 #include "platform/core/Cp1250.h"
@@ -84,41 +85,7 @@ void writeExchangeFile(const ContactList &list, ContactKind kind, const QString 
 QString storableContactText(const QString &text, std::vector<LetterChange> *letters, bool *cut)
 {
     // Composed first, so that a letter written as a base and a combining accent is one letter.
-    const QString composed = text.normalized(QString::NormalizationForm_C);
-    QString out;
-    out.reserve(composed.size());
-    bool afterDropped = false;
-    for (qsizetype i = 0; i < composed.size(); ++i) {
-        const QChar c = composed[i];
-        unsigned char b = 0;
-        if (!c.isSurrogate() && cp1250Byte(c, &b)) {
-            // A blank beside a character that was left out is not doubled nor kept at the start.
-            if (!(afterDropped && c == u' ' && (out.isEmpty() || out.endsWith(u' '))))
-                out += c;
-            afterDropped = false;
-            continue;
-        }
-        char32_t point = 0xFFFD;  // a lone surrogate
-        qsizetype length = 1;
-        if (c.isHighSurrogate() && i + 1 < composed.size() && composed[i + 1].isLowSurrogate()) {
-            point = QChar::surrogateToUcs4(c, composed[i + 1]);
-            length = 2;
-        } else if (!c.isSurrogate()) {
-            point = c.unicode();
-        }
-        const QString nearest = c.isSurrogate() && length == 1 ? QString() : cp1250Nearest(point);
-        const LetterChange change{composed.mid(i, length), nearest};
-        if (letters && std::find(letters->begin(), letters->end(), change) == letters->end())
-            letters->push_back(change);
-        out += nearest;
-        afterDropped = nearest.isEmpty();
-        if (afterDropped && out.endsWith(u' ') && (i + length == composed.size() || composed[i + length] == u' '))
-            out.chop(1);
-        i += length - 1;
-    }
-    if (afterDropped)
-        while (out.endsWith(u' '))
-            out.chop(1);
+    QString out = nearestCp1250Text(text.normalized(QString::NormalizationForm_C), letters);
     if (out.size() > ContactRecord::kMaxTextBytes) {
         out.truncate(ContactRecord::kMaxTextBytes);
         if (cut)
@@ -147,15 +114,13 @@ ImportReport addContacts(ContactList &list, const ReadEntries &read, std::vector
         QStringList texts;
         for (const QString &t : e) {
             bool cut = false;
-            texts.append(storableContactText(t, &letters, &cut));
+            texts.append(exactContactText(t, &cut));
+            QByteArray form;
+            recordFormOf(texts.last(), &form, &letters);
             cutTexts += cut;
         }
-        if (texts[0].trimmed().isEmpty()) {
-            report.unstorableName.push_back({name, lineOf(i), {}});
-            continue;
-        }
         const ContactRecord record = ContactRecord::fromTexts(texts);
-        if (list.find(record.key())) {
+        if (list.find(texts[0])) {
             report.existing.push_back({name, lineOf(i), {}});
             continue;
         }
@@ -164,7 +129,7 @@ ImportReport addContacts(ContactList &list, const ReadEntries &read, std::vector
             added->push_back(stored);
         ++report.added;
         if (!letters.empty())
-            report.changed.push_back({stored->keyText(), lineOf(i), letters});
+            report.recordLetters.push_back({stored->keyText(), lineOf(i), letters});
         if (cutTexts > 0)
             report.cut.push_back({stored->keyText(), lineOf(i), {}});
         report.cutTexts += cutTexts;
@@ -181,15 +146,20 @@ ImportReport addContacts(ContactList &list, const std::vector<ContactTexts> &ent
 ImportReport importContacts(ContactList &list, const ReadEntries &read, const QString &contactFile)
 {
     std::vector<const ContactRecord *> added;
-    const ImportReport report = addContacts(list, read, &added);
+    ImportReport report = addContacts(list, read, &added);
     if (added.empty())
         return report;
+    std::optional<IoError> textsFailed;
     try {
-        SaveContactList(list, contactFile);
+        textsFailed = saveContactFiles(list, contactFile);
     } catch (...) {
         for (const ContactRecord *r : added)
             list.remove(r);
         throw;
+    }
+    if (textsFailed) {
+        report.exactNotWritten = textsFailed->text();
+        report.changed = report.recordLetters;
     }
     return report;
 }

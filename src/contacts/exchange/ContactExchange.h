@@ -6,13 +6,6 @@
 #include <vector>
 
 namespace tessaly {
-// A letter the contact file cannot hold and what took its place (nothing when no letter is
-// near it).
-struct LetterChange {
-    QString from, to;
-    bool operator==(const LetterChange &) const = default;
-};
-
 // An entry an import names in its report: its name as the file gives it (for an added entry
 // whose letters changed, as it is stored) and where it stood in the file (0 when not known).
 struct ReportedEntry {
@@ -28,10 +21,15 @@ struct ImportReport {
     std::vector<ReportedEntry> existing;        // skipped: the name is in the list already (or earlier in the file)
     std::vector<ReportedEntry> unstorableName;  // skipped: no letter of the name can be stored
     std::vector<ReportedEntry> unterminated;    // cards without an END line, read up to the next card
-    std::vector<ReportedEntry> changed;         // added with letters replaced by the nearest ones
-    std::vector<ReportedEntry> cut;             // added with texts cut to 50 characters
+    // Added with letters the record form holds only as the nearest ones, each with those
+    // letters. Named in `changed` only when the exact texts could not be written beside it.
+    std::vector<ReportedEntry> recordLetters;
+    std::vector<ReportedEntry> changed;         // stored with letters replaced by the nearest ones
+    QString exactNotWritten;                    // why the exact texts could not be written; empty when they were
+    std::vector<ReportedEntry> cut;             // added with texts cut to the longest a field keeps
     int cutTexts = 0;
     QStringList unusedColumns;                  // CSV columns whose text went into no field
+    QStringList fileNotes;                      // what reading the contact file noticed (exactTextNoteLines)
 };
 
 enum class ExchangeFormat { VCard, Csv };
@@ -50,21 +48,23 @@ std::vector<ContactTexts> readExchangeFile(const QString &path, ContactKind kind
 void writeExchangeFile(const ContactList &list, ContactKind kind, const QString &path);
 std::vector<ContactTexts> contactTextsOf(const ContactList &list);
 
-// A text as a field stores it: letters Windows-1250 lacks become the nearest ones it holds
-// (cp1250Nearest), a character with none near it is left out (and blanks it leaves doubled or at
-// an end with it), then the first 50 characters. Each change is noted once in `letters`.
+// A text as the record form alone can hold it: letters Windows-1250 lacks become the nearest
+// ones it holds (nearestCp1250Text), then the first 50 characters. Each change is noted once in
+// `letters`.
 QString storableContactText(const QString &text, std::vector<LetterChange> *letters, bool *cut);
 
-// Adds the entries to the list in key order, each as the contact editing would store it
-// (storableContactText), and names what could not be stored as given. An entry whose name is
-// empty (or blank, or has nothing left once stored) or whose stored key is in the list already
-// is skipped. Returns the added records through `added`.
+// Adds the entries to the list in key order, each kept exactly as the contact editing would keep
+// it (composed, at most ContactRecord::kMaxTextChars), and names what could not be kept as given.
+// An entry whose name is empty or blank, or whose name is in the list already, is skipped.
+// Returns the added records through `added`.
 ImportReport addContacts(ContactList &list, const ReadEntries &read, std::vector<const ContactRecord *> *added = nullptr);
 ImportReport addContacts(ContactList &list, const std::vector<ContactTexts> &entries,
                          std::vector<const ContactRecord *> *added = nullptr);
 
-// addContacts, then the whole list saved once to the contact file. When saving fails the
-// added entries are taken out again and the IoError passes on: list and file stay as they were.
+// addContacts, then the whole list saved once to the contact file. When saving the record file
+// fails the added entries are taken out again and the IoError passes on: list and file stay as
+// they were. When only the exact texts beside it cannot be written the entries stay, the report
+// says why and names the letters the record form holds as the nearest ones.
 ImportReport importContacts(ContactList &list, const ReadEntries &read, const QString &contactFile);
 ImportReport importContacts(ContactList &list, const std::vector<ContactTexts> &entries, const QString &contactFile);
 }  // namespace tessaly

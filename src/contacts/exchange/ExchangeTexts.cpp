@@ -17,7 +17,7 @@ const std::vector<ExchangeText> &exchangeTexts()
         {"impDodane", "Dodano wpisów: %1"},
         {"impBezNazwy", "Pominięto wpisy bez nazwy: %1"},
         {"impIstniejace", "Pominięto wpisy o nazwie, która już jest na liście: %1"},
-        {"impSkrocone", "Teksty skrócone do 50 znaków: %1"},
+        {"impSkrocone", "Teksty skrócone do 200 znaków: %1"},
         {"impBezLiter", "Pominięto wpisy, z których nazwy nie da się zapisać w pliku kontaktów ani jednej litery: %1"},
         {"impBezEnd", "Wizytówki bez wiersza END:VCARD, odczytane do początku następnej: %1"},
         {"impLitery", "Wpisy, w których litery, jakich plik kontaktów nie mieści, zastąpiono najbliższymi: %1"},
@@ -81,9 +81,13 @@ QStringList importReportLines(const ImportReport &report, const std::function<QS
     section("impIstniejace", qsizetype(report.existing.size()), entries(report.existing));
     section("impBezLiter", qsizetype(report.unstorableName.size()), entries(report.unstorableName));
     section("impBezEnd", qsizetype(report.unterminated.size()), entries(report.unterminated));
+    // The letters of the record form matter only when it is all that was written.
+    if (!report.exactNotWritten.isEmpty())
+        out.append(report.exactNotWritten);
     section("impLitery", qsizetype(report.changed.size()), entries(report.changed));
     section("impSkrocone", report.cutTexts, entries(report.cut));
     section("impKolumny", report.unusedColumns.size(), report.unusedColumns);
+    out += report.fileNotes;
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "contacts/ui/ContactSide.h"
 #include "platform/core/UiTexts.h"
 #include "contacts/ui/ContactGrid.h"
+#include "contacts/ExactTexts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/core/Cp1250.h"
 #include "platform/core/IoError.h"
@@ -47,8 +48,8 @@ ContactSide::ContactSide(QWidget *form, const ContactSideNames &names, const QSt
 {
     for (int i = 0; i < ContactRecord::kFieldCount; ++i) {
         edits_[i] = need<QLineEdit>(form, names.edits[i]);
-        // What a field of the file holds, so nothing typed is cut off unseen.
-        edits_[i]->setMaxLength(ContactRecord::kMaxTextBytes);
+        // What a field keeps, so nothing typed is cut off unseen.
+        edits_[i]->setMaxLength(ContactRecord::kMaxTextChars);
     }
 
     grid_->setColCount(1);
@@ -81,9 +82,10 @@ void ContactSide::load()
     editing_ = nullptr;
     unreadable_.clear();
     clearContactGrid(*grid_);
+    ExactTextNotes notes;
     guarded(form_, [&] {
         try {
-            LoadContactList(list_, filePath());
+            LoadContactList(list_, filePath(), &notes);
         } catch (const IoError &e) {
             // A missing file is an empty list that the first change creates. A file that is
             // there but cannot be read must not be replaced by the little that was read.
@@ -92,6 +94,9 @@ void ContactSide::load()
             throw;
         }
     });
+    // Exact texts that no longer match an entry changed by another program are left out.
+    if (!notes.empty())
+        Dialogs::instance().message(form_, exactTextNoteLines(notes).join(u'\n'), languageString(names_.messageTitle));
     showList();
 }
 
@@ -135,24 +140,6 @@ QString contactFileUnreadableText(const QString &fileName, const QString &error)
 QString contactCharacterRefusedText(const QString &character)
 {
     return uiText(UiText::ContactCharacterRefused).arg(character);
-}
-
-bool ContactSide::editsStorable()
-{
-    for (QLineEdit *e : edits_) {
-        const QString t = e->text();
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            unsigned char byte;
-            if (cp1250Byte(t[i], &byte))
-                continue;
-            const qsizetype n = t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate() ? 2 : 1;
-            e->setFocus();
-            e->setSelection(int(i), int(n));
-            Dialogs::instance().message(form_, contactCharacterRefusedText(t.mid(i, n)), languageString(names_.messageTitle));
-            return false;
-        }
-    }
-    return true;
 }
 
 void ContactSide::listChanged()
@@ -249,7 +236,7 @@ void ContactSide::confirmNewClick()
         clearEdits();
         return;
     }
-    if (!fileReadable() || !editsStorable())
+    if (!fileReadable())
         return;
     if (ContactExists(list_, name)) {
         Dialogs::instance().message(form_, languageString(names_.namePresentText), languageString(names_.messageTitle));
@@ -301,9 +288,7 @@ void ContactSide::confirmChangesClick()
         clearEdits();
         return;
     }
-    if (!editsStorable())
-        return;
-    const bool keyChanged = name != editing_->keyText();
+    const bool keyChanged = exactContactText(name) != editing_->keyText();
     if (keyChanged && ContactExists(list_, name)) {
         Dialogs::instance().message(form_, languageString(names_.namePresentText), languageString(names_.messageTitle));
         return;

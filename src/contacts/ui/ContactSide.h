@@ -83,9 +83,6 @@ private:
     // True when the side's file has been read (or was missing); otherwise tries to read it
     // again, and shows why nothing can change when that fails too.
     bool fileReadable();
-    // False, with a message and the character selected, when an edit holds a character
-    // Windows-1250 lacks: it would be stored as "?".
-    bool editsStorable();
     QString languageString(const char *name) const;
     // The delete question, naming the entry.
     QString deleteQuestion(const QString &name) const;

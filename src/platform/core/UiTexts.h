@@ -54,6 +54,11 @@ enum class UiText : int {
     LayoutFormat,     // "%1" x "%2" in mm
     ContactFileUnreadable,    // "%1" the file, "%2" the reason
     ContactCharacterRefused,  // "%1" the character
+    ContactTextsDamaged,
+    ContactTextsVersion,
+    ContactTextsNotWritten,   // "%1" the file, "%2" the reason
+    ContactTextsUnusable,     // "%1" the file, "%2" the reason
+    ContactTextsDropped,      // "%1" the file, "%2" the texts
     NotVcfOrCsv,
     CsvEmpty,
     CsvNoField,
