@@ -63,7 +63,7 @@ struct Kind {
 const Kind kKinds[] = {
     {"templates",
      [](Program &p) {
-         p.form1()->sPanel2->sBitBtn20->click();
+         p.form1()->sPanel2->sBitBtnSaveAs->click();
          EXPECT_TRUE(QTest::qWaitFor([&] { return !p.form1()->findChild<TemplateController *>()->isSaving(); }, 5000));
      },
      "szablony", "inne/szablony/karta"},

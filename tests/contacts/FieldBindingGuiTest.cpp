@@ -387,7 +387,7 @@ TEST(FieldBindingGui, ImportAndExportFromTheGridMenus)
     EXPECT_EQ(grid->cell(0, 1), "Anna Nowak");
     EXPECT_EQ(grid->cell(0, 2), "Bożena Adamska");
     EXPECT_EQ(grid->cell(0, 3), "Jan Kowalski");
-    EXPECT_EQ(grid->cell(0, 4), "José Pena");
+    EXPECT_EQ(grid->cell(0, 4), "José Peña");  // kept exactly beside the record file
     EXPECT_EQ(p.dir.read("baza.adb").size(), 4 * 357);
     ASSERT_EQ(p.dialogs->texts("message").size(), 1);
     EXPECT_EQ(p.dialogs->texts("message")[0].toStdString(),
@@ -395,9 +395,7 @@ TEST(FieldBindingGui, ImportAndExportFromTheGridMenus)
               "Pominięto wpisy o nazwie, która już jest na liście: 1\n"
               "   • „Anna Nowak” (wiersz 9)\n"
               "Wizytówki bez wiersza END:VCARD, odczytane do początku następnej: 1\n"
-              "   • „José Peña” (wiersz 6)\n"
-              "Wpisy, w których litery, jakich plik kontaktów nie mieści, zastąpiono najbliższymi: 1\n"
-              "   • „José Pena” (wiersz 6): ñ na n");
+              "   • „José Peña” (wiersz 6)");
 
     // The report speaks the language file's words.
     p.form()->findChild<QLabel *>("impDodane")->setText("Added: %1");

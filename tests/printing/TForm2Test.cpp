@@ -251,9 +251,9 @@ TEST_F(Form2Test, PrintingTakesTheMarginsAsShownAndClosesTheWindow)
     EXPECT_EQ(form.currentLayout().cardWidth, 336);
     EXPECT_TRUE(form.cutMarks());
 
-    // The next showing lists anew without a selection, but "Drukuj" still prints that layout.
+    // The next showing lists anew with the chosen stock selected, and "Drukuj" prints that layout.
     form.showForCanvasWidth(340);
-    EXPECT_EQ(list()->currentRow(), -1);
+    EXPECT_EQ(list()->currentRow(), 3);
     EXPECT_TRUE(printButton()->isEnabled());
     EXPECT_EQ(form.currentLayout().leftMargin, -5);
 }

@@ -30,7 +30,6 @@ CodePanel::CodePanel(QWidget *parent) : Panel(parent)
     sComboQrLevel->addItems({QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("Q"), QStringLiteral("H")});
     sComboQrLevel->setCurrentIndex(1);
     sComboQrLevel->setToolTip(QStringLiteral("L 7%, M 15%, Q 25%, H 30% kodu do odtworzenia"));
-    sComboQrLevel->setProperty("translatable", false);
 
     HexaColorPickerQr = make<HexaColorPicker>(this, "HexaColorPickerQr", 8, 180, 169, 118);
     HexaColorPickerQr->setHintFormat(QStringLiteral("RGB(%r, %g, %b)\rHex: #%hex"));

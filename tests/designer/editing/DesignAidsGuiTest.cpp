@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -212,7 +213,7 @@ TEST(DesignAids, EnlargedWindowGivesTheCardMoreRoomAndFitUsesIt)
     EXPECT_EQ(p.ctl("sPanel7")->pos(), QPoint(576 + 440, 64));
     EXPECT_EQ(p.ctl("sPanel6")->pos(), QPoint(0, 272 + 357));
     p.zoomBox(QStringLiteral("Dopasuj"));
-    EXPECT_GT(p.canvas()->zoom(), 2.0);
+    EXPECT_GT(p.canvas()->zoom(), 1.8);  // the grids took part of the width
     EXPECT_FALSE(p.canvas()->horizontalBar()->isVisible());
     // A click in the view still lands on the card point under it.
     TKShape *s = p.insertShape({100, 50});
@@ -386,7 +387,14 @@ TEST(DesignAids, PictureFromAnotherProgramBecomesAPictureElement)
     Program p;
     QImage img(120, 60, QImage::Format_RGB32);
     img.fill(Qt::magenta);
-    QGuiApplication::clipboard()->setImage(img);
+    // Another program offers its picture as PNG bytes.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(img.save(&buffer, "PNG"));
+    auto *offered = new QMimeData;
+    offered->setData(QStringLiteral("image/png"), png);
+    QGuiApplication::clipboard()->setMimeData(offered);
     p.key(Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(p.card().count(), 1);
     const Element *e = p.card().elementAt(0);

@@ -147,7 +147,9 @@ TEST(QrScan, ABatchVCardCodeMergedOntoFiveContactsCarriesEachOneInItsOwnCell)
     const BatchRun run = runBatch(QStringLiteral("sheet"), {dir.file("code.wzz"), dir.file("sheet.png"), "--merge", "cards",
                                                             "--contacts", dir.file("five.vcf")});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    // Nothing to report of these cards (Qt's own start-up notes aside).
+    const QStringList said = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("tessaly-batch"));
+    EXPECT_TRUE(said.isEmpty()) << run.err.toStdString();
     QStringList read = decode(dir.file("sheet.png"));
     ASSERT_EQ(read.size(), 5) << read.join(QLatin1Char('|')).toStdString();
     for (const QString &n : names)
