@@ -222,6 +222,10 @@ private:
                 return;
             }
         }
+        // The duplex queue is the scheduler's default, as the only queue once was.
+        QProcess admin;
+        admin.start(lpadmin, {QStringLiteral("-d"), QLatin1String(kQueue)});
+        admin.waitForFinished(30000);
     }
 
     QTemporaryDir root_;
@@ -537,7 +541,7 @@ TEST_F(RealPrintTest, ASeeThroughPictureLeavesThePageVectorForAPostScriptPrinter
     const auto at = [&](double x, double y) { return page.pixelColor(cell + (QPointF(x, y) * 300 / 96).toPoint()); };
     EXPECT_GT(at(100, 70).red(), 200);
     EXPECT_LT(at(100, 70).green(), 60);
-    const QColor overBox = at(68, 60), onPaper = at(100, 43);
+    const QColor overBox = at(68, 60), onPaper = at(100, 95);  // below the box
     EXPECT_LT(overBox.red(), 200) << overBox.name().toStdString();
     EXPECT_LT(overBox.green(), 40) << overBox.name().toStdString();
     EXPECT_GT(onPaper.green(), 60) << onPaper.name().toStdString();
