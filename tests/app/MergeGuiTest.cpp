@@ -197,7 +197,8 @@ TEST(MergedSheetsGui, LongJobsShowProgressAndCancellingOrRefusingKeepsThePages)
 
 TEST(MergedSheetsGui, ACardThatCannotComeOutRightIsSaidBeforeThePreviewAndBeforeWriting)
 {
-    const QString longName = QStringLiteral("Aleksandra Konstancja Brzęczyszczykiewicz-Szczebrzeszyńska de Wąsowicz");
+    // Fifty letters, all the record form holds, and far wider than the card.
+    const QString longName = QStringLiteral("Władysław ") + QString(40, QLatin1Char('W'));
     MergeProgram p({QStringLiteral("Anna Nowak"), longName});
     // "Anuluj": no preview, no pages.
     p.print("scal1");

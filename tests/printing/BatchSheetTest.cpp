@@ -254,6 +254,7 @@ TEST(BatchSheet, AMergeSaysWhatItsCardsCannotShowAndStrictRefusesTheJob)
     name->setCaption(QStringLiteral("pole"));
     name->highlightDepth = 1;
     name->showHint = true;
+    name->parentShowHint = false;  // as the designer binds it, so the file says so
     dir.write("bound.wzz", saveCardToBytes(card));
     const QString longName = QStringLiteral("Aleksandra Konstancja Brzęczyszczykiewicz-Szczebrzeszyńska de Wąsowicz");
     const QString fontless = QStringLiteral("Ola ") + QChar(0x0378);

@@ -2,13 +2,8 @@
 
 #include "contacts/binding/CodeBinding.h"
 #include "designer/model/Card.h"
+#include "designer/render/GlyphCoverage.h"
 #include "designer/render/TextFit.h"
-
-#include <QFontDatabase>
-#include <QFontMetricsF>
-#include <QMutex>
-
-#include <unordered_map>
 
 namespace tessaly {
 
@@ -24,32 +19,6 @@ QString quoted(const QString &text)
     return one;
 }
 
-// Characters of the text that neither the font nor any installed font can draw, each once.
-QList<char32_t> fontlessCharacters(const QString &text, const QFont &font)
-{
-    static QMutex mutex;
-    static std::unordered_map<char32_t, bool> drawable;
-    QList<char32_t> missing;
-    const QFontMetricsF metrics(font);
-    for (char32_t c : text.toUcs4()) {
-        if (c < 0x20 || QChar::isSpace(c) || missing.contains(c) || metrics.inFontUcs4(c))
-            continue;
-        const QMutexLocker lock(&mutex);
-        auto known = drawable.find(c);
-        if (known == drawable.end()) {
-            bool any = false;
-            for (const QString &family : QFontDatabase::families())
-                if (QFontMetricsF(QFont(family)).inFontUcs4(c)) {
-                    any = true;
-                    break;
-                }
-            known = drawable.emplace(c, any).first;
-        }
-        if (!known->second)
-            missing << c;
-    }
-    return missing;
-}
 }  // namespace
 
 QString contactName(const ContactFieldTexts &fields, qsizetype entry)
@@ -74,7 +43,7 @@ QList<MergeFinding> checkCard(const Card &card, const QString &contact)
             if (fit.cut)
                 findings.append({contact, label.name, fit.shrunk ? FindingKind::TextShrunkCut : FindingKind::TextCut,
                                  quoted(label.caption())});
-            const QList<char32_t> missing = fontlessCharacters(label.caption(), label.font().toQFont());
+            const QList<char32_t> missing = missingCharacters(label.caption(), label.font().toQFont());
             if (!missing.isEmpty())
                 findings.append({contact, label.name, FindingKind::MissingCharacters, codePointList(missing)});
         } else if (e->kind() == ElementKind::Image) {
