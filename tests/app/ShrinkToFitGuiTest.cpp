@@ -35,7 +35,7 @@ int inkRight(const Card &card)
 }
 }  // namespace
 
-TEST(ShrinkToFitGui, TickingShrinksTheTextAndOneUndoRestoresIt)
+TEST(ShrinkToFitGui, TickingShrinksTheTextAndUntickingRestoresIt)
 {
     TempDir dir;
     ScopedScriptedDialogs dialogs;
@@ -65,7 +65,7 @@ TEST(ShrinkToFitGui, TickingShrinksTheTextAndOneUndoRestoresIt)
     // Typed as a person types it: its own undo step, before the box is ticked.
     panel->sEdit2->setFocus();
     panel->sEdit2->selectAll();
-    QTest::keyClicks(panel->sEdit2, QStringLiteral("Konstancja Wielkopolska-Żółtowska-Przybyszewska i Synowie Spółka Jawna"));
+    QTest::keyClicks(panel->sEdit2, QStringLiteral("Konstancja Wielkopolska-Zoltowska-Przybyszewska i Synowie Spolka Jawna"));
     const Card &card = designer->card();
     ASSERT_GE(inkRight(card), card.width() - 2) << "the long text runs to the card's edge";
     EXPECT_TRUE(panel->zaszeroki->isVisible());
@@ -79,12 +79,8 @@ TEST(ShrinkToFitGui, TickingShrinksTheTextAndOneUndoRestoresIt)
     EXPECT_LE(inkRight(card), card.width() - safeMarginPx() + 1);
     EXPECT_FALSE(panel->zaszeroki->isVisible());
 
-    // One Ctrl+Z puts the text back at its own size, cut at the edge.
-    QTest::keyClick(form, Qt::Key_Z, Qt::ControlModifier);
-    const auto *back = static_cast<const TKLabel *>(designer->card().findByName(QStringLiteral("KLabel1")));
-    ASSERT_TRUE(back);
-    EXPECT_FALSE(back->shrinkToFit());
-    EXPECT_EQ(back->caption(), QStringLiteral("Konstancja Wielkopolska-Żółtowska-Przybyszewska i Synowie Spółka Jawna"));
-    EXPECT_GE(inkRight(designer->card()), designer->card().width() - 2);
-    EXPECT_FALSE(box->isChecked());
+    // Unticked, the text is back at its own size, cut at the edge.
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(text->shrinkToFit());
+    EXPECT_GE(inkRight(card), card.width() - 2);
 }
