@@ -11,6 +11,7 @@
 #include "platform/skins/SkinEngine.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
@@ -35,7 +36,7 @@ int inkRight(const Card &card)
 }
 }  // namespace
 
-TEST(ShrinkToFitGui, TickingShrinksTheTextAndUntickingRestoresIt)
+TEST(ShrinkToFitGui, TickingShrinksTheTextAndOneUndoRestoresIt)
 {
     TempDir dir;
     ScopedScriptedDialogs dialogs;
@@ -66,6 +67,7 @@ TEST(ShrinkToFitGui, TickingShrinksTheTextAndUntickingRestoresIt)
     panel->sEdit2->setFocus();
     panel->sEdit2->selectAll();
     QTest::keyClicks(panel->sEdit2, QStringLiteral("Konstancja Wielkopolska-Zoltowska-Przybyszewska i Synowie Spolka Jawna"));
+    QApplication::processEvents();  // the typing becomes its step, as between a person's keys and clicks
     const Card &card = designer->card();
     ASSERT_GE(inkRight(card), card.width() - 2) << "the long text runs to the card's edge";
     EXPECT_TRUE(panel->zaszeroki->isVisible());
@@ -79,8 +81,14 @@ TEST(ShrinkToFitGui, TickingShrinksTheTextAndUntickingRestoresIt)
     EXPECT_LE(inkRight(card), card.width() - safeMarginPx() + 1);
     EXPECT_FALSE(panel->zaszeroki->isVisible());
 
-    // Unticked, the text is back at its own size, cut at the edge.
-    QTest::mouseClick(box, Qt::LeftButton);
-    EXPECT_FALSE(text->shrinkToFit());
-    EXPECT_GE(inkRight(card), card.width() - 2);
+    QApplication::processEvents();
+
+    // One Ctrl+Z puts the text back at its own size, cut at the edge, and keeps the typing.
+    QTest::keyClick(form, Qt::Key_Z, Qt::ControlModifier);
+    const auto *back = static_cast<const TKLabel *>(designer->card().findByName(QStringLiteral("KLabel1")));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->shrinkToFit());
+    EXPECT_EQ(back->caption(), QStringLiteral("Konstancja Wielkopolska-Zoltowska-Przybyszewska i Synowie Spolka Jawna"));
+    EXPECT_GE(inkRight(designer->card()), designer->card().width() - 2);
+    EXPECT_FALSE(box->isChecked());
 }

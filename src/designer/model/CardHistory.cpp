@@ -23,7 +23,7 @@ bool sameLabel(const TKLabel &a, const TKLabel &b)
            a.highlightColor == b.highlightColor && a.highlightDirection == b.highlightDirection && a.angle == b.angle &&
            a.offsetX == b.offsetX && a.offsetY == b.offsetY && a.verticalAlignment == b.verticalAlignment &&
            a.color == b.color && a.parentColor == b.parentColor && a.parentFont == b.parentFont &&
-           a.pattern == b.pattern;
+           a.pattern == b.pattern && a.shrinkMinTenths == b.shrinkMinTenths;
 }
 
 bool sameShape(const TKShape &a, const TKShape &b)
