@@ -1,4 +1,5 @@
 #include "designer/render/GlyphCoverage.h"
+#include "platform/metafile/GlyphRuns.h"
 
 #include <QGlyphRun>
 #include <QHash>
@@ -31,13 +32,7 @@ bool drawsNothing(char32_t c)
 // it finds for it: a character nobody has comes out as glyph 0, the font's empty box.
 bool drawnByAnyFont(char32_t c, const QFont &font)
 {
-    QTextLayout layout(QString::fromUcs4(&c, 1), font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid())
-        line.setLineWidth(1e6);
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const QList<QGlyphRun> runs = lineGlyphRuns(QString::fromUcs4(&c, 1), font);
     if (runs.isEmpty())
         return false;
     for (const QGlyphRun &run : runs)

@@ -1,4 +1,5 @@
 #include "platform/metafile/GdiPlayer.h"
+#include "platform/metafile/GlyphRuns.h"
 
 #include "platform/core/Cp1250.h"
 
@@ -1050,13 +1051,7 @@ bool GdiPlayer::needsShaping(const QString &text, const QRawFont &raw, const QVe
     auto it = m_shaping.constFind(key);
     if (it != m_shaping.constEnd())
         return *it;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid())
-        line.setLineWidth(1e6);
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const QList<QGlyphRun> runs = lineGlyphRuns(text, font);
     const bool shaped = runs.size() != 1 || runs.front().rawFont().familyName() != raw.familyName()
         || runs.front().glyphIndexes() != QList<quint32>(glyphs.begin(), glyphs.end());
     if (m_shaping.size() > 4096)
